@@ -1,0 +1,162 @@
+#include "engine/base/FileUtil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+std::string defaultWritablePath()
+{
+    if (const char* dir = std::getenv("SABLECREST_DATA_DIR"); dir && *dir) {
+        return withSlash(dir);
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return withSlash(xdg) + "sablecrest/";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return withSlash(home) + ".local/share/sablecrest/";
+    }
+    return "./sablecrest-data/";
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+FileUtil& FileUtil::getInstance()
+{
+    static FileUtil instance;
+    return instance;
+}
+
+FileUtil::FileUtil()
+{
+    if (const char* res = std::getenv("SABLECREST_RES_DIR"); res && *res) {
+        searchPaths_.push_back(withSlash(res));
+    }
+}
+
+void FileUtil::setSearchPaths(std::vector<std::string> paths)
+{
+    searchPaths_.clear();
+    for (auto& path : paths) {
+        searchPaths_.push_back(withSlash(std::move(path)));
+    }
+}
+
+void FileUtil::addSearchPath(const std::string& path)
+{
+    searchPaths_.push_back(withSlash(path));
+}
+
+std::string FileUtil::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty() || name.front() == '/') {
+        return name;
+    }
+    std::error_code error;
+    for (const auto& folder : searchPaths_) {
+        std::string candidate = folder + name;
+        if (fs::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return name;
+}
+
+bool FileUtil::isFileExist(const std::string& name) const
+{
+    std::error_code error;
+    return !name.empty() && fs::is_regular_file(fullPathForFilename(name), error);
+}
+
+std::string FileUtil::getStringFromFile(const std::string& name) const
+{
+    if (name.empty()) {
+        return {};
+    }
+    std::ifstream in(fullPathForFilename(name), std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> FileUtil::getDataFromFile(const std::string& name) const
+{
+    std::string text = getStringFromFile(name);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string FileUtil::getWritablePath()
+{
+    if (writablePath_.empty()) {
+        writablePath_ = defaultWritablePath();
+    }
+    std::error_code error;
+    fs::create_directories(writablePath_, error);
+    return writablePath_;
+}
+
+void FileUtil::setWritablePath(const std::string& path)
+{
+    writablePath_ = withSlash(path);
+}
+
+bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data)
+{
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    written = (::close(fd) == 0) && written;
+    if (!written || (beforeRename_ && !beforeRename_())) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself is made durable by syncing the folder that holds it.
+    std::string folder = fs::path(path).parent_path().string();
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}

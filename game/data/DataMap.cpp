@@ -1,0 +1,131 @@
+#include "game/data/DataMap.h"
+
+#include <functional>
+
+namespace {
+
+size_t hashKey(std::string_view key)
+{
+    return std::hash<std::string_view>{}(key);
+}
+
+} // namespace
+
+long DataMap::position(std::string_view key, size_t hash) const
+{
+    if (slots_.empty()) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& entry = entries_[i];
+            if (entry.hash == hash && entry.value && entry.key == key) {
+                return static_cast<long>(i);
+            }
+        }
+        return -1;
+    }
+    size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        uint32_t at = slots_[slot];
+        if (at == kEmptySlot) {
+            return -1;
+        }
+        const Entry& entry = entries_[at];
+        if (entry.hash == hash && entry.value && entry.key == key) {
+            return at;
+        }
+    }
+}
+
+const DataValuePtr* DataMap::find(std::string_view key) const
+{
+    long at = position(key, hashKey(key));
+    return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].value;
+}
+
+void DataMap::set(std::string_view key, DataValuePtr value)
+{
+    if (!value) {
+        remove(key);
+        return;
+    }
+    size_t hash = hashKey(key);
+    long at = position(key, hash);
+    if (at >= 0) {
+        Entry& old = entries_[static_cast<size_t>(at)];
+        if (old.value == value) {
+            return;
+        }
+        old.value.reset(); // leaves a hole; the slot index stays valid and skips it
+        --live_;
+    }
+    entries_.push_back(Entry{std::string(key), std::move(value), hash});
+    ++live_;
+    if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
+        indexInsert(static_cast<uint32_t>(entries_.size() - 1));
+    } else if (live_ > kIndexThreshold || !slots_.empty()) {
+        rebuildIndex();
+    }
+    compactIfSparse();
+}
+
+void DataMap::remove(std::string_view key)
+{
+    long at = position(key, hashKey(key));
+    if (at < 0) {
+        return;
+    }
+    entries_[static_cast<size_t>(at)].value.reset();
+    --live_;
+    compactIfSparse();
+}
+
+void DataMap::clear()
+{
+    entries_.clear();
+    slots_.clear();
+    live_ = 0;
+}
+
+void DataMap::compactIfSparse()
+{
+    size_t holes = entries_.size() - live_;
+    if (holes < 8 || holes * 2 < entries_.size()) {
+        return;
+    }
+    std::vector<Entry> kept;
+    kept.reserve(live_);
+    for (Entry& entry : entries_) {
+        if (entry.value) {
+            kept.push_back(std::move(entry));
+        }
+    }
+    entries_ = std::move(kept);
+    rebuildIndex();
+}
+
+void DataMap::rebuildIndex()
+{
+    if (live_ <= kIndexThreshold && entries_.size() <= 4 * kIndexThreshold) {
+        slots_.clear();
+        return;
+    }
+    size_t capacity = 16;
+    while (capacity < entries_.size() * 2) {
+        capacity *= 2;
+    }
+    slots_.assign(capacity, kEmptySlot);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].value) {
+            indexInsert(static_cast<uint32_t>(i));
+        }
+    }
+}
+
+void DataMap::indexInsert(uint32_t at)
+{
+    size_t mask = slots_.size() - 1;
+    size_t slot = entries_[at].hash & mask;
+    while (slots_[slot] != kEmptySlot) {
+        slot = (slot + 1) & mask;
+    }
+    slots_[slot] = at;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The storage behind a DataModel: entries in insertion order plus a hash index.
+//
+// Re-setting a key appends a fresh entry and leaves a hole where the old one was, so listing
+// order is "order of last write" without moving entries around; holes are squeezed out once
+// they make up half the vector. Small maps (up to kIndexThreshold live keys) are searched by
+// comparing stored hashes; larger ones keep an open-addressing table of entry positions.
+#include "game/data/DataValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DataMap
+{
+public:
+    struct Entry
+    {
+        std::string key;
+        DataValuePtr value; // null marks a removed entry (a hole)
+        size_t hash = 0;
+    };
+
+    const DataValuePtr* find(std::string_view key) const;
+    // Stores value under key. Storing the object already there changes nothing; anything else
+    // moves the key to the end.
+    void set(std::string_view key, DataValuePtr value);
+    void remove(std::string_view key);
+    void clear();
+    size_t size() const { return live_; }
+
+    // Calls f(key, value) for each live entry in order. f must not change this map.
+    template <typename F> void forEach(F&& f) const
+    {
+        for (const Entry& entry : entries_) {
+            if (entry.value) {
+                f(entry.key, entry.value);
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kIndexThreshold = 8;
+    static constexpr uint32_t kEmptySlot = UINT32_MAX;
+
+    long position(std::string_view key, size_t hash) const;
+    void compactIfSparse();
+    void rebuildIndex();
+    void indexInsert(uint32_t position);
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_; // empty while the map is small
+    size_t live_ = 0;
+};

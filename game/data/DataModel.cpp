@@ -1,0 +1,184 @@
+#include "game/data/DataModel.h"
+
+#include "game/data/DataSerializer.h"
+
+DataModelPtr DataModel::create()
+{
+    return std::make_shared<DataModel>();
+}
+
+DataModelPtr DataModel::createWithJson(const std::string& text)
+{
+    return DataSerializer::parseJson(text);
+}
+
+std::string DataModel::serialize(bool pretty) const
+{
+    return DataSerializer::serialize(*this, pretty);
+}
+
+void DataModel::setInt(int32_t value, std::string_view key)
+{
+    map_->set(key, DataValue::createInt(value));
+}
+
+void DataModel::setDouble(double value, std::string_view key)
+{
+    map_->set(key, DataValue::createDouble(value));
+}
+
+void DataModel::setString(std::string value, std::string_view key)
+{
+    map_->set(key, DataValue::createString(std::move(value)));
+}
+
+void DataModel::setData(const DataModelPtr& model, std::string_view key)
+{
+    if (!model) {
+        return;
+    }
+    const DataValuePtr* existing = map_->find(key);
+    if (existing && (*existing)->modelValue() == model) {
+        return; // the very model already stored: nothing moves
+    }
+    map_->set(key, DataValue::createModel(model));
+}
+
+void DataModel::setArray(const DataArray& list, std::string_view key)
+{
+    map_->set(key, DataValue::createArray(list));
+}
+
+void DataModel::setValue(DataValuePtr value, std::string_view key)
+{
+    map_->set(key, std::move(value));
+}
+
+void DataModel::remove(std::string_view key)
+{
+    map_->remove(key);
+}
+
+const DataValuePtr* DataModel::find(std::string_view path) const
+{
+    if (path.empty()) {
+        return nullptr;
+    }
+    const DataModel* model = this;
+    size_t start = 0;
+    while (true) {
+        size_t dot = path.find('.', start);
+        bool last = dot == std::string_view::npos || dot + 1 == path.size();
+        std::string_view segment = path.substr(start, dot == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : dot - start);
+        const DataValuePtr* found = model->map_->find(segment);
+        if (last || !found) {
+            return found;
+        }
+        const DataModelPtr& nested = (*found)->modelValue();
+        if (!nested) {
+            return nullptr;
+        }
+        model = nested.get();
+        start = dot + 1;
+    }
+}
+
+DataValuePtr DataModel::get(std::string_view path, bool plain) const
+{
+    const DataValuePtr* found = plain ? map_->find(path) : find(path);
+    return found ? *found : nullptr;
+}
+
+int32_t DataModel::getInt(std::string_view path, int32_t defaultValue) const
+{
+    const DataValuePtr* found = find(path);
+    return found ? (*found)->toInt(defaultValue) : defaultValue;
+}
+
+double DataModel::getDouble(std::string_view path, double defaultValue) const
+{
+    const DataValuePtr* found = find(path);
+    return found ? (*found)->toDouble(defaultValue) : defaultValue;
+}
+
+std::string DataModel::getString(std::string_view path, const std::string& defaultValue) const
+{
+    const DataValuePtr* found = find(path);
+    return found ? (*found)->toString(defaultValue) : defaultValue;
+}
+
+DataModelPtr DataModel::getData(std::string_view path) const
+{
+    const DataValuePtr* found = find(path);
+    return found ? (*found)->modelValue() : nullptr;
+}
+
+DataArray DataModel::getArray(std::string_view path) const
+{
+    const DataValuePtr* found = find(path);
+    return found ? (*found)->arrayValue() : DataArray{};
+}
+
+void DataModel::addInt(int32_t delta, std::string_view key)
+{
+    // Wraps like the 32-bit arithmetic it stands for instead of overflowing undefinedly.
+    uint32_t sum = static_cast<uint32_t>(getInt(key, 0)) + static_cast<uint32_t>(delta);
+    setInt(static_cast<int32_t>(sum), key);
+}
+
+void DataModel::addDouble(double delta, std::string_view key)
+{
+    setDouble(getDouble(key, 0) + delta, key);
+}
+
+std::vector<std::string> DataModel::allKeys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(map_->size());
+    map_->forEach([&](const std::string& key, const DataValuePtr&) { keys.push_back(key); });
+    return keys;
+}
+
+DataModelPtr DataModel::clone() const
+{
+    DataModelPtr copy = create();
+    map_->forEach([&](const std::string& key, const DataValuePtr& value) {
+        copy->setValue(cloneValue(value), key);
+    });
+    return copy;
+}
+
+DataValuePtr DataModel::cloneValue(const DataValuePtr& value)
+{
+    if (!value) {
+        return value;
+    }
+    switch (value->kind()) {
+    case DataValue::Kind::Integer:
+        return DataValue::createInt(value->intValue());
+    case DataValue::Kind::Double:
+        return DataValue::createDouble(value->doubleValue());
+    case DataValue::Kind::String:
+        return DataValue::createString(value->stringValue());
+    case DataValue::Kind::Array: {
+        DataArray copy;
+        copy.reserve(value->arrayValue().size());
+        for (const DataValuePtr& element : value->arrayValue()) {
+            copy.push_back(cloneValue(element));
+        }
+        return DataValue::createArray(std::move(copy));
+    }
+    case DataValue::Kind::Model:
+        return DataValue::createModel(value->modelValue()->clone());
+    case DataValue::Kind::Object:
+        break;
+    }
+    return value;
+}
+
+void DataModel::copyData(const DataModel& other)
+{
+    map_ = other.map_;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The one record type of the game: a string-keyed map of integers, doubles, strings, arrays
+// and nested models, shared by reference count.
+//
+// Contracts that callers rely on:
+// - Keys keep insertion order; storing a different value object under a key moves the key to
+//   the end, storing the very object already there changes nothing. The scalar setters always
+//   make a new object, so re-setting a scalar always moves its key.
+// - Getters take dotted paths ("skill.primary"); setters, remove and the add operations take
+//   one plain key. Setter arguments are value first, key second.
+// - Nothing fails: an absent key, a path through a non-model or a value of the wrong kind
+//   gives the caller's default (or null, or an empty list).
+// - get/getData/getArray hand out the stored objects themselves, so changing a nested model
+//   obtained from a parent changes the parent.
+#include "game/data/DataMap.h"
+#include "game/data/DataValue.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DataModel
+{
+public:
+    static DataModelPtr create();
+    // The model parsed from JSON text, or null when the text is empty or not a JSON object.
+    static DataModelPtr createWithJson(const std::string& text);
+
+    // JSON text of this model, compact or indented by four blanks.
+    std::string serialize(bool pretty = false) const;
+
+    int count() const { return static_cast<int>(map_->size()); }
+    void clear() { map_->clear(); }
+
+    void setInt(int32_t value, std::string_view key);
+    void setDouble(double value, std::string_view key);
+    void setString(std::string value, std::string_view key);
+    // Stores the model itself (shared, not copied). A null model is ignored.
+    void setData(const DataModelPtr& model, std::string_view key);
+    // Stores a new array holding the list's elements (the elements themselves are shared).
+    void setArray(const DataArray& list, std::string_view key);
+    // Stores a value object as it is (used by the JSON reader and by clone).
+    void setValue(DataValuePtr value, std::string_view key);
+    void remove(std::string_view key);
+
+    // The raw value at a dotted path, or null; with plain true the whole argument is one key.
+    DataValuePtr get(std::string_view path, bool plain = false) const;
+    int32_t getInt(std::string_view path, int32_t defaultValue = 0) const;
+    double getDouble(std::string_view path, double defaultValue = 0.0) const;
+    std::string getString(std::string_view path, const std::string& defaultValue = "") const;
+    DataModelPtr getData(std::string_view path) const;
+    // A new list of the array's elements when the value is an array, else an empty list.
+    DataArray getArray(std::string_view path) const;
+    // True when something is stored at the path.
+    bool has(std::string_view path) const { return find(path) != nullptr; }
+
+    void addInt(int32_t delta, std::string_view key);
+    void addDouble(double delta, std::string_view key);
+
+    std::vector<std::string> allKeys() const;
+    // Calls f(key, value) for every entry in order; f must not change this model.
+    template <typename F> void forEach(F&& f) const { map_->forEach(std::forward<F>(f)); }
+
+    // A deep copy with the same key order; nested models and arrays are copied too.
+    DataModelPtr clone() const;
+    // A deep copy of one value; a value without a JSON form is returned itself.
+    static DataValuePtr cloneValue(const DataValuePtr& value);
+
+    // From now on this model reads and writes other's map (both see the same entries).
+    void copyData(const DataModel& other);
+
+    DataModel() : map_(std::make_shared<DataMap>()) {}
+
+private:
+    // The stored value pointer at a path, or null; no reference count is touched.
+    const DataValuePtr* find(std::string_view path) const;
+
+    std::shared_ptr<DataMap> map_;
+};
