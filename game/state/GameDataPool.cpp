@@ -1,0 +1,7 @@
+#include "game/state/GameDataPool.h"
+
+GameDataPool& GameDataPool::getInstance()
+{
+    static GameDataPool instance;
+    return instance;
+}
