@@ -17,6 +17,10 @@ inline const char* kSkillMasterData = R"json({
     "ClassData": {
       "knight": {"id": "knight"},
       "mage": {"id": "mage"}
+    },
+    "EnemyData": {
+      "bone": {"id": "bone", "name": "EN_BONE", "imageid": "skeleton", "hp": 50, "speed": 0,
+               "tier": 1, "group": 0, "option": 0}
     }
   },
   "BalanceData": {
@@ -56,7 +60,10 @@ inline const char* kSkillMasterData = R"json({
                      "effect": 0, "value_type": 1, "value": 50, "target": 0, "count": 1,
                      "buff": "freeze", "success_rate": 30},
       "shared_1": {"id": "shared_1", "name": "sk_shared", "level": 1, "max_level": 1,
-                   "type": 0, "effect": 0}
+                   "type": 0, "effect": 0},
+      "kn_bones_1": {"id": "kn_bones_1", "name": "sk_bbone", "level": 1, "max_level": 1,
+                     "type": 2, "effect": 4, "value_type": 0, "value": 80, "target": 0,
+                     "count": 1, "samon_enemy": "bone", "samon_level": 0, "cooldown": 20}
     },
     "mage": {
       "shared_1": {"id": "shared_1", "name": "sk_shared_mage", "level": 1, "max_level": 1,

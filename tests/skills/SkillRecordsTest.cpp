@@ -32,7 +32,7 @@ TEST_F(SkillTest, FindsRecordsByClassIdLevelAndName)
 
     EXPECT_EQ(ids(V2::getBaseSkillList("knight", V2::kTypePassive)),
               (std::vector<std::string>{"kn_guard_1", "kn_rally_1", "kn_finale_1"}));
-    EXPECT_EQ(ids(V2::getBaseSkillList("knight", -1)).size(), 6u);
+    EXPECT_EQ(ids(V2::getBaseSkillList("knight", -1)).size(), 7u);
     EXPECT_TRUE(V2::getBaseSkillList("nobody", -1).empty());
 
     EXPECT_EQ(V2::getSkillLevel("knight", skill("kn_slash_1"), 3)->getString("id"), "kn_slash_3");
