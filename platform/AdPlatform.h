@@ -14,7 +14,7 @@
 // One nend full-screen interstitial. The handlers are installed before load() is called.
 class NendFullBoardAd
 {
-public:
+  public:
     virtual ~NendFullBoardAd() = default;
     virtual void load() = 0;
     virtual void show() = 0;
@@ -27,7 +27,7 @@ public:
 // The maio plugin's events.
 class MaioListener
 {
-public:
+  public:
     virtual ~MaioListener() = default;
     virtual void onInitialized() {}
     virtual void onChangedCanShow(const std::string& zoneId, bool canShow) {}
@@ -41,7 +41,7 @@ public:
 
 class AdPlatform
 {
-public:
+  public:
     virtual ~AdPlatform() = default;
 
     // AdMob and analytics, through the app's application layer.
@@ -74,7 +74,7 @@ public:
         adMobRewardEnd_ = std::move(handler);
     }
 
-protected:
+  protected:
     void endAdmobReward(int completed)
     {
         if (adMobRewardEnd_) {
@@ -82,6 +82,6 @@ protected:
         }
     }
 
-private:
+  private:
     std::function<void(int)> adMobRewardEnd_;
 };

@@ -9,7 +9,7 @@
 
 class AnalyticsSink
 {
-public:
+  public:
     struct Event
     {
         std::string category;
@@ -32,7 +32,7 @@ public:
     // One event as a JSON object on one line, strings escaped.
     static std::string toJsonLine(const Event& event);
 
-private:
+  private:
     std::string trackingId_;
     std::string file_;
     std::deque<Event> events_;

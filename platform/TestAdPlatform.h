@@ -12,23 +12,20 @@
 
 class TestAdPlatform : public AdPlatform
 {
-public:
+  public:
     class FullBoard : public NendFullBoardAd
     {
-    public:
+      public:
         FullBoard(TestAdPlatform& owner) : owner_(owner) {}
         void load() override { owner_.calls.push_back("nendFullBoard.load"); }
         void show() override { owner_.calls.push_back("nendFullBoard.show"); }
 
-    private:
+      private:
         TestAdPlatform& owner_;
     };
 
     void showAdMobBanner(const std::string& id) override { log("showAdMobBanner", id); }
-    void loadAdMobInterstitial(const std::string& id) override
-    {
-        log("loadAdMobInterstitial", id);
-    }
+    void loadAdMobInterstitial(const std::string& id) override { log("loadAdMobInterstitial", id); }
     int isAdMobInterstitialReady() override { return adMobInterstitialReady ? 1 : 0; }
     void playAdMobInterstitial() override { log("playAdMobInterstitial", ""); }
     void loadAdMobRewardAd(const std::string& id) override { log("loadAdMobRewardAd", id); }
@@ -85,7 +82,7 @@ public:
     std::vector<std::string> calls;
     AnalyticsSink analytics;
 
-private:
+  private:
     void log(const std::string& name, const std::string& argument)
     {
         calls.push_back(argument.empty() ? name : name + " " + argument);

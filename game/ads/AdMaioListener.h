@@ -5,15 +5,14 @@
 
 class AdMaioListener : public MaioListener
 {
-public:
-    void onFinishedAd(int playTime, bool skipped, int duration,
-                      const std::string& zoneId) override;
+  public:
+    void onFinishedAd(int playTime, bool skipped, int duration, const std::string& zoneId) override;
     void onClosedAd(const std::string& zoneId) override;
 
     // Whether the last maio video was watched to the end; false at start.
     static bool isVideoCompleted() { return videoCompleted_; }
     static void resetVideoCompleted() { videoCompleted_ = false; }
 
-private:
+  private:
     static inline bool videoCompleted_ = false;
 };

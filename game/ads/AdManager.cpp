@@ -73,8 +73,7 @@ void AdManager::showAnyBanner()
     if (pick == 0) {
         platform_->showAdMobBanner(getAdID("admob_banner"));
     } else {
-        platform_->createNendBannerBottom(getAdID("nend_banner"), getAdSpotID("nend_banner"),
-                                          true);
+        platform_->createNendBannerBottom(getAdID("nend_banner"), getAdSpotID("nend_banner"), true);
     }
 }
 
@@ -93,8 +92,8 @@ void AdManager::loadInterstitialAd()
 
 void AdManager::createFullBoard()
 {
-    fullBoard_ = platform_->createNendFullBoard(getAdSpotID("nend_fullboard"),
-                                                getAdID("nend_fullboard"));
+    fullBoard_ =
+        platform_->createNendFullBoard(getAdSpotID("nend_fullboard"), getAdID("nend_fullboard"));
     if (!fullBoard_) {
         return;
     }

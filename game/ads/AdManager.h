@@ -19,7 +19,7 @@ class NendFullBoardAd;
 
 class AdManager
 {
-public:
+  public:
     static constexpr int kInterNend = 0;
     static constexpr int kInterAdMob = 1;
     static constexpr int kInterNone = 2;
@@ -48,7 +48,10 @@ public:
     bool isRewardVideoReady() const;
     void playRewardVideo();
     int getRewardNetwork() const { return rewardNetwork_; }
-    void setRewardCallback(std::function<void()> callback) { rewardCallback_ = std::move(callback); }
+    void setRewardCallback(std::function<void()> callback)
+    {
+        rewardCallback_ = std::move(callback);
+    }
     void rewardComplete();
     // The platform's report of the end of an AdMob rewarded video: 1 pays, others do nothing.
     void endAdmobReward(int completed);
@@ -56,7 +59,7 @@ public:
     // Back to the state at start (tests).
     void reset();
 
-private:
+  private:
     AdManager() = default;
     std::string readUnit(const std::string& unit, const std::string& productMember,
                          const std::string& testMember) const;

@@ -7,7 +7,7 @@ class AdPlatform;
 
 class GAManager
 {
-public:
+  public:
     static GAManager& getInstance();
 
     void setPlatform(AdPlatform* platform) { platform_ = platform; }
@@ -21,7 +21,7 @@ public:
         platform_ = nullptr;
     }
 
-private:
+  private:
     GAManager() = default;
 
     bool initialised_ = false;

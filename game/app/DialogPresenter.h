@@ -7,7 +7,7 @@
 
 class DialogPresenter
 {
-public:
+  public:
     virtual ~DialogPresenter() = default;
     // An OK dialog that blocks touches below it; onOk runs once when it is closed.
     virtual void showOkDialog(void* parent, const std::string& message,

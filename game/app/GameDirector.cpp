@@ -5,6 +5,7 @@
 #include "game/ads/GAManager.h"
 #include "game/app/DialogPresenter.h"
 #include "game/data/AppSettings.h"
+#include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
@@ -34,7 +35,24 @@ GameDirector& GameDirector::getInstance()
     return instance;
 }
 
-GameDirector::GameDirector() = default;
+GameDirector::GameDirector()
+{
+    installDefaultCodecs();
+}
+
+void GameDirector::installDefaultCodecs()
+{
+    saveCodec_.encode = [](const std::string& plain) {
+        return DataEncryption::encryptWithBase64(plain, AppSettings::getInstance().saveKey());
+    };
+    saveCodec_.decode = [](const std::string& text) {
+        return DataEncryption::decryptWithBase64(text, AppSettings::getInstance().saveKey());
+    };
+    masterDecoder_ = [](const std::vector<uint8_t>& bytes) {
+        std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return DataEncryption::decrypt(raw, AppSettings::getInstance().masterDataKey());
+    };
+}
 
 void GameDirector::resetForTest()
 {
@@ -45,11 +63,10 @@ void GameDirector::resetForTest()
     dataLoaded_ = false;
     sound_.reset();
     sound_.setOutput(nullptr);
-    saveCodec_ = {};
+    installDefaultCodecs();
     launchRules_ = {};
     dialogs_ = nullptr;
     clock_ = nullptr;
-    masterDecoder_ = nullptr;
     masterListener_ = nullptr;
     rewardPaidListener_ = nullptr;
     visibleOrigin_ = {};

@@ -22,7 +22,7 @@ class DialogPresenter;
 
 class GameDirector
 {
-public:
+  public:
     // loadData results.
     static constexpr int kLoadOk = 0;
     static constexpr int kLoadNoFile = 1;
@@ -45,7 +45,8 @@ public:
         float height = 0;
     };
 
-    // The cipher of the save file: plain JSON to file text and back ("" when it fails).
+    // The cipher of the save file: plain JSON to file text and back ("" when it fails). The
+    // default is AES-128-ECB under the save key, in Base64.
     struct SaveCodec
     {
         std::function<std::string(const std::string& plain)> encode;
@@ -174,12 +175,13 @@ public:
     void addRankPoint(int points) { rankPoints_ += points; }
     void clearRankPoint() { rankPoints_ = 0; }
 
-    // Back to the state at process start (tests): flags, clock, hooks, sound.
+    // Back to the state at process start (tests): flags, clock, hooks, default ciphers, sound.
     void resetForTest();
 
-private:
+  private:
     GameDirector();
 
+    void installDefaultCodecs();
     void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
 
     bool battleMode_ = false;

@@ -117,13 +117,13 @@ void GameSound::playSE(const std::string& file)
 std::string GameSound::getSEFile(int n)
 {
     static const std::array<const char*, 20> kFiles = {
-        "res/se/swing32.wav",   "res/se/swing37_a.wav", "res/se/swing40_a.wav",
-        "res/se/bosu16.wav",    "res/se/hit65.wav",     "res/se/hit67.wav",
-        "res/se/hit43_b.wav",   "res/se/bosu17.wav",    "res/se/hit03.wav",
-        "res/se/hit11.wav",     "res/se/hit_s01_a.wav", "res/se/hit_s07_b.wav",
-        "res/se/hit_s09.wav",   "res/se/don06.wav",     "res/se/metal44.wav",
-        "res/se/warp01.wav",    "res/se/fire00.wav",    "res/se/fire01.wav",
-        "res/se/freeze09.wav",  "res/se/puu56.wav"};
+        "res/se/swing32.wav",  "res/se/swing37_a.wav", "res/se/swing40_a.wav",
+        "res/se/bosu16.wav",   "res/se/hit65.wav",     "res/se/hit67.wav",
+        "res/se/hit43_b.wav",  "res/se/bosu17.wav",    "res/se/hit03.wav",
+        "res/se/hit11.wav",    "res/se/hit_s01_a.wav", "res/se/hit_s07_b.wav",
+        "res/se/hit_s09.wav",  "res/se/don06.wav",     "res/se/metal44.wav",
+        "res/se/warp01.wav",   "res/se/fire00.wav",    "res/se/fire01.wav",
+        "res/se/freeze09.wav", "res/se/puu56.wav"};
     if (n < 0 || n >= static_cast<int>(kFiles.size())) {
         return "";
     }
@@ -133,8 +133,8 @@ std::string GameSound::getSEFile(int n)
 const std::vector<std::string>& GameSound::preloadList()
 {
     static const std::vector<std::string> kList = {
-        "res/se/power12.wav", "res/se/bosu16.wav", "res/se/on04.wav",    "res/se/bosu16.wav",
-        "res/se/bosu17.wav",  "res/se/hit03.wav",  "res/se/hit11.wav",   "res/se/hit32_c.wav",
+        "res/se/power12.wav", "res/se/bosu16.wav",  "res/se/on04.wav",   "res/se/bosu16.wav",
+        "res/se/bosu17.wav",  "res/se/hit03.wav",   "res/se/hit11.wav",  "res/se/hit32_c.wav",
         "res/se/on04.wav",    "res/se/power12.wav", "res/se/power32.wav"};
     return kList;
 }

@@ -16,7 +16,7 @@ class SoundOutput;
 
 class GameSound
 {
-public:
+  public:
     static constexpr int kHistoryFrames = 5;
 
     GameSound() { reset(); }
@@ -58,7 +58,7 @@ public:
     // The state at start: no track, and an empty request list for the current frame.
     void reset();
 
-private:
+  private:
     std::string currentBGM_;
     std::deque<std::vector<std::string>> history_;
     SoundOutput* output_ = nullptr;

@@ -27,9 +27,14 @@ bool LoadingSteps::execLoad()
         }
     };
     switch (step_) {
-    case 0: label("Now Loading 1 / 3 .  "); return true;
-    case 1: director.initSetting(); return true;
-    case 2: return loadSave();
+    case 0:
+        label("Now Loading 1 / 3 .  ");
+        return true;
+    case 1:
+        director.initSetting();
+        return true;
+    case 2:
+        return loadSave();
     case 3: {
         director.initAd();
         AdManager& ads = AdManager::getInstance();
@@ -38,9 +43,15 @@ bool LoadingSteps::execLoad()
         ads.loadInterstitialAd();
         return true;
     }
-    case 4: label("Now Loading 2 / 3 .. "); return true;
-    case 5: director.preloadSound(); return true;
-    case 6: label("Now Loading 3 / 3 ..."); return true;
+    case 4:
+        label("Now Loading 2 / 3 .. ");
+        return true;
+    case 5:
+        director.preloadSound();
+        return true;
+    case 6:
+        label("Now Loading 3 / 3 ...");
+        return true;
     case 7:
         if (callbacks_.preloadImage) {
             callbacks_.preloadImage();
@@ -64,7 +75,9 @@ bool LoadingSteps::execLoad()
             callbacks_.openTopScene();
         }
         return true;
-    default: running_ = false; return false;
+    default:
+        running_ = false;
+        return false;
     }
 }
 

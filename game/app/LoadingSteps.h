@@ -13,7 +13,7 @@
 
 class LoadingSteps
 {
-public:
+  public:
     static constexpr int kLastStep = 9;
     static constexpr int kMaxRetries = 4;
     static constexpr float kRetryDelay = 1.2f;
@@ -39,7 +39,7 @@ public:
     float getDelay() const { return delay_; }
     bool isFinished() const { return step_ > kLastStep; }
 
-private:
+  private:
     // Runs the current step; true when the sequence moves to the next one.
     bool execLoad();
     bool loadSave();

@@ -6,7 +6,7 @@
 
 class SoundOutput
 {
-public:
+  public:
     virtual ~SoundOutput() = default;
     virtual void playMusic(const std::string& path, bool loop) = 0;
     virtual void setMusicVolume(float volume) = 0;

@@ -1,6 +1,6 @@
+#include "game/ads/AdManager.h"
 #include "engine/base/Random.h"
 #include "game/ads/AdMaioListener.h"
-#include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
 #include "platform/TestAdPlatform.h"
 
@@ -22,7 +22,7 @@ DataModelPtr unit(const std::string& product, const std::string& test)
 
 class AdManagerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ads.reset();
@@ -214,8 +214,7 @@ TEST(GAManagerTest, EventsBeforeTheTrackingIdAreDropped)
     EXPECT_EQ(platform.analytics.getTrackingId(), "UA-1");
     analytics.send("Dg_1", "In", "paladin", 3);
     ASSERT_EQ(platform.analytics.events().size(), 1u);
-    EXPECT_EQ(platform.analytics.events()[0],
-              (AnalyticsSink::Event{"Dg_1", "In", "paladin", 3}));
+    EXPECT_EQ(platform.analytics.events()[0], (AnalyticsSink::Event{"Dg_1", "In", "paladin", 3}));
     analytics.reset();
 }
 

@@ -7,8 +7,8 @@
 #include "game/ads/GAManager.h"
 #include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
-#include "game/data/DataEncryption.h"
 #include "game/data/AppSettings.h"
+#include "game/data/DataEncryption.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 #include "tests/app/RecordingSoundOutput.h"
@@ -22,7 +22,7 @@
 
 class RecordingDialogs : public DialogPresenter
 {
-public:
+  public:
     void showOkDialog(void*, const std::string& message, std::function<void()> onOk) override
     {
         okMessages.push_back(message);
@@ -62,7 +62,7 @@ public:
 
 class DirectorFixture : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr int kStartGold = 500;
 
     void SetUp() override

@@ -113,7 +113,7 @@ TEST_F(GameDirectorTest, FormAddressFollowsTheLanguage)
 
 class AdPacingTest : public DirectorFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
@@ -127,8 +127,8 @@ protected:
     }
     int shown() const
     {
-        return static_cast<int>(std::count(platform.calls.begin(), platform.calls.end(),
-                                           "playAdMobInterstitial"));
+        return static_cast<int>(
+            std::count(platform.calls.begin(), platform.calls.end(), "playAdMobInterstitial"));
     }
     TestAdPlatform platform;
 };
@@ -243,6 +243,77 @@ TEST_F(GameDirectorTest, UpdateAdvancesTheEffectHistory)
     }
     director.playSE2("skill");
     EXPECT_EQ(sound.effects.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+class InitSettingTest : public DirectorFixture
+{
+  protected:
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        GameContext::getInstance().setMasterData(nullptr);
+        savedPaths = FileUtil::getInstance().getSearchPaths();
+        std::filesystem::create_directories(dir + "/res/data");
+        std::filesystem::create_directories(dir + "/res/setting");
+        FileUtil::getInstance().setSearchPaths({dir + "/"});
+        director.setMasterDataListener([this](const DataModelPtr&) { ++tablesBuilt; });
+    }
+    void TearDown() override
+    {
+        FileUtil::getInstance().setSearchPaths(savedPaths);
+        DirectorFixture::TearDown();
+    }
+    void writeResource(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    }
+
+    std::vector<std::string> savedPaths;
+    int tablesBuilt = 0;
+};
+
+TEST_F(InitSettingTest, ReadsTheEncipheredMasterData)
+{
+    writeResource("res/setting/setting.json", R"({"version":1})");
+    writeResource(
+        "res/data/data",
+        DataEncryption::encrypt(R"({"BalanceData":{"GameBalance":{"START_GOLD":{"value":7}}}})",
+                                AppSettings::getInstance().masterDataKey()));
+    director.initSetting();
+    EXPECT_EQ(director.getGameBalanceValue("START_GOLD"), 7.0f);
+    ASSERT_NE(director.getSettingData(), nullptr);
+    EXPECT_EQ(director.getSettingData()->getInt("version"), 1);
+    EXPECT_EQ(tablesBuilt, 1);
+}
+
+TEST_F(InitSettingTest, MissingOrDamagedMasterDataLeavesFallbacks)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // empty: no file
+    };
+    const Case cases[] = {
+        {"missing", ""},
+        {"wrong key", DataEncryption::encrypt(R"({"a":1})", "0123456789abcdef")},
+        {"not enciphered", std::string(R"({"a":1})")},
+        {"truncated", DataEncryption::encrypt(std::string(100, 'x'), "k").substr(0, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir + "/res/data/data");
+        if (!c.bytes.empty()) {
+            writeResource("res/data/data", c.bytes);
+        }
+        director.initSetting();
+        EXPECT_EQ(director.getMasterData(), nullptr);
+        EXPECT_EQ(director.getLanguage("DL_DATA_ERROR"), "en:DL_DATA_ERROR None");
+    }
+    EXPECT_EQ(tablesBuilt, 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "engine/base/Random.h"
 #include "game/app/GameSound.h"
+#include "engine/base/Random.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 #include "tests/app/RecordingSoundOutput.h"
@@ -21,7 +21,7 @@ DataModelPtr entry(std::initializer_list<std::pair<const char*, const char*>> me
 
 class GameSoundTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         GameDataPool::getInstance().copyData(DataModel());
@@ -60,9 +60,9 @@ TEST_F(GameSoundTest, MusicStartsOncePerKey)
     EXPECT_EQ(sound.getCurrentBGM(), "menu");
     sound.playBGM("dungeon");
     sound.playBGM("menu");
-    EXPECT_EQ(output.music, (std::vector<std::string>{"res/bgm/menu.ogg loop",
-                                                      "res/bgm/dungeon.ogg loop",
-                                                      "res/bgm/menu.ogg loop"}));
+    EXPECT_EQ(output.music,
+              (std::vector<std::string>{"res/bgm/menu.ogg loop", "res/bgm/dungeon.ogg loop",
+                                        "res/bgm/menu.ogg loop"}));
     EXPECT_FLOAT_EQ(output.musicVolume, 0.3f);
 }
 
@@ -74,8 +74,8 @@ TEST_F(GameSoundTest, VolumesHaveFourSteps)
         float music;
         float effects;
     };
-    const Case cases[] = {{0, 0.0f, 0.0f}, {1, 0.1f, 0.4f / 3}, {2, 0.2f, 0.8f / 3},
-                          {3, 0.3f, 0.4f}};
+    const Case cases[] = {
+        {0, 0.0f, 0.0f}, {1, 0.1f, 0.4f / 3}, {2, 0.2f, 0.8f / 3}, {3, 0.3f, 0.4f}};
     EXPECT_EQ(sound.getBGMVolumeSetting(), 3);
     EXPECT_EQ(sound.getSEVolumeSetting(), 3);
     for (const Case& c : cases) {

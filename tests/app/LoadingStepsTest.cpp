@@ -5,19 +5,8 @@ namespace {
 
 class LoadingStepsTest : public DirectorFixture
 {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
-
-    void SetUp() override
-    {
-        DirectorFixture::SetUp();
-        GameDirector::SaveCodec codec;
-        codec.encode = [](const std::string& plain) { return encodeSave(plain); };
-        codec.decode = [](const std::string& text) {
-            return DataEncryption::decryptWithBase64(text, AppSettings::getInstance().saveKey());
-        };
-        director.setSaveCodec(codec);
-    }
 
     LoadingSteps::Callbacks callbacks()
     {

@@ -7,7 +7,7 @@
 
 class RecordingSoundOutput : public SoundOutput
 {
-public:
+  public:
     void playMusic(const std::string& path, bool loop) override
     {
         music.push_back(path + (loop ? " loop" : ""));

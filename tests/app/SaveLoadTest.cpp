@@ -2,25 +2,8 @@
 
 namespace {
 
-class SaveLoadTest : public DirectorFixture
-{
-protected:
-    void SetUp() override
-    {
-        DirectorFixture::SetUp();
-        director.setSaveCodec(realCodec());
-    }
-
-    static GameDirector::SaveCodec realCodec()
-    {
-        GameDirector::SaveCodec codec;
-        codec.encode = [](const std::string& plain) { return encodeSave(plain); };
-        codec.decode = [](const std::string& text) {
-            return DataEncryption::decryptWithBase64(text, AppSettings::getInstance().saveKey());
-        };
-        return codec;
-    }
-};
+// The director ciphers the save with its default: AES under the save key, in Base64.
+using SaveLoadTest = DirectorFixture;
 
 struct BadSaveCase
 {
@@ -100,7 +83,6 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip)
 
     pool.copyData(DataModel());
     director.resetForTest();
-    director.setSaveCodec(realCodec());
     EXPECT_EQ(director.loadData(), GameDirector::kLoadOk);
     EXPECT_TRUE(director.isDataLoaded());
     EXPECT_EQ(pool.serialize(false), document);
@@ -153,12 +135,33 @@ TEST_F(SaveLoadTest, NoCipherWritesNothing)
 TEST_F(SaveLoadTest, WrongKindsAtEveryKeyLoadAndDoNotCrash)
 {
     // Every key of the save document holding a kind it never has.
-    const char* keys[] = {"heros", "hero_unique", "current_hero_uid", "party_select_hero_0",
-                          "party_select_hero_1", "npc_0", "item_data", "item_unique",
-                          "inventory_count", "gold", "dia", "dg_level", "dg_progress_0", "dg_id",
-                          "dg_floor", "current_map", "reward", "tutorial", "language",
-                          "is_review", "show_review_count", "review_show_time", "bgm_volume",
-                          "se_volume", "auto_sell_flag", "ranking_data", "battle_cooldown"};
+    const char* keys[] = {"heros",
+                          "hero_unique",
+                          "current_hero_uid",
+                          "party_select_hero_0",
+                          "party_select_hero_1",
+                          "npc_0",
+                          "item_data",
+                          "item_unique",
+                          "inventory_count",
+                          "gold",
+                          "dia",
+                          "dg_level",
+                          "dg_progress_0",
+                          "dg_id",
+                          "dg_floor",
+                          "current_map",
+                          "reward",
+                          "tutorial",
+                          "language",
+                          "is_review",
+                          "show_review_count",
+                          "review_show_time",
+                          "bgm_volume",
+                          "se_volume",
+                          "auto_sell_flag",
+                          "ranking_data",
+                          "battle_cooldown"};
     std::string json = "{";
     for (size_t i = 0; i < std::size(keys); ++i) {
         json += std::string(i ? "," : "") + "\"" + keys[i] + "\":";
