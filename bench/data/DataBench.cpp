@@ -81,7 +81,7 @@ void ParseIntoRapidjsonDocument(benchmark::State& state)
     const std::string& text = document();
     for (auto _ : state) {
         rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
         benchmark::DoNotOptimize(doc.IsObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -189,4 +189,17 @@ int main(int argc, char** argv)
     }
     benchmark::Shutdown();
     return 0;
+}
+namespace {
+void ParseOnlyExperiment(benchmark::State& state)
+{
+    const std::string& text = document();
+    for (auto _ : state) {
+        DataModelPtr model = DataSerializer::parseJson(text);
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ParseOnlyExperiment)->Unit(benchmark::kMillisecond);
 }
