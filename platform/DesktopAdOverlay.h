@@ -14,7 +14,7 @@ class LayerColor;
 
 class DesktopAdOverlay : public Node
 {
-public:
+  public:
     static constexpr int kZOrder = 100000;
 
     // banner: where the banner strip is, in design units.
@@ -26,7 +26,7 @@ public:
     // Brings the drawing up to date with the stand-in's state (called every frame).
     void refresh();
 
-private:
+  private:
     void build();
     void onTouchEnded(const Vec2& location);
 

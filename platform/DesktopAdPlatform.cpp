@@ -4,7 +4,7 @@
 
 class DesktopAdPlatform::FullBoard : public NendFullBoardAd
 {
-public:
+  public:
     explicit FullBoard(DesktopAdPlatform& owner) : owner_(owner) {}
 
     void load() override { loadLeft_ = kLoadSeconds; }
@@ -38,7 +38,7 @@ public:
         }
     }
 
-private:
+  private:
     DesktopAdPlatform& owner_;
     float loadLeft_ = -1.0f;
     bool loaded_ = false;
@@ -51,8 +51,7 @@ void DesktopAdPlatform::showAdMobBanner(const std::string& id)
     bannerLabel_ = "TEST BANNER - AdMob " + id;
 }
 
-void DesktopAdPlatform::createNendBannerBottom(const std::string& apiKey, const std::string&,
-                                               bool)
+void DesktopAdPlatform::createNendBannerBottom(const std::string& apiKey, const std::string&, bool)
 {
     bannerLabel_ = "TEST BANNER - nend " + apiKey;
 }

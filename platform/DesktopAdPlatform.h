@@ -19,7 +19,7 @@
 
 class DesktopAdPlatform : public AdPlatform
 {
-public:
+  public:
     static constexpr float kLoadSeconds = 1.0f;
     static constexpr float kVideoSeconds = 5.0f;
 
@@ -74,7 +74,7 @@ public:
 
     AnalyticsSink& analytics() { return analytics_; }
 
-private:
+  private:
     class FullBoard;
     enum class VideoSource
     {

@@ -3,10 +3,10 @@
 // screen saver is held off).
 class DesktopDevice
 {
-public:
+  public:
     static void setSleepDisable(bool on);
     static bool isSleepDisabled() { return sleepDisabled_; }
 
-private:
+  private:
     static inline bool sleepDisabled_ = false;
 };

@@ -36,8 +36,7 @@ void connectAds(bool analyticsLog)
 {
     AppParts& app = parts();
     if (analyticsLog) {
-        app.ads.analytics().setFile(FileUtil::getInstance().getWritablePath() +
-                                    "analytics.jsonl");
+        app.ads.analytics().setFile(FileUtil::getInstance().getWritablePath() + "analytics.jsonl");
     }
     AdManager::getInstance().setPlatform(&app.ads);
     GAManager& analytics = GAManager::getInstance();

@@ -11,7 +11,7 @@ class DesktopAdPlatform;
 
 class AppDelegate
 {
-public:
+  public:
     static constexpr float kDesignWidth = 640.0f;
     static constexpr float kDesignHeight = 1136.0f;
 

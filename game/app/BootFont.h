@@ -9,7 +9,7 @@
 
 class BootFont
 {
-public:
+  public:
     static constexpr const char* kFontFile = "res/basesystem/bmfont/pixelm10.fnt";
     static constexpr float kBaseSize = 10.0f;
 

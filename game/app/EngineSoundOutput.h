@@ -4,7 +4,7 @@
 
 class EngineSoundOutput : public SoundOutput
 {
-public:
+  public:
     void playMusic(const std::string& path, bool loop) override;
     void setMusicVolume(float volume) override;
     void playEffect(const std::string& path) override;

@@ -43,11 +43,12 @@ class GameDirector
         std::function<std::string(const std::string& plain)> encode;
         std::function<std::string(const std::string& text)> decode;
     };
-    // The hero rules a new game needs.
+    // The hero rules a new game needs (connected by RuleWiring; tests may use fixtures).
     struct LaunchRules
     {
         std::function<DataModelPtr(const std::string& heroClass, int level)> createClass;
-        std::function<void(const DataModelPtr& hero, int type, bool initial)> createCharacterEquip;
+        std::function<void(const DataModelPtr& hero, int rarity, bool addToInventory)>
+            createCharacterEquip;
         // Price of a shop entry ("add_hero").
         std::function<int(const std::string& entry)> getShopCost;
     };
@@ -171,7 +172,10 @@ class GameDirector
     }
     // Effect images for the battle; installed by the UI toolkit, nothing until then.
     void preloadImage();
-    void setImagePreloader(std::function<void()> preloader) { imagePreloader_ = std::move(preloader); }
+    void setImagePreloader(std::function<void()> preloader)
+    {
+        imagePreloader_ = std::move(preloader);
+    }
     // Ranking login during the boot; without a ranking client it reports failure at once.
     void callLogin(std::function<void(int)> done);
     void setLoginHandler(std::function<void(std::function<void(int)>)> handler)

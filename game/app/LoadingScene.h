@@ -12,7 +12,7 @@ class Label;
 
 class LoadingScene : public LayerColor
 {
-public:
+  public:
     static constexpr float kLabelSize = 36.0f;
 
     // A scene holding a new loading layer.
@@ -25,7 +25,7 @@ public:
 
     const LoadingSteps& getSteps() const { return steps_; }
 
-private:
+  private:
     LoadingSteps steps_;
     std::shared_ptr<Label> label_;
 };

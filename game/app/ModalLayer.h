@@ -7,14 +7,14 @@
 
 class ModalLayer : public Layer
 {
-public:
+  public:
     ModalLayer();
     ~ModalLayer() override;
 
-protected:
+  protected:
     // A touch that ended on this layer, in world design units.
     virtual void onTap(const Vec2& location) {}
 
-private:
+  private:
     TouchListenerPtr listener_;
 };

@@ -5,6 +5,6 @@
 
 class PlaceholderTopScene
 {
-public:
+  public:
     static ScenePtr createScene();
 };

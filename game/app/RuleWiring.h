@@ -4,6 +4,6 @@
 // states, shop prices). Called once at start; tests install their own fixtures instead.
 class RuleWiring
 {
-public:
+  public:
     static void install();
 };

@@ -5,7 +5,7 @@
 
 class SceneDialogPresenter : public DialogPresenter
 {
-public:
+  public:
     static constexpr int kDialogZOrder = 1000;
 
     // parent: a Node* or null.

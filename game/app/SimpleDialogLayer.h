@@ -12,7 +12,7 @@ class LayerColor;
 
 class SimpleDialogLayer : public ModalLayer
 {
-public:
+  public:
     static std::shared_ptr<SimpleDialogLayer> createOk(const std::string& message,
                                                        std::function<void()> onOk);
     static std::shared_ptr<SimpleDialogLayer> createYesNo(const std::string& message,
@@ -24,10 +24,10 @@ public:
     void press(int answer);
     const std::string& getMessage() const { return message_; }
 
-protected:
+  protected:
     void onTap(const Vec2& location) override;
 
-private:
+  private:
     struct Button
     {
         std::shared_ptr<LayerColor> node;

@@ -8,7 +8,7 @@ namespace {
 
 class SceneFlowTest : public DirectorFixture
 {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override
