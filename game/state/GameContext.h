@@ -13,7 +13,7 @@
 
 class GameContext
 {
-public:
+  public:
     static constexpr int kLanguageJapanese = 9;
     static constexpr int kLanguageEnglish = 0;
 
@@ -47,7 +47,7 @@ public:
     void setLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
     bool isLoggedIn() const { return loggedIn_; }
 
-private:
+  private:
     GameContext() = default;
 
     DataModelPtr masterData_;

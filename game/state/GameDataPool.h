@@ -22,7 +22,7 @@
 
 class GameDataPool : public DataModel
 {
-public:
+  public:
     static constexpr int kPartySize = 4;
     static constexpr int kSupporterCount = 3;
     static constexpr int kBaseInventory = 150;
@@ -139,7 +139,7 @@ public:
     void clearAutoSellItem() { autoSold_.clear(); }
     const std::vector<DataModelPtr>& getAutoSellItems() const { return autoSold_; }
 
-private:
+  private:
     GameDataPool() = default;
 
     DataModelPtr getOrCreateModel(std::string_view key);

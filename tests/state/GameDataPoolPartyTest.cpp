@@ -4,7 +4,7 @@ namespace {
 
 class PartyTest : public StateFixture
 {
-protected:
+  protected:
     void addHeroes(int count)
     {
         for (int uid = 1; uid <= count; ++uid) {

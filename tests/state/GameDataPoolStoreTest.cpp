@@ -106,7 +106,7 @@ TEST_F(StoreTest, AutoSellFlagsAndTheTransientList)
 
 class MapTest : public StateFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         StateFixture::SetUp();

@@ -7,7 +7,7 @@
 
 class StateFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
 
