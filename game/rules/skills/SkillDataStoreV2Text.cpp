@@ -8,6 +8,7 @@ SkillDataStoreV2::HelpSize SkillDataStoreV2::getHelpSize()
 
 #if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
     __has_include("game/rules/characters/BuffData.h")
+#include "game/data/BaseUtility.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillMath.h"
 #include "game/state/GameContext.h"
@@ -21,18 +22,9 @@ std::string text(const char* key)
     return GameContext::getInstance().getLanguage(key);
 }
 
-// Every occurrence of from replaced by to, left to right; inserted text is never searched.
-std::string replace(std::string source, const std::string& from, const std::string& to)
+std::string replace(const std::string& source, std::string_view from, const std::string& to)
 {
-    if (from.empty()) {
-        return source;
-    }
-    size_t position = source.find(from);
-    while (position != std::string::npos) {
-        source.replace(position, from.size(), to);
-        position = source.find(from, position + to.size());
-    }
-    return source;
+    return BaseUtility::replace(source, from, to);
 }
 
 std::string fixed0(double value)
