@@ -8,10 +8,6 @@
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
-#include "game/rules/characters/CharacterDataStore.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,15 +115,12 @@ inline const char* kSkillMasterData = R"json({
 
 class SkillTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         master_ = DataModel::createWithJson(kSkillMasterData);
         ASSERT_NE(master_, nullptr);
         GameContext::getInstance().setMasterData(master_);
-#if __has_include("game/rules/characters/CharacterDataStore.h")
-        CharacterDataStore::initData(master_); // the enemy table that minions come from
-#endif
         GameContext::getInstance().setDeviceLanguageJapanese(false);
         GameDataPool::getInstance().remove("language");
         Random::getInstance().seed(7);

@@ -1,8 +1,6 @@
 // Chances that equipment gives named skills: wider targets, double summons, resurrection.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
-    __has_include("game/rules/items/ItemDataStore.h")
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
@@ -74,4 +72,3 @@ bool SkillDataStoreV2::isResurrection(const DataModelPtr& hero)
 {
     return hero && getTruncatedItemSum(hero, 84) > 0;
 }
-#endif
