@@ -6,11 +6,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-game="$root/build/main/sablecrest"
+build=${SABLECREST_BUILD_DIR:-$root/build}
+game="$build/main/sablecrest"
 if [[ $# -gt 0 || -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$game" "$@"
 fi
-shots="$root/build/screenshots"
+shots="$build/screenshots"
 mkdir -p "$shots"
 echo "No display: running headless for 600 frames; screenshots go to $shots"
 "$game" --headless --frames 600 --screenshot "$shots" --screenshot-frames 20,600
