@@ -3,9 +3,6 @@
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
-    __has_include("game/rules/characters/BuffData.h") &&                                       \
-    __has_include("game/rules/items/ItemDataStore.h")
 #include "tests/skills/SkillFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +28,7 @@ DataModelPtr makeItem(int type, std::vector<std::pair<int, double>> extras)
 
 class SkillBattleTest : public SkillTest
 {
-protected:
+  protected:
     DataModelPtr makeFighter(int attack)
     {
         DataModelPtr hero = makeHero("knight");
@@ -87,11 +84,9 @@ TEST_F(SkillBattleTest, PrimaryAttacksGetEachChaseAttackOnce)
     EXPECT_EQ(actions[1]->getInt("value"), 30);
     EXPECT_EQ(actions[2]->getInt("value"), 45);
 
-    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 7})")).size(),
-              3u);
+    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 7})")).size(), 3u);
     // Not for other effects, nor for super skills.
-    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 4})")).size(),
-              1u);
+    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 4})")).size(), 1u);
     EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"type": 2})")).size(), 1u);
 }
 
@@ -158,9 +153,8 @@ TEST_F(SkillBattleTest, OnlySingleEnemyAndSelfTargetsWiden)
         int widened;
     };
     for (const Case& c : {Case{0, 1}, Case{4, 3}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{5, 5}}) {
-        DataModelPtr bomb = variant(
-            "kn_slash_1", R"({"name": "sk_throw_bomb", "target": )" + std::to_string(c.target) +
-                              "}");
+        DataModelPtr bomb = variant("kn_slash_1", R"({"name": "sk_throw_bomb", "target": )" +
+                                                      std::to_string(c.target) + "}");
         EXPECT_EQ(V2::getTargetType(hero, bomb, true), c.widened) << c.target;
         EXPECT_EQ(V2::getTargetType(hero, bomb, false), c.target) << c.target;
     }
@@ -263,4 +257,3 @@ TEST_F(SkillBattleTest, CooldownFallsToTwoSecondsWhenItemsCoverIt)
 }
 
 } // namespace
-#endif
