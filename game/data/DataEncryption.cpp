@@ -118,16 +118,16 @@ std::string DataEncryption::decrypt(std::string_view bytes, std::string_view key
         auto* target = reinterpret_cast<unsigned char*>(buffer);
         for (size_t at = 0; at < padded; at += kPieceSize) {
             size_t length = std::min(kPieceSize, padded - at);
-            bool ok;
-            if (at + length <= whole) {
-                ok = cipher.run(bytesOf(bytes) + at, length, target + at);
-            } else { // the last, partial block
-                Block last{};
-                std::memcpy(last.data(), bytes.data() + at, bytes.size() - at);
-                ok = cipher.run(last.data(), kBlockSize, target + at);
-            }
-            if (!ok) {
+            size_t wholeHere = std::min(length, whole - std::min(whole, at));
+            if (wholeHere > 0 && !cipher.run(bytesOf(bytes) + at, wholeHere, target + at)) {
                 return 0;
+            }
+            if (wholeHere < length) { // the last, partial block
+                Block last{};
+                std::memcpy(last.data(), bytes.data() + whole, bytes.size() - whole);
+                if (!cipher.run(last.data(), kBlockSize, target + whole)) {
+                    return 0;
+                }
             }
             if (const void* zero = std::memchr(target + at, 0, length)) {
                 return static_cast<size_t>(static_cast<const unsigned char*>(zero) - target);
