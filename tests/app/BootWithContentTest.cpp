@@ -11,20 +11,18 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
+        savedPaths = FileUtil::getInstance().getSearchPaths();
         std::string res = SABLECREST_RES_DIR;
         if (!std::filesystem::exists(res + "/data/data")) {
             GTEST_SKIP() << "no generated master data in " << res;
         }
         GameContext::getInstance().setMasterData(nullptr);
-        savedPaths = FileUtil::getInstance().getSearchPaths();
         FileUtil::getInstance().setSearchPaths({std::filesystem::path(res).parent_path()});
         RuleWiring::install();
     }
     void TearDown() override
     {
-        if (!savedPaths.empty()) {
-            FileUtil::getInstance().setSearchPaths(savedPaths);
-        }
+        FileUtil::getInstance().setSearchPaths(savedPaths);
         DirectorFixture::TearDown();
     }
 
