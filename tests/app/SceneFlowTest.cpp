@@ -1,4 +1,5 @@
 #include "engine/core/Director.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/LoadingScene.h"
 #include "game/app/SceneDialogPresenter.h"
 #include "game/app/SimpleDialogLayer.h"
@@ -133,6 +134,30 @@ TEST_F(SceneFlowTest, DecoratorSeesEveryNewScene)
     director.runLaunchScene();
     director.changeTopScene(true);
     EXPECT_EQ(decorated, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SceneFlowTest, BackgroundSavesOnlyWhatWasLoaded)
+{
+    AppDelegate::onBackground();
+    EXPECT_TRUE(engine.isLoopStopped());
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    AppDelegate::onForeground();
+    EXPECT_FALSE(engine.isLoopStopped());
+
+    director.setLaunchData();
+    AppDelegate::onBackground();
+    ASSERT_TRUE(std::filesystem::exists(savePath()));
+    DataModelPtr saved;
+    EXPECT_EQ(DataEncryption::decodeSaveText(readSave(), AppSettings::getInstance().saveKey(),
+                                             saved),
+              DataEncryption::kSaveLoaded);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getString("party_select_hero_0"), "1");
+    AppDelegate::onForeground();
 }
 
 } // namespace

@@ -257,3 +257,40 @@ TEST_F(SkillBattleTest, CooldownFallsToTwoSecondsWhenItemsCoverIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkillTest, MissingHeroOrSkillGivesDefaultsEverywhere)
+{
+    using V2 = SkillDataStoreV2;
+    DataModelPtr hero = makeHero("knight");
+    // A hero whose slots hold the wrong kinds of values and an unknown class.
+    DataModelPtr odd = DataModel::createWithJson(
+        R"({"class": 7, "skill": {"passive_0": 3, "super_0": {"x": 1}}, "custom": "none"})");
+    for (const DataModelPtr& who : {DataModelPtr(), odd}) {
+        EXPECT_TRUE(V2::getAllPassiveSkill(who).empty());
+        EXPECT_TRUE(V2::getActiveSuperSkill(who).empty());
+        EXPECT_TRUE(V2::getPassiveBuff(who).empty());
+        EXPECT_FALSE(V2::isResurrection(who));
+        EXPECT_EQ(SkillDataStore::getCustomLevel(who, "kn_slash_1"), 0);
+        EXPECT_EQ(V2::addSkillLevel(who, skill("kn_slash_1")), nullptr);
+        V2::resetCustomV2(who);
+    }
+    EXPECT_TRUE(V2::getBattleActionList(hero, nullptr).empty());
+    EXPECT_EQ(V2::getActionCount(hero, nullptr), 0);
+    EXPECT_EQ(V2::getSkillValue(hero, nullptr), 0);
+    EXPECT_EQ(V2::getTargetType(hero, nullptr, true), 0);
+    EXPECT_EQ(V2::getSamonMinion(hero, nullptr), nullptr);
+    EXPECT_EQ(V2::getSamonCount(hero, nullptr), 1);
+    EXPECT_EQ(V2::createBuff(hero, nullptr), nullptr);
+    EXPECT_FLOAT_EQ(SkillDataStore::getSkillCooldown(nullptr, hero), 0.0f);
+    std::vector<std::string> lines;
+    std::vector<V2::TextColor> colors;
+    V2::getSkillTextV2(hero, nullptr, lines, colors);
+    EXPECT_TRUE(lines.empty());
+    V2::setPrimarySkill(nullptr, skill("kn_slash_1"));
+    V2::setPassiveSkill(hero, nullptr, 0);
+    EXPECT_FALSE(hero->has("skill"));
+}
+
+} // namespace
