@@ -20,7 +20,7 @@ TEST_F(CharacterCreationTest, TablesFollowTheMasterDataOrder)
     EXPECT_TRUE(Store::getEquipCategory("nobody").empty());
     EXPECT_EQ(Store::getClassName("paladin"), "Paladin");
     EXPECT_EQ(Store::getClassName("nobody"), "nobody");
-    EXPECT_EQ(Store::getEnemyTable().size(), 10u);
+    EXPECT_EQ(Store::getEnemyTable().size(), 12u);
     EXPECT_EQ(Store::getEnemyTable()[1].atk_adjust, 0.5f);
 
     const Store::ImageInfoData* look = Store::getImageInfo("mage");

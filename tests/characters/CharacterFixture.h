@@ -50,7 +50,9 @@ inline const char* kCharacterMasterData = R"json({
       "dragon": {"id": "dragon", "name": "EN_DRAGON", "tier": 5, "group": 8, "option": 0},
       "ghost": {"id": "ghost", "name": "EN_GHOST", "tier": 1, "group": 2, "option": 0,
                 "skill_s": "en_own", "tribe": "undead"},
-      "weak": {"id": "weak", "name": "EN_WEAK", "tier": 1, "group": 16, "hp": -30}
+      "weak": {"id": "weak", "name": "EN_WEAK", "tier": 1, "group": 16, "hp": -30},
+      "titan": {"id": "titan", "name": "EN_TITAN", "tier": 4, "group": 96},
+      "imp": {"id": "imp", "name": "EN_IMP", "tier": 1, "group": 64}
     },
     "EnemyTribe": {
       "undead": {"skill_n": "en_bite", "skill_s": "en_curse", "skill_p": "en_cold"}
