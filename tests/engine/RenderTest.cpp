@@ -4,6 +4,8 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/ProgressRadial.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -184,6 +186,75 @@ TEST_F(RenderTest, FillAndCropShowsTheMiddleOfTheDesign)
     Vec2 topLeft = layout.pixelToDesign(Vec2(0, 0));
     EXPECT_NEAR(topLeft.y, layout.getVisibleOrigin().y + layout.getVisibleSize().height, 0.01);
     layout.setPixelSize(640, 1136);
+}
+
+} // namespace
+
+namespace {
+
+// A 12 x 12 frame picture: 3-pixel red border, green middle.
+std::string writeFramePicture()
+{
+    Image frame(12, 12, Color4B(255, 0, 0, 255));
+    frame.fillRect(3, 3, 6, 6, Color4B(0, 255, 0, 255));
+    std::string path = testTempDir("nine") + "/frame.png";
+    frame.savePng(path);
+    return path;
+}
+
+TEST_F(RenderTest, NineSliceCornersKeepTheirSize)
+{
+    auto window = NineSliceSprite::create(writeFramePicture(), 3);
+    ASSERT_NE(window, nullptr);
+    window->setAliased(true);
+    window->setAnchorPoint(Vec2(0, 0));
+    window->setPosition(100, 100);
+    window->setContentSize(Size(200, 120));
+    scene->addChild(window);
+    Image image = frame();
+    // Border 3 units wide on every side, whatever the stretch.
+    EXPECT_EQ(at(image, 101, 101), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(image, 102, 150), Color4B(255, 0, 0, 255)) << "left edge";
+    EXPECT_EQ(at(image, 297, 218), Color4B(255, 0, 0, 255)) << "top-right corner";
+    EXPECT_EQ(at(image, 104, 104), Color4B(0, 255, 0, 255)) << "middle starts 3 in";
+    EXPECT_EQ(at(image, 295, 215), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(image, 200, 160), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(image, 301, 160), Color4B(0, 0, 0, 255)) << "nothing beyond the size";
+}
+
+struct RadialCase
+{
+    float percent;
+    bool reverse;
+    Vec2 filledPoint;
+    Vec2 emptyPoint;
+};
+
+TEST_F(RenderTest, RadialProgressSweepsFromTwelveOClock)
+{
+    // 100 x 100 at (100, 100): centre (150, 150).
+    const RadialCase cases[] = {
+        {25, false, {180, 180}, {120, 180}},  // upper right quarter only
+        {25, true, {120, 180}, {180, 180}},   // reversed: upper left
+        {50, false, {180, 120}, {120, 120}},  // right half
+        {75, false, {120, 120}, {120, 180}},  // all but the upper left
+        {100, false, {120, 180}, {99, 99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.percent) + (c.reverse ? " reverse" : ""));
+        scene->removeAllChildren();
+        auto progress = ProgressRadial::create(Size(100, 100));
+        progress->setColor(Color3B(0, 0, 255));
+        progress->setPercentage(c.percent);
+        progress->setReverseDirection(c.reverse);
+        progress->setPosition(150, 150);
+        scene->addChild(progress);
+        Image image = frame();
+        EXPECT_EQ(at(image, static_cast<int>(c.filledPoint.x), static_cast<int>(c.filledPoint.y)),
+                  Color4B(0, 0, 255, 255));
+        EXPECT_EQ(at(image, static_cast<int>(c.emptyPoint.x), static_cast<int>(c.emptyPoint.y)),
+                  Color4B(0, 0, 0, 255));
+    }
 }
 
 } // namespace
