@@ -455,7 +455,10 @@ void crab(Image& im, const CharacterLook& L, int facing, int step)
 
 void frog(Image& im, const CharacterLook& L, int facing, int step)
 {
-    int hop = step == 1 ? 0 : -2;
+    int hop = step == 1 ? 0 : step == 0 ? -2 : -1;
+    if (step == 2) {
+        im.fillEllipse(12, 29, 6, 1.5f, shade(L.main, 0.5f)); // landing splash of the hop
+    }
     im.fillEllipse(5, 28, 4, 2.5f, dark(L.main));
     im.fillEllipse(19, 28, 4, 2.5f, dark(L.main));
     im.fillEllipse(12, 22 + hop, 9, 7, L.main);
@@ -578,6 +581,27 @@ Image CharacterPainter::frame(const CharacterLook& look, int facing, int step)
 Image CharacterPainter::fallen(const CharacterLook& look, int stars)
 {
     Image standing = frame(look, 0, 1);
+    if (look.family != "human" && look.family != "lizard") {
+        // Creatures collapse flat instead of lying on their backs.
+        Image flat(kWidth, kHeight);
+        for (int y = 0; y < kHeight / 2; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                flat.set(x, kHeight / 2 + y, standing.get(x, y * 2));
+            }
+        }
+        standing = flat;
+        Image out = flat;
+        for (int i = 0; i < stars; ++i) {
+            int sx = 4 + i * 7, sy = 10 + (i % 2) * 3;
+            Rgba c{255, 240, 90, 255};
+            out.set(sx, sy, c);
+            out.set(sx - 1, sy, c);
+            out.set(sx + 1, sy, c);
+            out.set(sx, sy - 1, c);
+            out.set(sx, sy + 1, c);
+        }
+        return out;
+    }
     // Rotate a quarter turn (head to the left) and shrink to 3/4 so the figure fits the width.
     Image out(kWidth, kHeight);
     for (int y = 0; y < 18; ++y) {

@@ -91,7 +91,9 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
     if (k == "slash" || k == "double_slash" || k == "claw" || k == "cross_slash") {
         int count = k == "claw" ? 3 : k == "double_slash" || k == "cross_slash" ? 2 : 1;
         for (int i = 0; i < count; ++i) {
-            float local = std::clamp(t * (count == 1 ? 1.3f : 1.6f) - i * 0.3f, 0.0f, 1.0f);
+            // Each stroke starts a little way in so the first frame already shows the blade.
+            float start = i * 0.25f;
+            float local = t < start ? 0.0f : 0.12f + 0.88f * (t - start) / (1 - start);
             if (local <= 0) {
                 continue;
             }

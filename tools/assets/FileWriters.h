@@ -7,7 +7,7 @@
 
 #include "tools/assets/Image.h"
 
-// PNG, RGBA 8 bit, zlib level 9. Returns false when the file cannot be written.
+// PNG, RGBA 8 bit, zlib level 6. Returns false when the file cannot be written.
 bool writePng(const std::string& path, const Image& image);
 // Baseline JPEG of the opaque colours, quality 90. Returns false when the file cannot be written.
 bool writeJpeg(const std::string& path, const Image& image);
