@@ -143,14 +143,24 @@ std::vector<std::string> DataModel::allKeys() const
 
 DataModelPtr DataModel::clone() const
 {
+    return cloneAt(0);
+}
+
+DataModelPtr DataModel::cloneAt(int depth) const
+{
     DataModelPtr copy = create();
     map_->forEach([&](const std::string& key, const DataValuePtr& value) {
-        copy->setValue(cloneValue(value), key);
+        copy->setValue(cloneValueAt(value, depth + 1), key);
     });
     return copy;
 }
 
 DataValuePtr DataModel::cloneValue(const DataValuePtr& value)
+{
+    return cloneValueAt(value, 0);
+}
+
+DataValuePtr DataModel::cloneValueAt(const DataValuePtr& value, int depth)
 {
     if (!value) {
         return value;
@@ -163,15 +173,21 @@ DataValuePtr DataModel::cloneValue(const DataValuePtr& value)
     case DataValue::Kind::String:
         return DataValue::createString(value->stringValue());
     case DataValue::Kind::Array: {
+        if (depth >= kMaxCloneDepth) {
+            break;
+        }
         DataArray copy;
         copy.reserve(value->arrayValue().size());
         for (const DataValuePtr& element : value->arrayValue()) {
-            copy.push_back(cloneValue(element));
+            copy.push_back(cloneValueAt(element, depth + 1));
         }
         return DataValue::createArray(std::move(copy));
     }
     case DataValue::Kind::Model:
-        return DataValue::createModel(value->modelValue()->clone());
+        if (depth >= kMaxCloneDepth) {
+            break;
+        }
+        return DataValue::createModel(value->modelValue()->cloneAt(depth));
     case DataValue::Kind::Object:
         break;
     }

@@ -62,10 +62,13 @@ public:
     // Calls f(key, value) for every entry in order; f must not change this model.
     template <typename F> void forEach(F&& f) const { map_->forEach(std::forward<F>(f)); }
 
-    // A deep copy with the same key order; nested models and arrays are copied too.
+    // A deep copy with the same key order; nested models and arrays are copied too. Containers
+    // nested deeper than kMaxCloneDepth levels (only a model that contains itself gets there)
+    // are shared instead of copied, so the copy always ends.
     DataModelPtr clone() const;
     // A deep copy of one value; a value without a JSON form is returned itself.
     static DataValuePtr cloneValue(const DataValuePtr& value);
+    static constexpr int kMaxCloneDepth = 1024;
 
     // From now on this model reads and writes other's map (both see the same entries).
     void copyData(const DataModel& other);
@@ -75,6 +78,8 @@ public:
 private:
     // The stored value pointer at a path, or null; no reference count is touched.
     const DataValuePtr* find(std::string_view path) const;
+    DataModelPtr cloneAt(int depth) const;
+    static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 
     std::shared_ptr<DataMap> map_;
 };

@@ -56,3 +56,24 @@ void GameContext::changeLanguage()
     int next = getCurrentLanguage() == kLanguageJapanese ? kLanguageEnglish : kLanguageJapanese;
     GameDataPool::getInstance().setInt(next, "language");
 }
+
+bool GameContext::isTutorialDone(int n) const
+{
+    DataModelPtr tutorials = GameDataPool::getInstance().getData("tutorial");
+    if (!tutorials) {
+        return false;
+    }
+    DataValuePtr flag = tutorials->get(std::to_string(n), true);
+    return flag && flag->toInt(0) == 1;
+}
+
+void GameContext::tutorialDone(int n)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    DataModelPtr tutorials = pool.getData("tutorial");
+    if (!tutorials) {
+        tutorials = DataModel::create();
+        pool.setData(tutorials, "tutorial");
+    }
+    tutorials->setInt(1, std::to_string(n));
+}

@@ -13,7 +13,7 @@
 
 class GameContext
 {
-public:
+  public:
     static constexpr int kLanguageJapanese = 9;
     static constexpr int kLanguageEnglish = 0;
 
@@ -39,10 +39,19 @@ public:
     void setDeviceLanguageJapanese(bool japanese) { deviceJapanese_ = japanese; }
     bool isDeviceLanguageJapanese() const { return deviceJapanese_; }
 
-private:
+    // Finished tutorials live in the save document's "tutorial" tree, keyed by number.
+    bool isTutorialDone(int n) const;
+    void tutorialDone(int n);
+
+    // Set after a successful login to the ranking server; false at start.
+    void setLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+    bool isLoggedIn() const { return loggedIn_; }
+
+  private:
     GameContext() = default;
 
     DataModelPtr masterData_;
     DataModelPtr settingData_;
     bool deviceJapanese_ = false;
+    bool loggedIn_ = false;
 };

@@ -1,0 +1,192 @@
+// Prints each measurement and then the ratios to the peers measured in the same run:
+//   parse ratio   = value tree parse time / rapidjson document parse time (goal <= 1.5)
+//   lookup        = ns per three-segment getInt                            (goal < 100 ns)
+//   decipher ratio = OpenSSL raw EVP time / DataEncryption::decrypt time   (goal >= 0.9)
+#include "engine/base/Random.h"
+#include "game/data/DataEncryption.h"
+#include "game/data/DataSerializer.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kKey = "Bench-Key-16byte";
+constexpr size_t kDocumentSize = 2 * 1024 * 1024;
+
+// A document shaped like the game's own: many item and hero records with short keys, whole
+// and fractional numbers, texts (some Japanese), nested effect lists.
+std::string makeDocument()
+{
+    Random& random = Random::getInstance();
+    random.seed(2024);
+    const char* names[] = {"Iron Sword", "勇者の剣", "Leather Armor", "Silver Helm", "Boots"};
+    DataModelPtr root = DataModel::create();
+    DataModelPtr items = DataModel::create();
+    root->setData(items, "item_list");
+    root->setInt(123456, "gold");
+    for (int uid = 1; root->serialize(false).size() < kDocumentSize; ++uid) {
+        for (int batch = 0; batch < 500; ++batch, ++uid) {
+            DataModelPtr item = DataModel::create();
+            item->setInt(uid, "uid");
+            item->setString(names[random.nextInt(0, 4)], "name");
+            item->setString("res/icon/item_" + std::to_string(random.nextInt(1, 300)) + ".png",
+                            "image");
+            item->setInt(random.nextInt(0, 3), "rarity");
+            item->setInt(random.nextInt(0, 6), "type");
+            item->setInt(random.nextInt(1, 99), "require_level");
+            item->setInt(random.nextInt(1, 40), "mainEffect");
+            item->setDouble(random.nextInt(1, 100000) / 100.0, "mainValue");
+            DataArray subs;
+            for (int i = random.nextInt(0, 4); i > 0; --i) {
+                DataModelPtr sub = DataModel::create();
+                sub->setInt(random.nextInt(1, 60), "effect");
+                sub->setDouble(random.nextReal() * 50.0, "value");
+                subs.push_back(DataValue::createModel(sub));
+            }
+            item->setArray(subs, "sub_effect");
+            item->setInt(random.nextInt(0, 50000), "score");
+            items->setData(item, std::to_string(uid));
+        }
+    }
+    return root->serialize(false);
+}
+
+const std::string& document()
+{
+    static const std::string text = makeDocument();
+    return text;
+}
+
+void ParseIntoValueTree(benchmark::State& state)
+{
+    const std::string& text = document();
+    for (auto _ : state) {
+        DataModelPtr model = DataSerializer::parseJson(text);
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ParseIntoValueTree)->Unit(benchmark::kMillisecond);
+
+// The same strict, full-precision reading into rapidjson's own document.
+void ParseIntoRapidjsonDocument(benchmark::State& state)
+{
+    const std::string& text = document();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(ParseIntoRapidjsonDocument)->Unit(benchmark::kMillisecond);
+
+void PathLookupThreeSegments(benchmark::State& state)
+{
+    DataModelPtr root = DataModel::create();
+    for (int i = 0; i < 30; ++i) {
+        root->setInt(i, "key_" + std::to_string(i));
+    }
+    DataModelPtr heros = DataModel::create();
+    for (int i = 0; i < 30; ++i) {
+        DataModelPtr hero = DataModel::create();
+        for (int k = 0; k < 25; ++k) {
+            hero->setInt(k, "stat_" + std::to_string(k));
+        }
+        hero->setInt(42, "level");
+        heros->setData(hero, std::to_string(1000 + i));
+    }
+    root->setData(heros, "heros");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(root->getInt("heros.1017.level"));
+    }
+}
+BENCHMARK(PathLookupThreeSegments);
+
+const std::string& cipherText()
+{
+    static const std::string bytes = DataEncryption::encrypt(document().substr(0, kDocumentSize),
+                                                             kKey);
+    return bytes;
+}
+
+void DecipherWithDataEncryption(benchmark::State& state)
+{
+    const std::string& bytes = cipherText();
+    for (auto _ : state) {
+        std::string plain = DataEncryption::decrypt(bytes, kKey);
+        benchmark::DoNotOptimize(plain.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(DecipherWithDataEncryption)->Unit(benchmark::kMicrosecond);
+
+// OpenSSL alone: one EVP pass over the same bytes into a buffer made beforehand.
+void DecipherWithRawEvp(benchmark::State& state)
+{
+    const std::string& bytes = cipherText();
+    std::vector<unsigned char> out(bytes.size());
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    for (auto _ : state) {
+        EVP_DecryptInit_ex(context, EVP_aes_128_ecb(), nullptr,
+                           reinterpret_cast<const unsigned char*>(kKey.data()), nullptr);
+        EVP_CIPHER_CTX_set_padding(context, 0);
+        int written = 0;
+        EVP_DecryptUpdate(context, out.data(), &written,
+                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<int>(bytes.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    EVP_CIPHER_CTX_free(context);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(DecipherWithRawEvp)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration (in ns) for the ratios printed at the end.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                nanoseconds[run.run_name.function_name] =
+                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("document: %zu bytes of JSON\n", document().size());
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& ns = reporter.nanoseconds;
+    if (ns.count("ParseIntoValueTree") && ns.count("ParseIntoRapidjsonDocument")) {
+        std::printf("parse ratio (value tree / rapidjson document): %.2f (goal <= 1.5)\n",
+                    ns["ParseIntoValueTree"] / ns["ParseIntoRapidjsonDocument"]);
+    }
+    if (ns.count("PathLookupThreeSegments")) {
+        std::printf("three-segment lookup: %.1f ns (goal < 100 ns)\n",
+                    ns["PathLookupThreeSegments"]);
+    }
+    if (ns.count("DecipherWithDataEncryption") && ns.count("DecipherWithRawEvp")) {
+        std::printf("decipher ratio (raw OpenSSL / DataEncryption): %.2f (goal >= 0.9)\n",
+                    ns["DecipherWithRawEvp"] / ns["DecipherWithDataEncryption"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

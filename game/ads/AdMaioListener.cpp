@@ -1,0 +1,15 @@
+#include "game/ads/AdMaioListener.h"
+
+#include "game/ads/AdManager.h"
+
+void AdMaioListener::onFinishedAd(int, bool skipped, int, const std::string&)
+{
+    videoCompleted_ = !skipped;
+}
+
+void AdMaioListener::onClosedAd(const std::string&)
+{
+    if (videoCompleted_) {
+        AdManager::getInstance().rewardComplete();
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// How the director asks for the few dialogs it opens itself (the data-error notice on the
+// loading screen and the review prompt) and for a browser page. The app connects the UI's
+// dialogs; tests connect a recorder and answer on the player's behalf.
+#include <functional>
+#include <string>
+
+class DialogPresenter
+{
+  public:
+    virtual ~DialogPresenter() = default;
+    // An OK dialog that blocks touches below it; onOk runs once when it is closed.
+    virtual void showOkDialog(void* parent, const std::string& message,
+                              std::function<void()> onOk) = 0;
+    // A two-button dialog; onAnswer gets 1 for yes and 0 for no, once.
+    virtual void showYesNoDialog(void* parent, const std::string& message, const std::string& yes,
+                                 const std::string& no, std::function<void(int)> onAnswer) = 0;
+    virtual void openUrl(const std::string& url) = 0;
+};

@@ -1,0 +1,440 @@
+#include "game/app/GameDirector.h"
+
+#include "engine/base/FileUtil.h"
+#include "engine/core/Director.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/GAManager.h"
+#include "game/app/DialogPresenter.h"
+#include "game/data/AppSettings.h"
+#include "game/data/DataEncryption.h"
+#include "game/data/DataSerializer.h"
+#include "game/state/GameContext.h"
+#include "game/state/GameDataPool.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr float kTabletHeightLimit = 900.0f;
+constexpr float kTabletScale = 0.82f;
+constexpr float kBannerHeight = 100.0f;
+constexpr float kTabletBannerHeight = 50.0f;
+
+std::vector<bool> clearStates(int level)
+{
+    const auto& hooks = GameDataPool::getInstance().getRuleHooks();
+    return hooks.getClearState ? hooks.getClearState(level) : std::vector<bool>();
+}
+
+} // namespace
+
+GameDirector& GameDirector::getInstance()
+{
+    static GameDirector instance;
+    return instance;
+}
+
+GameDirector::GameDirector()
+{
+    installDefaultCodecs();
+    registerUpdate();
+}
+
+void GameDirector::registerUpdate()
+{
+    Director::getInstance().getScheduler().schedule([this](float dt) { update(dt); }, this,
+                                                    "GameDirector.update", 0);
+}
+
+void GameDirector::installDefaultCodecs()
+{
+    saveCodec_.encode = [](const std::string& plain) {
+        return DataEncryption::encryptWithBase64(plain, AppSettings::getInstance().saveKey());
+    };
+    saveCodec_.decode = [](const std::string& text) {
+        return DataEncryption::decryptWithBase64(text, AppSettings::getInstance().saveKey());
+    };
+    masterDecoder_ = [](const std::vector<uint8_t>& bytes) {
+        std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return DataEncryption::decrypt(raw, AppSettings::getInstance().masterDataKey());
+    };
+}
+
+void GameDirector::resetForTest()
+{
+    battleMode_ = false;
+    battleFloor_ = 0;
+    lastInterstitialTime_ = 0;
+    rankPoints_ = 0;
+    dataLoaded_ = false;
+    sound_.reset();
+    sound_.setOutput(nullptr);
+    installDefaultCodecs();
+    launchRules_ = {};
+    dialogs_ = nullptr;
+    clock_ = nullptr;
+    masterListener_ = nullptr;
+    rewardPaidListener_ = nullptr;
+    topSceneFactory_ = nullptr;
+    sceneDecorator_ = nullptr;
+    imagePreloader_ = nullptr;
+    loginHandler_ = nullptr;
+    visibleOverride_ = false;
+    GameContext::getInstance().setLoggedIn(false);
+}
+
+int64_t GameDirector::now() const
+{
+    return clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));
+}
+
+void GameDirector::update(float)
+{
+    sound_.updateSEList();
+}
+
+// Settings and master data
+
+void GameDirector::initSetting()
+{
+    GameContext& context = GameContext::getInstance();
+    if (DataModelPtr setting = DataSerializer::parseJsonFromFile("res/setting/setting.json")) {
+        context.setSettingData(setting);
+    }
+    std::vector<uint8_t> bytes = FileUtil::getInstance().getDataFromFile("res/data/data");
+    if (bytes.empty() || !masterDecoder_) {
+        return;
+    }
+    DataModelPtr master = DataModel::createWithJson(masterDecoder_(bytes));
+    if (!master) {
+        return;
+    }
+    context.setMasterData(master);
+    if (masterListener_) {
+        masterListener_(master);
+    }
+}
+
+const DataModelPtr& GameDirector::getMasterData() const
+{
+    return GameContext::getInstance().getMasterData();
+}
+
+const DataModelPtr& GameDirector::getSettingData() const
+{
+    return GameContext::getInstance().getSettingData();
+}
+
+// Save and load
+
+std::string GameDirector::saveFilePath() const
+{
+    return FileUtil::getInstance().getWritablePath() + "data";
+}
+
+int GameDirector::loadData()
+{
+    std::string text = FileUtil::getInstance().getStringFromFile(saveFilePath());
+    if (text.empty()) {
+        return kLoadNoFile;
+    }
+    std::string plain = saveCodec_.decode ? saveCodec_.decode(text) : std::string();
+    if (plain.empty()) {
+        return kLoadUndecodable;
+    }
+    DataModelPtr document = DataModel::createWithJson(plain);
+    if (!document || document->count() == 0) {
+        return kLoadNotADocument;
+    }
+    GameDataPool::getInstance().copyData(*document);
+    dataLoaded_ = true;
+    return kLoadOk;
+}
+
+bool GameDirector::saveData()
+{
+    if (!dataLoaded_ || !saveCodec_.encode) {
+        return false;
+    }
+    std::string text = saveCodec_.encode(GameDataPool::getInstance().serialize(false));
+    if (text.empty()) {
+        // An empty file would read as "no save" and start a new game over the player's.
+        return false;
+    }
+    return FileUtil::getInstance().writeFileAtomic(saveFilePath(), text);
+}
+
+void GameDirector::setLaunchData()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    const std::vector<std::string> roster = {"paladin"};
+    for (size_t i = 0; i < roster.size(); ++i) {
+        DataModelPtr hero =
+            launchRules_.createClass ? launchRules_.createClass(roster[i], 1) : nullptr;
+        if (!hero) {
+            continue;
+        }
+        pool.addHero(hero);
+        if (i <= 1) {
+            pool.setPartyHero(hero->getString("uid"), static_cast<int>(i));
+        }
+        if (launchRules_.createCharacterEquip) {
+            launchRules_.createCharacterEquip(hero, 0, true);
+        }
+    }
+    pool.addGold(static_cast<int>(getGameBalanceValue("START_GOLD")));
+    dataLoaded_ = true;
+}
+
+void GameDirector::resetData()
+{
+    GameDataPool::getInstance().clear();
+    setLaunchData();
+}
+
+// Texts and balance values
+
+std::string GameDirector::getLanguage(const std::string& key) const
+{
+    return GameContext::getInstance().getLanguage(key);
+}
+
+int GameDirector::getCurrentLanguage() const
+{
+    return GameContext::getInstance().getCurrentLanguage();
+}
+
+void GameDirector::changeLanguage()
+{
+    GameContext::getInstance().changeLanguage();
+}
+
+float GameDirector::getStValue(const std::string& path) const
+{
+    return GameContext::getInstance().getStValue(path);
+}
+
+float GameDirector::getGameBalanceValue(const std::string& name) const
+{
+    return GameContext::getInstance().getGameBalanceValue(name);
+}
+
+// Tutorials
+
+bool GameDirector::isTutorialDone(int n) const
+{
+    return GameContext::getInstance().isTutorialDone(n);
+}
+
+void GameDirector::tutorialDone(int n)
+{
+    GameContext::getInstance().tutorialDone(n);
+}
+
+bool GameDirector::isTutorialPartyIn() const
+{
+    if (isTutorialDone(1)) {
+        return false;
+    }
+    int cost = launchRules_.getShopCost
+                   ? launchRules_.getShopCost("add_hero")
+                   : static_cast<int>(getStValue("BalanceData.Shop.add_hero.cost"));
+    return GameDataPool::getInstance().getGold() >= cost;
+}
+
+bool GameDirector::isTutorialDungeonIn()
+{
+    if (isTutorialDone(3) || isTutorialPartyIn()) {
+        return false;
+    }
+    std::vector<bool> cleared = clearStates(-1);
+    if (!cleared.empty() && cleared[0]) {
+        tutorialDone(3);
+        return false;
+    }
+    return true;
+}
+
+// Review prompt and addresses
+
+bool GameDirector::showReviewDialog(void* parent)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    if (pool.getInt("is_review", 0) == 0 || pool.getInt("show_review_count", 0) >= 1) {
+        return false;
+    }
+    std::vector<bool> cleared = clearStates(0);
+    if (cleared.empty() || !cleared[0]) {
+        return false;
+    }
+    int64_t asked = now();
+    if (asked - pool.getInt("review_show_time", 0) < kReviewInterval || !dialogs_) {
+        return false;
+    }
+    dialogs_->showYesNoDialog(parent, getLanguage("DL_REVIEW"), getLanguage("BT_REVIEW"),
+                              getLanguage("BT_LATER"), [this, asked](int answer) {
+                                  GameDataPool& state = GameDataPool::getInstance();
+                                  state.setInt(static_cast<int32_t>(asked), "review_show_time");
+                                  if (answer == 1) {
+                                      state.addInt(1, "show_review_count");
+                                      if (dialogs_) {
+                                          dialogs_->openUrl(getReviewURL());
+                                      }
+                                  }
+                              });
+    return true;
+}
+
+std::string GameDirector::getReviewURL() const
+{
+    return AppSettings::getInstance().get("review_url");
+}
+
+std::string GameDirector::getFormURL() const
+{
+    bool japanese = getCurrentLanguage() == GameContext::kLanguageJapanese;
+    return AppSettings::getInstance().get(japanese ? "form_url_jp" : "form_url_en");
+}
+
+// Ads
+
+void GameDirector::initAd()
+{
+    AdManager& ads = AdManager::getInstance();
+    const DataModelPtr& master = getMasterData();
+    ads.setIsRelease(true);
+    ads.initAdManager(master ? master->getData("Resources.ad") : nullptr);
+    ads.setRewardCallback([this] {
+        GameDataPool::getInstance().addDia(1);
+        if (dialogs_) {
+            dialogs_->showOkDialog(nullptr, getLanguage("DL_REWARD2"), nullptr);
+        }
+        if (rewardPaidListener_) {
+            rewardPaidListener_();
+        }
+        AdManager::getInstance().loadRewardVideoAny();
+    });
+}
+
+bool GameDirector::isInterstitialAdPermit() const
+{
+    return now() - lastInterstitialTime_ >= kInterstitialInterval;
+}
+
+void GameDirector::onShowInterstitialAd()
+{
+    lastInterstitialTime_ = now();
+}
+
+void GameDirector::showInterstitial()
+{
+    AdManager& ads = AdManager::getInstance();
+    if (ads.isInterstitialAdReady() && isInterstitialAdPermit()) {
+        ads.playInterstitialAd();
+        onShowInterstitialAd();
+    }
+}
+
+// Analytics
+
+void GameDirector::sendDungeonEvent(const DataModelPtr& dungeon, const char* action)
+{
+    int id = dungeon ? dungeon->getInt("id") : 0;
+    GAManager::getInstance().send("Dg_" + std::to_string(id), action, "",
+                                  GameDataPool::getInstance().getMyPartyAvgLevel());
+}
+
+void GameDirector::sendAnalyticsDungeonClear(const DataModelPtr& dungeon)
+{
+    sendDungeonEvent(dungeon, "Clear");
+}
+
+void GameDirector::sendAnalyticsDungeonExit(const DataModelPtr& dungeon)
+{
+    sendDungeonEvent(dungeon, "Exit");
+}
+
+void GameDirector::sendAnalyticsDungeonIn(const DataModelPtr& dungeon)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    std::vector<DataModelPtr> party = pool.getMyParty();
+    std::string classes;
+    for (const DataModelPtr& hero : party) {
+        if (!classes.empty()) {
+            classes += '_';
+        }
+        classes += hero->getString("class");
+    }
+    int id = dungeon ? dungeon->getInt("id") : 0;
+    GAManager& analytics = GAManager::getInstance();
+    analytics.send("Dg_" + std::to_string(id), "In", classes, pool.getMyPartyAvgLevel());
+
+    auto skillOrNone = [](const DataModelPtr& hero, const char* path) {
+        std::string skill = hero->getString(path);
+        return skill.empty() ? std::string("none") : skill;
+    };
+    for (const DataModelPtr& hero : party) {
+        std::string action = "pri=" + skillOrNone(hero, "skill.primary") +
+                             ",sup=" + skillOrNone(hero, "skill.super_0") +
+                             ",pas1=" + skillOrNone(hero, "skill.passive_0") +
+                             ",pas2=" + skillOrNone(hero, "skill.passive_1");
+        analytics.send("Class_" + hero->getString("class"), action, "", hero->getInt("level"));
+    }
+}
+
+// Ranking state
+
+bool GameDirector::isLoggedIn() const
+{
+    return GameContext::getInstance().isLoggedIn();
+}
+
+void GameDirector::setLoggedIn(bool loggedIn)
+{
+    GameContext::getInstance().setLoggedIn(loggedIn);
+}
+
+int GameDirector::getNowRankMapID() const
+{
+    return GameDataPool::getInstance().getNowRankMapID();
+}
+
+// Geometry
+
+void GameDirector::setVisibleArea(const Rect& visible)
+{
+    visibleOverride_ = true;
+    visible_ = visible;
+}
+
+Rect GameDirector::visibleRect() const
+{
+    return visibleOverride_ ? visible_ : Director::getInstance().getVisibleRect();
+}
+
+Vec2 GameDirector::centerPoint() const
+{
+    Rect visible = visibleRect();
+    return Vec2(visible.origin.x + visible.size.width * 0.5f,
+                visible.origin.y + visible.size.height * 0.5f);
+}
+
+float GameDirector::getContentsScale() const
+{
+    return visibleRect().size.height < kTabletHeightLimit ? kTabletScale : 1.0f;
+}
+
+Rect GameDirector::bannerContentRect() const
+{
+    Rect visible = visibleRect();
+    float height = isTabletResolution() ? kTabletBannerHeight : kBannerHeight;
+    return Rect(visible.origin.x, visible.origin.y, visible.size.width, height);
+}
+
+Rect GameDirector::mainContentRect() const
+{
+    Rect visible = visibleRect();
+    float banner = bannerContentRect().size.height;
+    return Rect(visible.origin.x, visible.origin.y + banner, visible.size.width,
+                visible.size.height - banner);
+}

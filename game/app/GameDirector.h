@@ -1,0 +1,238 @@
+#pragma once
+// The application core every screen reaches for: it owns the master data and the setting
+// document (kept in GameContext so the rules can read them without the engine), the
+// data-loaded flag, the save file, texts and balance values, tutorials, the review prompt,
+// interstitial pacing, analytics events, screen geometry and sound (GameSound).
+//
+// The save file is "<writable dir>data": Base64 of the AES-enciphered compact JSON of the
+// player state. It is written atomically (a file beside it, flushed and synced, renamed over
+// the old one), so an interrupted write leaves the previous save intact, and never while no
+// save was loaded or set up, so a save that failed to load is never overwritten.
+//
+// A process-wide singleton; the app calls update(dt) once per frame.
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
+#include "game/app/GameSound.h"
+#include "game/data/DataModel.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class DialogPresenter;
+
+class GameDirector
+{
+  public:
+    // loadData results.
+    static constexpr int kLoadOk = 0;
+    static constexpr int kLoadNoFile = 1;
+    static constexpr int kLoadUndecodable = 2;
+    static constexpr int kLoadNotADocument = 3;
+
+    static constexpr int kInterstitialInterval = 180;
+    static constexpr int kReviewInterval = 259200;
+
+    // The cipher of the save file: plain JSON to file text and back ("" when it fails). The
+    // default is AES-128-ECB under the save key, in Base64.
+    struct SaveCodec
+    {
+        std::function<std::string(const std::string& plain)> encode;
+        std::function<std::string(const std::string& text)> decode;
+    };
+    // The hero rules a new game needs (connected by RuleWiring; tests may use fixtures).
+    struct LaunchRules
+    {
+        std::function<DataModelPtr(const std::string& heroClass, int level)> createClass;
+        std::function<void(const DataModelPtr& hero, int rarity, bool addToInventory)>
+            createCharacterEquip;
+        // Price of a shop entry ("add_hero").
+        std::function<int(const std::string& entry)> getShopCost;
+    };
+
+    static GameDirector& getInstance();
+
+    void setSaveCodec(SaveCodec codec) { saveCodec_ = std::move(codec); }
+    void setLaunchRules(LaunchRules rules) { launchRules_ = std::move(rules); }
+    void setDialogPresenter(DialogPresenter* presenter) { dialogs_ = presenter; }
+    DialogPresenter* getDialogPresenter() const { return dialogs_; }
+    // Seconds since the epoch; tests step their own clock.
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+    int64_t now() const;
+
+    // Per-frame work: the sound-effect request history. Registered with the engine's
+    // scheduler when the director is created; registerUpdate() registers it again after the
+    // engine dropped its schedules.
+    void update(float dt);
+    void registerUpdate();
+
+    // Settings and master data: reads "res/setting/setting.json" and "res/data/data"
+    // (enciphered with the master-data key). A missing or damaged file leaves that document
+    // null; the game then runs with fallback texts and zero balance values.
+    void initSetting();
+    void setMasterDecoder(std::function<std::string(const std::vector<uint8_t>&)> decoder)
+    {
+        masterDecoder_ = std::move(decoder);
+    }
+    // Called with the master data after initSetting read it (the rule tables build from it).
+    void setMasterDataListener(std::function<void(const DataModelPtr&)> listener)
+    {
+        masterListener_ = std::move(listener);
+    }
+    const DataModelPtr& getMasterData() const;
+    const DataModelPtr& getSettingData() const;
+
+    // Save and load.
+    std::string saveFilePath() const;
+    // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key.
+    int loadData();
+    // Writes the save file when data is loaded. False when nothing was written: not loaded,
+    // no cipher, or the write failed (the old file is then untouched and the state stays in
+    // memory).
+    bool saveData();
+    bool isDataLoaded() const { return dataLoaded_; }
+    // A new game: one paladin in party slot 0 with starting equipment, START_GOLD gold.
+    void setLaunchData();
+    // Empties the player state and starts a new game.
+    void resetData();
+
+    // Texts and balance values (forwarded to GameContext).
+    std::string getLanguage(const std::string& key) const;
+    int getCurrentLanguage() const;
+    void changeLanguage();
+    float getStValue(const std::string& path) const;
+    float getGameBalanceValue(const std::string& name) const;
+
+    // Tutorials.
+    bool isTutorialDone(int n) const;
+    void tutorialDone(int n);
+    bool isTutorialPartyIn() const;
+    // Marks tutorial 3 done once the first dungeon is cleared.
+    bool isTutorialDungeonIn();
+
+    // The store-review prompt, offered three days after the last answer until accepted once.
+    bool showReviewDialog(void* parent);
+    std::string getReviewURL() const;
+    std::string getFormURL() const;
+
+    // Ads and analytics.
+    // Configures the ads (release ids) and installs the reward: 1 dia, the "DL_REWARD2"
+    // notice, a header refresh (the listener below) and the next video.
+    void initAd();
+    void setRewardPaidListener(std::function<void()> listener)
+    {
+        rewardPaidListener_ = std::move(listener);
+    }
+    bool isInterstitialAdPermit() const;
+    void onShowInterstitialAd();
+    void showInterstitial();
+    void sendAnalyticsDungeonIn(const DataModelPtr& dungeon);
+    void sendAnalyticsDungeonClear(const DataModelPtr& dungeon);
+    void sendAnalyticsDungeonExit(const DataModelPtr& dungeon);
+
+    // Ranking state owned here for the other layers.
+    bool isLoggedIn() const;
+    void setLoggedIn(bool loggedIn);
+    int getNowRankMapID() const;
+
+    // Screen geometry in design units: the engine's visible area, unless a test set one.
+    void setVisibleArea(const Rect& visible);
+    Rect visibleRect() const;
+    Vec2 visibleOrigin() const { return visibleRect().origin; }
+    Vec2 centerPoint() const;
+    float getContentsScale() const;
+    bool isTabletResolution() const { return getContentsScale() < 1.0f; }
+    Rect bannerContentRect() const;
+    Rect mainContentRect() const;
+
+    // Scenes. Every scene change goes through replaceScene, which hands the new scene to the
+    // decorator (the app adds the banner strip and the ad overlays there).
+    TransitionScenePtr createTransitionMenu(const ScenePtr& scene, bool back) const;
+    TransitionScenePtr createTransitionDungeon(const ScenePtr& scene, bool white) const;
+    ScenePtr getLaunchScene() const;
+    ScenePtr getTopScene() const;
+    void setTopSceneFactory(std::function<ScenePtr()> factory)
+    {
+        topSceneFactory_ = std::move(factory);
+    }
+    // The first scene of the run.
+    void runLaunchScene();
+    // Back: the back sound and a slide from the left; otherwise a 1 s fade through black.
+    // Then the menu music.
+    void changeTopScene(bool back);
+    // False while a dialog (a ModalLayer) is a direct child of the running scene.
+    bool isBackScene() const;
+    void replaceScene(const ScenePtr& scene, const ScenePtr& shown);
+    void setSceneDecorator(std::function<void(const ScenePtr&)> decorator)
+    {
+        sceneDecorator_ = std::move(decorator);
+    }
+    // Effect images for the battle; installed by the UI toolkit, nothing until then.
+    void preloadImage();
+    void setImagePreloader(std::function<void()> preloader)
+    {
+        imagePreloader_ = std::move(preloader);
+    }
+    // Ranking login during the boot; without a ranking client it reports failure at once.
+    void callLogin(std::function<void(int)> done);
+    void setLoginHandler(std::function<void(std::function<void(int)>)> handler)
+    {
+        loginHandler_ = std::move(handler);
+    }
+
+    // Sound.
+    GameSound& sound() { return sound_; }
+    void playBGM(const std::string& key) { sound_.playBGM(key); }
+    void playMenuBGM() { sound_.playMenuBGM(); }
+    void playSE2(const std::string& name) { sound_.playSE2(name); }
+    void playSE(const std::string& file) { sound_.playSE(file); }
+    void playSE(int n) { sound_.playSE(n); }
+    void playButtonSE() { sound_.playButtonSE(); }
+    void playBackSE() { sound_.playBackSE(); }
+    void playHealSE() { sound_.playHealSE(); }
+    void playLevelUpSE() { sound_.playLevelUpSE(); }
+    void preloadSound() { sound_.preloadSound(); }
+    void updateSEList() { sound_.updateSEList(); }
+
+    // Battle run state named here and used by the battle flow.
+    bool isBattleMode() const { return battleMode_; }
+    void setBattleMode(bool on) { battleMode_ = on; }
+    int getBattleFloor() const { return battleFloor_; }
+    void setBattleFloor(int floor) { battleFloor_ = floor; }
+    int getRankPoint() const { return rankPoints_; }
+    void addRankPoint(int points) { rankPoints_ += points; }
+    void clearRankPoint() { rankPoints_ = 0; }
+
+    // Back to the state at process start (tests): flags, clock, hooks, default ciphers, sound.
+    void resetForTest();
+
+  private:
+    GameDirector();
+
+    void installDefaultCodecs();
+    void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
+
+    bool battleMode_ = false;
+    int battleFloor_ = 0;
+    int64_t lastInterstitialTime_ = 0;
+    int rankPoints_ = 0;
+    bool dataLoaded_ = false;
+
+    GameSound sound_;
+    SaveCodec saveCodec_;
+    LaunchRules launchRules_;
+    DialogPresenter* dialogs_ = nullptr;
+    std::function<int64_t()> clock_;
+    std::function<std::string(const std::vector<uint8_t>&)> masterDecoder_;
+    std::function<void(const DataModelPtr&)> masterListener_;
+    std::function<void()> rewardPaidListener_;
+    std::function<ScenePtr()> topSceneFactory_;
+    std::function<void(const ScenePtr&)> sceneDecorator_;
+    std::function<void()> imagePreloader_;
+    std::function<void(std::function<void(int)>)> loginHandler_;
+    bool visibleOverride_ = false;
+    Rect visible_;
+};

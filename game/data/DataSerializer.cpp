@@ -1,0 +1,356 @@
+#include "game/data/DataSerializer.h"
+
+#include "engine/base/FileUtil.h"
+
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Full precision so that a double written by us reads back as the very same double.
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+
+// The text up to the first NUL byte, as a string value.
+DataValuePtr stringUpToNul(const char* text, size_t length)
+{
+    const void* nul = std::memchr(text, '\0', length);
+    size_t kept = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+    return DataValue::createString(std::string(text, kept));
+}
+
+// Builds the model while rapidjson reads the text, without an intermediate document. Values
+// of an array wait on one shared stack until the array ends; members of an object are stored
+// as soon as their value is complete, so a repeated name ends at its last position.
+class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
+{
+public:
+    DataModelPtr takeRoot() { return std::move(root_); }
+
+    bool Null() { return true; }
+    bool Bool(bool) { return true; }
+    bool Int(int i) { return add(DataValue::createDouble(i)); }
+    bool Uint(unsigned u) { return add(DataValue::createDouble(u)); }
+    bool Int64(int64_t i) { return add(DataValue::createDouble(static_cast<double>(i))); }
+    bool Uint64(uint64_t u)
+    {
+        if (u > static_cast<uint64_t>(INT64_MAX)) {
+            return true; // beyond the signed 64-bit range: maps to nothing
+        }
+        return add(DataValue::createDouble(static_cast<double>(u)));
+    }
+    bool Double(double d) { return add(DataValue::createDouble(d)); }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        return add(stringUpToNul(text, length));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        top().key.assign(text, length);
+        return true;
+    }
+    bool StartObject()
+    {
+        if (!enter(false)) {
+            return false;
+        }
+        top().model = DataModel::create();
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        DataModelPtr model = std::move(top().model);
+        leave();
+        if (depth_ == 0) {
+            root_ = std::move(model);
+            return true;
+        }
+        return add(DataValue::createModel(std::move(model)));
+    }
+    bool StartArray()
+    {
+        if (!enter(true)) {
+            return false;
+        }
+        top().firstElement = elements_.size();
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        auto first = elements_.begin() + static_cast<long>(top().firstElement);
+        DataArray array(std::make_move_iterator(first), std::make_move_iterator(elements_.end()));
+        elements_.erase(first, elements_.end());
+        leave();
+        if (depth_ == 0) {
+            return true; // a root array: callers only want objects
+        }
+        return add(DataValue::createArray(std::move(array)));
+    }
+
+private:
+    struct Frame
+    {
+        bool isArray = false;
+        DataModelPtr model;       // an object being read
+        std::string key;          // the name of the member being read
+        size_t firstElement = 0;  // where an array's elements start on elements_
+    };
+
+    bool enter(bool isArray)
+    {
+        if (depth_ >= DataSerializer::kMaxDepth) {
+            return false; // ends the parse with an error: too deep to be a document of ours
+        }
+        if (frames_.size() == static_cast<size_t>(depth_)) {
+            frames_.emplace_back();
+        }
+        ++depth_;
+        top().isArray = isArray;
+        return true;
+    }
+
+    // Frames stay allocated when left, so their key buffers are reused by the next sibling.
+    void leave() { --depth_; }
+    Frame& top() { return frames_[static_cast<size_t>(depth_ - 1)]; }
+
+    bool add(DataValuePtr value)
+    {
+        if (depth_ == 0) {
+            return true; // a scalar root
+        }
+        Frame& frame = top();
+        if (frame.isArray) {
+            elements_.push_back(std::move(value));
+        } else {
+            frame.model->setValue(std::move(value), frame.key);
+        }
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+    DataArray elements_;
+    DataModelPtr root_;
+    int depth_ = 0;
+};
+
+// A finite double as the shortest decimal text that reads back to the same double, laid out
+// the way rapidjson lays numbers out (5.0, 0.25, 1e21, 1.5e-7, -0.0). rapidjson's own digit
+// generator is not always the shortest, so the digits come from std::to_chars.
+size_t formatDouble(double value, char* out)
+{
+    char* start = out;
+    if (std::signbit(value)) {
+        *out++ = '-';
+        value = -value;
+    }
+    if (value == 0.0) {
+        std::memcpy(out, "0.0", 3);
+        return static_cast<size_t>(out + 3 - start);
+    }
+    char scientific[40]; // d.ddddde-XXX
+    char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                              std::chars_format::scientific).ptr;
+    char* exponentMark = std::find(scientific, end, 'e');
+    int exponent = 0;
+    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), end, exponent);
+    int length = 0;
+    for (char* p = scientific; p != exponentMark; ++p) {
+        if (*p != '.') {
+            out[length++] = *p;
+        }
+    }
+    char* last = rapidjson::internal::Prettify(out, length, exponent - (length - 1), 324);
+    return static_cast<size_t>(last - start);
+}
+
+// Writes a finite double in our formatting as a raw number token.
+template <typename Writer> void writeDouble(Writer& writer, double value)
+{
+    char text[64];
+    size_t length = formatDouble(value, text);
+    writer.RawValue(text, length, rapidjson::kNumberType);
+}
+
+bool isFiniteDouble(const DataValue& value)
+{
+    return !value.isDouble() || std::isfinite(value.doubleValue());
+}
+
+// Whether a value inside a container with `depth` containers around it is written: it needs a
+// JSON form, and a nested container must stay within the depth the reader accepts.
+bool isWritableAt(const DataValuePtr& value, int depth)
+{
+    if (!DataSerializer::isSerializedValue(value)) {
+        return false;
+    }
+    bool container = value->isArray() || value->isModel();
+    return !container || depth + 2 <= DataSerializer::kMaxDepth;
+}
+
+template <typename Writer> void writeValue(Writer& writer, const DataValue& value, int depth);
+
+template <typename Writer> void writeModel(Writer& writer, const DataModel& model, int depth)
+{
+    writer.StartObject();
+    model.forEach([&](const std::string& key, const DataValuePtr& value) {
+        if (!isWritableAt(value, depth)) {
+            return;
+        }
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        writeValue(writer, *value, depth + 1);
+    });
+    writer.EndObject();
+}
+
+template <typename Writer> void writeArray(Writer& writer, const DataArray& array, int depth)
+{
+    writer.StartArray();
+    for (const DataValuePtr& element : array) {
+        if (!isWritableAt(element, depth)) {
+            continue;
+        }
+        writeValue(writer, *element, depth + 1);
+    }
+    writer.EndArray();
+}
+
+// depth counts the containers around the value; callers have checked that it is writable.
+template <typename Writer> void writeValue(Writer& writer, const DataValue& value, int depth)
+{
+    switch (value.kind()) {
+    case DataValue::Kind::Integer:
+        writer.Int(value.intValue());
+        break;
+    case DataValue::Kind::Double:
+        writeDouble(writer, value.doubleValue());
+        break;
+    case DataValue::Kind::String: {
+        const std::string& text = value.stringValue();
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        break;
+    }
+    case DataValue::Kind::Array:
+        writeArray(writer, value.arrayValue(), depth);
+        break;
+    case DataValue::Kind::Model:
+        writeModel(writer, *value.modelValue(), depth);
+        break;
+    case DataValue::Kind::Object:
+        break;
+    }
+}
+
+template <typename Write> std::string writeText(bool pretty, Write&& write)
+{
+    rapidjson::StringBuffer buffer;
+    if (pretty) {
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 4);
+        write(writer);
+    } else {
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        write(writer);
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+} // namespace
+
+DataModelPtr DataSerializer::parseJson(const std::string& text)
+{
+    // A raw NUL byte is never valid JSON, and rapidjson would take it for the end of the text.
+    if (text.empty() || std::memchr(text.data(), '\0', text.size())) {
+        return nullptr;
+    }
+    ModelBuilder builder;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());
+    if (reader.Parse<kParseFlags>(stream, builder).IsError()) {
+        return nullptr;
+    }
+    return builder.takeRoot();
+}
+
+DataModelPtr DataSerializer::parseJsonFromFile(const std::string& path)
+{
+    std::string text = FileUtil::getInstance().getStringFromFile(path);
+    return text.empty() ? nullptr : parseJson(text);
+}
+
+std::string DataSerializer::serialize(const DataModel& model, bool pretty)
+{
+    return writeText(pretty, [&](auto& writer) { writeModel(writer, model, 0); });
+}
+
+std::string DataSerializer::serializeValue(const DataValuePtr& value, bool pretty)
+{
+    if (!isSerializedValue(value)) {
+        return std::string();
+    }
+    return writeText(pretty, [&](auto& writer) { writeValue(writer, *value, 0); });
+}
+
+DataModelPtr DataSerializer::parseObject(const rapidjson::Value& object, int depth)
+{
+    if (!object.IsObject() || depth >= kMaxDepth) {
+        return nullptr;
+    }
+    DataModelPtr model = DataModel::create();
+    for (const auto& member : object.GetObject()) {
+        if (DataValuePtr value = parseValue(member.value, depth + 1)) {
+            std::string name(member.name.GetString(), member.name.GetStringLength());
+            model->setValue(std::move(value), name);
+        }
+    }
+    return model;
+}
+
+DataValuePtr DataSerializer::parseArray(const rapidjson::Value& array, int depth)
+{
+    if (!array.IsArray() || depth >= kMaxDepth) {
+        return nullptr;
+    }
+    DataArray elements;
+    elements.reserve(array.Size());
+    for (const auto& element : array.GetArray()) {
+        if (DataValuePtr value = parseValue(element, depth + 1)) {
+            elements.push_back(std::move(value));
+        }
+    }
+    return DataValue::createArray(std::move(elements));
+}
+
+DataValuePtr DataSerializer::parseValue(const rapidjson::Value& value, int depth)
+{
+    switch (value.GetType()) {
+    case rapidjson::kObjectType: {
+        DataModelPtr model = parseObject(value, depth);
+        return model ? DataValue::createModel(std::move(model)) : nullptr;
+    }
+    case rapidjson::kArrayType:
+        return parseArray(value, depth);
+    case rapidjson::kStringType:
+        return stringUpToNul(value.GetString(), value.GetStringLength());
+    case rapidjson::kNumberType:
+        if (value.IsUint64() && !value.IsInt64()) {
+            return nullptr; // 2^63 to 2^64-1 maps to nothing
+        }
+        return DataValue::createDouble(value.GetDouble());
+    default:
+        return nullptr; // true, false, null
+    }
+}
+
+bool DataSerializer::isSerializedValue(const DataValuePtr& value)
+{
+    return value && value->kind() != DataValue::Kind::Object && isFiniteDouble(*value);
+}

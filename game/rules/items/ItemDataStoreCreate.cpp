@@ -1,0 +1,359 @@
+// Item creation: effect pools and sets, sub and extra effects, the three creation routes and
+// the drop of a defeated enemy.
+#include "game/rules/items/ItemDataStore.h"
+
+#include "engine/base/Random.h"
+#include "game/data/BaseUtility.h"
+#include "game/state/GameContext.h"
+#include "game/state/GameDataPool.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+// Slot codes of the catalogue.
+constexpr int kCodeEmpty = 0;
+constexpr int kCodeEmptyToo = -3;
+constexpr int kCodePool = -2;
+constexpr int kCodeFirstSet = -4;
+
+DataModelPtr getEffectTable()
+{
+    const DataModelPtr& master = GameContext::getInstance().getMasterData();
+    return master ? master->getData("ItemData.ItemEffect") : nullptr;
+}
+
+DataModelPtr findEffect(const DataModelPtr& effects, int id)
+{
+    return effects ? effects->getData(std::to_string(id)) : nullptr;
+}
+
+bool contains(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Draws one definition of the pool and removes it; its "id" (0 ends the filling).
+int drawFromPool(std::vector<DataModelPtr>& pool)
+{
+    int index = Random::getInstance().nextInt(0, static_cast<int>(pool.size()) - 1);
+    int id = pool[static_cast<size_t>(index)]->getInt("id");
+    if (id != 0) {
+        pool.erase(pool.begin() + index);
+    }
+    return id;
+}
+
+int drawFromList(const std::vector<int>& list)
+{
+    return list[static_cast<size_t>(Random::getInstance().nextInt(0, static_cast<int>(list.size()) - 1))];
+}
+
+// The rolled value of an effect definition for an item of a rarity.
+double rollEffectValue(const DataModel& definition, int rarity)
+{
+    float max = static_cast<float>(definition.getDouble("max_value"));
+    float min = static_cast<float>(definition.getDouble("min_value"));
+    return ItemDataStore::getSubValueRandomChange(max, min, rarity);
+}
+
+bool passesDropGate(int dtype, int level, int tier)
+{
+    switch (dtype) {
+    case 1:
+        return level >= 30;
+    case 2:
+        return level >= 30 && tier >= 3;
+    default:
+        return true;
+    }
+}
+
+std::vector<int> collectRarityAndType(int rarity, int type)
+{
+    std::vector<int> found;
+    for (int i = 0; i < ItemDataStore::getItemDataInfoCount(); ++i) {
+        const ItemDataStore::ItemDataInfo* info = ItemDataStore::getItemDataInfo(i);
+        if (info->rarity == rarity && info->type == type) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<DataModelPtr> ItemDataStore::getItemEffectList(int index, int kind)
+{
+    std::vector<DataModelPtr> pool;
+    DataModelPtr effects = getEffectTable();
+    if (!effects) {
+        return pool;
+    }
+    pool.reserve(static_cast<size_t>(effects->count()));
+    effects->forEach([&pool, kind](const std::string&, const DataValuePtr& value) {
+        if (!value->isModel()) {
+            return;
+        }
+        int slotType = value->modelValue()->getInt("slot_type");
+        if (slotType == kind || slotType == 0) {
+            pool.push_back(value->modelValue());
+        }
+    });
+    return pool;
+}
+
+std::vector<int> ItemDataStore::getItemEffectSet(int n, const std::vector<int>& excluded)
+{
+    std::vector<int> list;
+    const DataModelPtr& master = GameContext::getInstance().getMasterData();
+    DataModelPtr sets = master ? master->getData("ItemData.EffectSet") : nullptr;
+    DataModelPtr set = sets ? sets->getData(std::to_string(n)) : nullptr;
+    if (!set) {
+        return list;
+    }
+    for (int k = 1; k <= 20; ++k) {
+        int id = set->getInt("ef" + std::to_string(k));
+        if (id > 0 && !contains(excluded, id)) {
+            list.push_back(id);
+        }
+    }
+    return list;
+}
+
+std::vector<int> ItemDataStore::getItemEffectSet(int n, int excluded)
+{
+    return excluded > 0 ? getItemEffectSet(n, std::vector<int>{excluded})
+                        : getItemEffectSet(n, std::vector<int>{});
+}
+
+std::vector<int> ItemDataStore::searchItemInfo(int rarity, int type,
+                                               const std::vector<int>& categories)
+{
+    std::vector<int> found;
+    for (int i = 0; i < getItemDataInfoCount(); ++i) {
+        const ItemDataInfo* info = getItemDataInfo(i);
+        if ((rarity == -1 || info->rarity == rarity) && (type == -1 || info->type == type) &&
+            (categories.empty() || contains(categories, info->category))) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+void ItemDataStore::addSubEffectV2(const DataModelPtr& item, int index)
+{
+    const ItemDataInfo* info = getItemDataInfo(index);
+    if (!item || !info) {
+        return;
+    }
+    std::vector<DataModelPtr> pool = getItemEffectList(index, kSlotKindSub);
+    if (pool.empty()) {
+        return;
+    }
+    DataModelPtr effects = getEffectTable();
+    std::vector<int> taken = {item->getInt("mainEffect")};
+    int rarity = item->getInt("rarity");
+    int placed = 0;
+    for (int code : {info->sub1, info->sub2}) {
+        int id = code;
+        if (code == kCodeEmpty || code == kCodeEmptyToo) {
+            continue;
+        }
+        if (code == kCodePool) {
+            if (pool.empty()) {
+                continue;
+            }
+            id = drawFromPool(pool);
+            if (id == 0) {
+                return;
+            }
+        } else if (code <= kCodeFirstSet) {
+            std::vector<int> list = getItemEffectSet(code, taken);
+            if (list.empty()) {
+                continue;
+            }
+            id = drawFromList(list);
+        }
+        DataModelPtr definition = findEffect(effects, id);
+        if (!definition) {
+            continue;
+        }
+        int written = definition->getInt("id");
+        double value = rollEffectValue(*definition, rarity);
+        const char* effectKey = placed == 0 ? "subEffect" : "subEffect2";
+        const char* valueKey = placed == 0 ? "subValue" : "subValue2";
+        item->setInt(written, effectKey);
+        item->setDouble(value, valueKey);
+        taken.push_back(written);
+        ++placed;
+    }
+}
+
+void ItemDataStore::addExtraEffectV2(const DataModelPtr& item, int index)
+{
+    const ItemDataInfo* info = getItemDataInfo(index);
+    if (!item || !info) {
+        return;
+    }
+    std::vector<DataModelPtr> pool = getItemEffectList(index, kSlotKindExtra);
+    if (pool.empty()) {
+        return;
+    }
+    DataModelPtr effects = getEffectTable();
+    int chance = static_cast<int>(GameContext::getInstance().getGameBalanceValue("EX_SLOT_RATE"));
+    int rarity = item->getInt("rarity");
+    std::vector<int> placed;
+    for (int code : {info->ex1, info->ex2, info->ex3}) {
+        int id = code;
+        if (code == kCodeEmpty || code == kCodeEmptyToo) {
+            continue;
+        }
+        if (code == kCodePool) {
+            if (pool.empty()) {
+                continue;
+            }
+            id = drawFromPool(pool);
+            if (id == 0) {
+                return;
+            }
+        } else if (code <= kCodeFirstSet) {
+            std::vector<int> list = getItemEffectSet(code, placed);
+            if (!BaseUtility::randomChallenge(chance, 10000)) {
+                return;
+            }
+            if (list.empty()) {
+                continue;
+            }
+            id = drawFromList(list);
+        }
+        DataModelPtr definition = findEffect(effects, id);
+        if (!definition) {
+            continue;
+        }
+        double value = rollEffectValue(*definition, rarity);
+        std::string slot = std::to_string(placed.size() + 1);
+        item->setInt(id, "extra" + slot + "Effect");
+        item->setDouble(value, "extra" + slot + "Value");
+        placed.push_back(id);
+    }
+}
+
+DataModelPtr ItemDataStore::itemCreateWithInfo(int index, int level)
+{
+    const ItemDataInfo* info = getItemDataInfo(index);
+    if (!info) {
+        return nullptr;
+    }
+    int rolledLevel = level + Random::getInstance().nextInt(0, 6) - 3;
+    if (rolledLevel <= 9) {
+        rolledLevel = 10;
+    }
+    int mainEffect = getMainEffect(info->type);
+    int mainValue = getMainValueJudge(info->type, info->rarity, rolledLevel, info->category);
+
+    DataModelPtr item = DataModel::create();
+    item->setString(info->name, "name");
+    item->setString(info->image, "image");
+    item->setInt(info->rarity, "rarity");
+    item->setInt(info->type, "type");
+    item->setInt(info->category, "category");
+    item->setInt(level, "require_level");
+    item->setInt(mainEffect, "mainEffect");
+    item->setInt(mainValue, "mainValue");
+    item->setString(std::to_string(GameDataPool::getInstance().getUniqueItemID()), "uid");
+    addSubEffectV2(item, index);
+    addExtraEffectV2(item, index);
+    item->setInt(getSortScore(item), "score");
+    return item;
+}
+
+DataModelPtr ItemDataStore::itemCreate(int level, int rarity, int type, int /*unused*/, int table)
+{
+    int rolledRarity = judgeRarity(table);
+    int rolledType = judgeType();
+    std::vector<int> found =
+        collectRarityAndType(rarity < 0 ? rolledRarity : rarity, type < 0 ? rolledType : type);
+    if (found.empty()) {
+        return nullptr;
+    }
+    return itemCreateWithInfo(pickIndex(found), level);
+}
+
+DataModelPtr ItemDataStore::itemCreateWithDrop(int level, int table, int tier)
+{
+    int rarity = judgeRarity(table);
+    int type = judgeType();
+    std::vector<int> found;
+    for (int i : collectRarityAndType(rarity, type)) {
+        if (passesDropGate(getItemDataInfo(i)->dtype, level, tier)) {
+            found.push_back(i);
+        }
+    }
+    if (found.empty()) {
+        return nullptr;
+    }
+    return itemCreateWithInfo(pickIndex(found), level);
+}
+
+DataModelPtr ItemDataStore::itemCreateDetail(int level, int rarity, int type,
+                                             const std::vector<int>& categories)
+{
+    std::vector<int> found = searchItemInfo(rarity, type, categories);
+    if (found.empty()) {
+        return nullptr;
+    }
+    return itemCreateWithInfo(pickIndex(found), level);
+}
+
+DataModelPtr ItemDataStore::checkItemDrop(const DataModelPtr& enemy, const DataModelPtr& dungeon,
+                                          float find)
+{
+    int tier = enemy ? enemy->getInt("tier") : 0;
+    if (!checkDrop(find, tier)) {
+        return nullptr;
+    }
+    GameDataPool& pool = GameDataPool::getInstance();
+    int low = dungeon ? dungeon->getInt("lv_min") : 0;
+    int high = dungeon ? dungeon->getInt("lv_max") : 0;
+    int rift = pool.getInt("rift_level");
+    if (rift > 0) {
+        float add = GameContext::getInstance().getGameBalanceValue("RIFT_DROP_LEVEL_ADD");
+        high = static_cast<int>(static_cast<float>(high) + add * static_cast<float>(rift));
+    }
+    Random& random = Random::getInstance();
+    int level = random.nextInt(low, high);
+    int required = low - random.nextInt(low / 4, low / 2 + 1);
+    required = std::clamp(required, 1, 99);
+
+    DataModelPtr item = itemCreateWithDrop(level, 0, tier);
+    if (!item) {
+        return nullptr;
+    }
+    item->setInt(1, "is_new");
+    item->setInt(required, "require_level");
+    if (isAutoSell(item)) {
+        item->setInt(1, "is_auto_sell");
+        pool.addGold(getSellPrice(item));
+        pool.addAutoSellItem(item);
+    } else {
+        pool.addItem(item);
+    }
+    return item;
+}
+
+int ItemDataStore::getSortScore(const DataModelPtr& item)
+{
+    if (!item) {
+        return 0;
+    }
+    int score = static_cast<int>(item->getDouble("mainValue"));
+    for (int slot = 1; slot <= 3; ++slot) {
+        if (getExtraEffect(*item, slot) != 0) {
+            score += 2;
+        }
+    }
+    return score;
+}

@@ -1,0 +1,301 @@
+// Finding skill records, slots, learning, skill points and the passive queries.
+#include "game/rules/skills/SkillDataStoreV2.h"
+
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/skills/SkillDataStore.h"
+#include "game/rules/skills/SkillMath.h"
+#include "game/state/GameContext.h"
+
+namespace {
+
+DataModelPtr getClassMap(const std::string& cls)
+{
+    const DataModelPtr& master = GameContext::getInstance().getMasterData();
+    if (!master || cls.empty()) {
+        return nullptr;
+    }
+    DataModelPtr skills = master->getData("SkillData");
+    return skills ? skills->getData(cls) : nullptr;
+}
+
+// The nested model stored under one plain key (ids may hold any character).
+DataModelPtr getEntry(const DataModelPtr& map, const std::string& key)
+{
+    if (!map || key.empty()) {
+        return nullptr;
+    }
+    DataValuePtr value = map->get(key, true);
+    return value && value->isModel() ? value->modelValue() : nullptr;
+}
+
+std::string getHeroClass(const DataModelPtr& hero)
+{
+    return hero ? hero->getString("class") : std::string();
+}
+
+// The record held by a slot path ("skill.passive_0"), resolved in the hero's class.
+DataModelPtr getSlotSkill(const DataModelPtr& hero, const char* slotKey)
+{
+    if (!hero) {
+        return nullptr;
+    }
+    std::string id = hero->getString(slotKey);
+    if (id.empty()) {
+        return nullptr;
+    }
+    return SkillDataStoreV2::getSkill(getHeroClass(hero), id);
+}
+
+DataModelPtr getOrCreateSlotMap(const DataModelPtr& hero)
+{
+    DataModelPtr slots = hero->getData("skill");
+    if (!slots) {
+        slots = DataModel::create();
+        hero->setData(slots, "skill");
+    }
+    return slots;
+}
+
+constexpr const char* kPassiveSlots[] = {"skill.passive_0", "skill.passive_1"};
+
+} // namespace
+
+DataModelPtr SkillDataStoreV2::getSkill(const std::string& cls, const std::string& id)
+{
+    DataModelPtr map = getClassMap(cls);
+    if (!map || id.empty()) {
+        return nullptr;
+    }
+    DataModelPtr found;
+    map->forEach([&](const std::string&, const DataValuePtr& value) {
+        if (!found && value->isModel() && value->modelValue()->getString("id") == id) {
+            found = value->modelValue();
+        }
+    });
+    return found;
+}
+
+DataModelPtr SkillDataStoreV2::getSkill(const std::string& id)
+{
+    for (const std::string& cls : CharacterDataStore::getClassIdList()) {
+        if (DataModelPtr found = getEntry(getClassMap(cls), id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<DataModelPtr> SkillDataStoreV2::getBaseSkillList(const std::string& cls, int type)
+{
+    std::vector<DataModelPtr> list;
+    DataModelPtr map = getClassMap(cls);
+    if (!map) {
+        return list;
+    }
+    map->forEach([&](const std::string&, const DataValuePtr& value) {
+        if (!value->isModel()) {
+            return;
+        }
+        const DataModelPtr& record = value->modelValue();
+        if (record->getInt("level") == 1 && (type == -1 || record->getInt("type") == type)) {
+            list.push_back(record);
+        }
+    });
+    return list;
+}
+
+DataModelPtr SkillDataStoreV2::getSkillLevel(const std::string& cls, const DataModelPtr& skill,
+                                             int level)
+{
+    DataModelPtr map = getClassMap(cls);
+    if (!map || !skill) {
+        return nullptr;
+    }
+    std::string name = skill->getString("name");
+    DataModelPtr found;
+    map->forEach([&](const std::string&, const DataValuePtr& value) {
+        if (found || !value->isModel()) {
+            return;
+        }
+        const DataModelPtr& record = value->modelValue();
+        if (record->getString("name") == name && record->getInt("level") == level) {
+            found = record;
+        }
+    });
+    return found;
+}
+
+bool SkillDataStoreV2::isEqualSkill(const DataModelPtr& a, const DataModelPtr& b)
+{
+    return a && b && a->getString("name") == b->getString("name");
+}
+
+std::vector<std::string> SkillDataStoreV2::getSkillSlotKey()
+{
+    return {"skill.primary", "skill.super_0", "skill.passive_0", "skill.passive_1"};
+}
+
+int SkillDataStoreV2::slotKeyToSkillType(const std::string& slot)
+{
+    if (slot.find(".passive") != std::string::npos) {
+        return kTypePassive;
+    }
+    if (slot.find(".super") != std::string::npos) {
+        return kTypeSuper;
+    }
+    if (slot.find(".primary") != std::string::npos) {
+        return kTypePrimary;
+    }
+    return -1;
+}
+
+std::string SkillDataStoreV2::getSkillTypeName(const std::string& slot)
+{
+    switch (slotKeyToSkillType(slot)) {
+    case kTypePassive:
+        return GameContext::getInstance().getLanguage("SKTYPE_PAS");
+    case kTypeSuper:
+        return GameContext::getInstance().getLanguage("SKTYPE_SUP");
+    case kTypePrimary:
+        return GameContext::getInstance().getLanguage("SKTYPE_PRI");
+    default:
+        return slot;
+    }
+}
+
+void SkillDataStoreV2::setPrimarySkill(const DataModelPtr& hero, const DataModelPtr& skill)
+{
+    if (!hero || !skill) {
+        return;
+    }
+    getOrCreateSlotMap(hero)->setString(skill->getString("id"), "primary");
+}
+
+void SkillDataStoreV2::setSuperSkill(const DataModelPtr& hero, const DataModelPtr& skill, int index)
+{
+    if (!hero || !skill || index < 0) {
+        return;
+    }
+    getOrCreateSlotMap(hero)->setString(skill->getString("id"), "super_" + std::to_string(index));
+}
+
+void SkillDataStoreV2::setPassiveSkill(const DataModelPtr& hero, const DataModelPtr& skill,
+                                       int index)
+{
+    if (!hero || !skill || index < 0 || index > 1) {
+        return;
+    }
+    DataModelPtr slots = getOrCreateSlotMap(hero);
+    for (int i = 0; i < 2; ++i) {
+        if (isEqualSkill(getSlotSkill(hero, kPassiveSlots[i]), skill)) {
+            slots->setString("", "passive_" + std::to_string(i));
+        }
+    }
+    slots->setString(skill->getString("id"), "passive_" + std::to_string(index));
+}
+
+DataModelPtr SkillDataStoreV2::addSkillLevel(const DataModelPtr& hero, const DataModelPtr& skill)
+{
+    if (!hero) {
+        return nullptr;
+    }
+    std::string cls = getHeroClass(hero);
+    DataModelPtr base = getSkillLevel(cls, skill, 1);
+    if (!base) {
+        return nullptr;
+    }
+    std::string baseId = base->getString("id");
+    DataModelPtr learned = base->clone();
+    learned->setInt(SkillDataStore::getCustomLevel(hero, baseId), "level");
+    // A refused raise (maximum reached, too few points) yields nothing, so that the caller
+    // does not place and announce a level that was never bought.
+    if (!SkillDataStore::addCustomLevel(learned, hero, false)) {
+        return nullptr;
+    }
+    return getSkillLevel(cls, skill, SkillDataStore::getCustomLevel(hero, baseId));
+}
+
+int SkillDataStoreV2::getSkillPointAdd(int level)
+{
+    float n = GameContext::getInstance().getGameBalanceValue("SKILL_GET_N");
+    int add = SkillMath::truncate(GameContext::getInstance().getGameBalanceValue("SKILL_GET_ADD"));
+    if (!(n > 0.0f)) {
+        return 1; // without a step length every level gives the first step's single point
+    }
+    // The quotient stays in single precision on purpose: at level 21 with a step of 10 it lies
+    // just below 2.1, so adding 0.9 stays below 3 and the level still counts as step 2.
+    float quotient = static_cast<float>(level) / n;
+    int step = SkillMath::truncate(static_cast<double>(quotient) + 0.9);
+    return step > 1 ? (step - 1) * add : 1;
+}
+
+int SkillDataStoreV2::getSkillPointTotal(int level)
+{
+    int total = 0;
+    for (int i = 2; i <= level; ++i) {
+        total += getSkillPointAdd(i);
+    }
+    return total;
+}
+
+void SkillDataStoreV2::resetCustomV2(const DataModelPtr& hero)
+{
+    if (!hero || !hero->getData("custom")) {
+        return;
+    }
+    hero->remove("custom");
+    hero->remove("skill");
+    hero->setInt(getSkillPointTotal(hero->getInt("level")), "skill_point");
+}
+
+std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPtr& hero)
+{
+    std::vector<DataModelPtr> list;
+    for (const char* slot : kPassiveSlots) {
+        if (DataModelPtr skill = getSlotSkill(hero, slot)) {
+            list.push_back(std::move(skill));
+        }
+    }
+    return list;
+}
+
+std::vector<DataModelPtr> SkillDataStoreV2::getActiveSuperSkill(const DataModelPtr& hero)
+{
+    std::vector<DataModelPtr> list;
+    if (DataModelPtr skill = getSlotSkill(hero, "skill.super_0")) {
+        list.push_back(skill->clone());
+    }
+    return list;
+}
+
+std::vector<DataModelPtr> SkillDataStoreV2::getBattleEndSkill(const DataModelPtr& hero)
+{
+    std::vector<DataModelPtr> list;
+    for (DataModelPtr& skill : getAllPassiveSkill(hero)) {
+        if (skill->getInt("effect") == 8) {
+            list.push_back(std::move(skill));
+        }
+    }
+    return list;
+}
+
+std::vector<DataModelPtr> SkillDataStoreV2::getSubSkillList(const DataModelPtr& hero,
+                                                            const DataModelPtr& skill)
+{
+    std::vector<DataModelPtr> list;
+    if (!skill) {
+        return list;
+    }
+    DataModelPtr map = getClassMap(getHeroClass(hero));
+    for (const char* key : {"sub1", "sub2", "sub3", "sub4"}) {
+        if (DataModelPtr sub = getEntry(map, skill->getString(key))) {
+            list.push_back(std::move(sub));
+        }
+    }
+    return list;
+}
+
+bool SkillDataStoreV2::isChaseAttack(const DataModelPtr& skill)
+{
+    return skill && skill->getInt("is_chase") == 1;
+}

@@ -1,0 +1,111 @@
+// How often and how strongly a skill acts: the action count and the strength with every
+// item and passive bonus.
+#include "game/rules/skills/SkillDataStoreV2.h"
+
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/skills/SkillMath.h"
+
+#include <string_view>
+
+namespace {
+
+struct NamedBoost
+{
+    std::string_view name;
+    int itemEffect;
+};
+
+// Skills whose every action items can repeat.
+constexpr NamedBoost kCountBoosts[] = {
+    {"sk_zeel", 65},        {"sk_sbolt", 66},    {"sk_holy_smite", 67},
+    {"sk_death", 68},       {"sk_gcross", 77},   {"sk_soul_drain", 80},
+    {"sk_mighty_blow", 81}, {"sk_s_potion", 85}, {"sk_s_arrow", 86},
+};
+
+// Skills whose strength items raise by a percentage.
+constexpr NamedBoost kValueBoosts[] = {
+    {"sk_silver_sword", 69},  {"sk_double_attack", 70}, {"sk_mg_fire", 71},    {"sk_heal", 72},
+    {"sk_thunder_slash", 78}, {"sk_holy_nova", 83},     {"sk_mg_thunder", 88}, {"sk_mg_time", 89},
+};
+
+template <size_t N> int findBoost(const NamedBoost (&table)[N], const std::string& name)
+{
+    for (const NamedBoost& boost : table) {
+        if (boost.name == name) {
+            return boost.itemEffect;
+        }
+    }
+    return 0;
+}
+
+// Item damage bonus of the action's attribute (physical, magic, shot), in percent points.
+float getAttributeBonus(const DataModelPtr& c, int attribute)
+{
+    switch (attribute) {
+    case 0:
+        return CharacterDataStore::getItemEffectValue(c, 44);
+    case 1:
+        return CharacterDataStore::getItemEffectValue(c, 45);
+    case 2:
+        return CharacterDataStore::getItemEffectValue(c, 46);
+    default:
+        return 0.0f;
+    }
+}
+
+} // namespace
+
+int SkillDataStoreV2::getActionCount(const DataModelPtr& hero, const DataModelPtr& skill)
+{
+    if (!skill) {
+        return 0;
+    }
+    int count = skill->getInt("count");
+    if (hero) {
+        if (int effect = findBoost(kCountBoosts, skill->getString("name"))) {
+            count += SkillMath::truncate(CharacterDataStore::getItemEffectValue(hero, effect));
+        }
+    }
+    return count;
+}
+
+int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& skill)
+{
+    if (!c || !skill) {
+        return 0;
+    }
+    float value = static_cast<float>(skill->getDouble("value"));
+    int damage;
+    if (skill->getInt("value_type") == 0) {
+        float attack = static_cast<float>(CharacterDataStore::getAttack(c));
+        damage = SkillMath::truncate(static_cast<double>(attack) * (value / 100.0));
+    } else {
+        damage = SkillMath::truncate(value);
+    }
+
+    // Chase attacks already ride on an attack: they get neither the flat nor the attribute
+    // bonus, only the element bonus below.
+    if (!isChaseAttack(skill)) {
+        int flat = SkillMath::truncate(CharacterDataStore::getItemEffectValue(c, 19));
+        float bonus = getAttributeBonus(c, skill->getInt("attribute"));
+        for (const DataModelPtr& passive : getAllPassiveSkill(c)) {
+            if (passive->getInt("effect") == 22) {
+                bonus += static_cast<float>(passive->getDouble("value"));
+            }
+        }
+        double base = static_cast<double>(damage) + flat;
+        damage = SkillMath::truncate(base + base * bonus / 100.0);
+    }
+
+    int element = skill->getInt("elements");
+    if (element != 0) {
+        double elementBonus = CharacterDataStore::getBonusElement(c, element);
+        damage = SkillMath::truncate(damage + damage * elementBonus / 100.0);
+    }
+
+    if (int effect = findBoost(kValueBoosts, skill->getString("name"))) {
+        float boost = CharacterDataStore::getItemEffectValue(c, effect);
+        damage += SkillMath::truncate(static_cast<float>(damage) * (boost / 100.0f));
+    }
+    return damage;
+}

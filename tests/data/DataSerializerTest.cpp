@@ -1,0 +1,231 @@
+#include "game/data/DataSerializer.h"
+
+#include "engine/base/FileUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct WriteCase
+{
+    const char* name;
+    DataValuePtr value;
+    const char* compact; // the text of {"v": value}
+};
+
+TEST(DataSerializerWrite, ScalarsInRapidjsonFormatting)
+{
+    const WriteCase cases[] = {
+        {"int", DataValue::createInt(5), R"({"v":5})"},
+        {"negative int", DataValue::createInt(-42), R"({"v":-42})"},
+        {"int min", DataValue::createInt(INT32_MIN), R"({"v":-2147483648})"},
+        {"whole double", DataValue::createDouble(5.0), R"({"v":5.0})"},
+        {"zero", DataValue::createDouble(0.0), R"({"v":0.0})"},
+        {"negative zero", DataValue::createDouble(-0.0), R"({"v":-0.0})"},
+        {"fraction", DataValue::createDouble(0.25), R"({"v":0.25})"},
+        {"large", DataValue::createDouble(1e21), R"({"v":1e21})"},
+        {"small", DataValue::createDouble(1.5e-7), R"({"v":1.5e-7})"},
+        {"shortest", DataValue::createDouble(0.1 + 0.2), R"({"v":0.30000000000000004})"},
+        {"escapes", DataValue::createString("q\"b\\s/\b\f\n\r\t\x01\x1f\x7f"),
+         R"({"v":"q\"b\\s/\b\f\n\r\t\u0001\u001F)" "\x7f" R"("})"},
+        {"embedded nul", DataValue::createString(std::string("a\0b", 3)), R"({"v":"a\u0000b"})"},
+        {"japanese", DataValue::createString("勇者の剣"), "{\"v\":\"勇者の剣\"}"},
+        {"empty array", DataValue::createArray({}), R"({"v":[]})"},
+        {"empty model", DataValue::createModel(DataModel::create()), R"({"v":{}})"},
+    };
+    for (const WriteCase& c : cases) {
+        DataModel model;
+        model.setValue(c.value, "v");
+        EXPECT_EQ(DataSerializer::serialize(model, false), c.compact) << c.name;
+    }
+}
+
+TEST(DataSerializerWrite, CompactAndPrettyLayout)
+{
+    DataModelPtr model = DataModel::create();
+    model->setInt(100, "gold");
+    DataModelPtr hero = DataModel::create();
+    hero->setString("paladin", "class");
+    DataModelPtr heros = DataModel::create();
+    heros->setData(hero, "1");
+    model->setData(heros, "heros");
+    model->setArray({DataValue::createInt(1), DataValue::createDouble(2.5)}, "list");
+    model->setArray({}, "none");
+    model->setData(DataModel::create(), "empty");
+
+    EXPECT_EQ(model->serialize(false), R"({"gold":100,"heros":{"1":{"class":"paladin"}},)"
+                                       R"("list":[1,2.5],"none":[],"empty":{}})");
+    EXPECT_EQ(model->serialize(true), "{\n"
+                                      "    \"gold\": 100,\n"
+                                      "    \"heros\": {\n"
+                                      "        \"1\": {\n"
+                                      "            \"class\": \"paladin\"\n"
+                                      "        }\n"
+                                      "    },\n"
+                                      "    \"list\": [\n"
+                                      "        1,\n"
+                                      "        2.5\n"
+                                      "    ],\n"
+                                      "    \"none\": [],\n"
+                                      "    \"empty\": {}\n"
+                                      "}");
+    EXPECT_EQ(DataModel().serialize(false), "{}");
+    EXPECT_EQ(DataModel().serialize(true), "{}");
+}
+
+TEST(DataSerializerWrite, ValuesWithoutJsonFormAreLeftOut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    DataModel model;
+    model.setInt(1, "a");
+    model.setValue(DataValue::createObject(std::make_shared<int>(3)), "object");
+    model.setDouble(nan, "nan");
+    model.setDouble(-inf, "negative infinity");
+    model.setArray({DataValue::createDouble(inf), DataValue::createInt(2),
+                    DataValue::createObject(std::make_shared<int>(4))},
+                   "list");
+    model.setInt(3, "z");
+    EXPECT_EQ(model.serialize(false), R"({"a":1,"list":[2],"z":3})");
+    EXPECT_NE(DataSerializer::parseJson(model.serialize(true)), nullptr);
+    EXPECT_FALSE(DataSerializer::isSerializedValue(DataValue::createDouble(nan)));
+    EXPECT_FALSE(DataSerializer::isSerializedValue(nullptr));
+    EXPECT_TRUE(DataSerializer::isSerializedValue(DataValue::createArray({})));
+}
+
+TEST(DataSerializerWrite, SelfContainingModelEndsAtDepthBound)
+{
+    DataModelPtr model = DataModel::create();
+    model->setInt(1, "n");
+    model->setData(model, "self"); // a cycle: the writer must stop, not recurse forever
+    std::string text = model->serialize(false);
+    DataModelPtr back = DataSerializer::parseJson(text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getInt("self.self.self.n"), 1);
+    model->remove("self"); // breaks the cycle so the model can be released
+}
+
+TEST(DataSerializerParse, MappingTable)
+{
+    DataModelPtr model = DataSerializer::parseJson(
+        R"({"a":5,"t":true,"f":false,"n":null,"s":"x","l":[1,null,2,true],)"
+        R"("big":9223372036854775808,"max":18446744073709551615,"bigger":18446744073709551616,)"
+        R"("low":-9223372036854775808,"e":1.5e3,"o":{"k":"v"},"nul":"ab\u0000cd"})");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->allKeys(),
+              (std::vector<std::string>{"a", "s", "l", "bigger", "low", "e", "o", "nul"}));
+    ASSERT_TRUE(model->get("a")->isDouble());
+    EXPECT_EQ(model->get("a")->doubleValue(), 5.0);
+    EXPECT_EQ(model->serialize(false).substr(0, 9), R"({"a":5.0,)");
+    DataArray list = model->getArray("l");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0]->isDouble());
+    EXPECT_EQ(list[1]->doubleValue(), 2.0);
+    EXPECT_EQ(model->getDouble("bigger"), 18446744073709551616.0);
+    EXPECT_EQ(model->getDouble("low"), -9223372036854775808.0);
+    EXPECT_EQ(model->getDouble("e"), 1500.0);
+    EXPECT_EQ(model->getString("o.k"), "v");
+    EXPECT_EQ(model->getString("nul"), "ab");
+}
+
+TEST(DataSerializerParse, RepeatedNameEndsAtLastPosition)
+{
+    DataModelPtr model = DataSerializer::parseJson(R"({"a":1,"b":2,"a":3})");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->allKeys(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(model->getDouble("a"), 3.0);
+    // A repeated name whose last value maps to nothing keeps the earlier value.
+    model = DataSerializer::parseJson(R"({"a":1,"b":2,"a":null})");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->allKeys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(DataSerializerParse, RejectedTexts)
+{
+    const char* texts[] = {
+        "", " ", "{", "{}x", "{} {}", "{\"a\":1,}", "[1,]", "{\"a\":NaN}", "{\"a\":Infinity}",
+        "// c\n{}", "{/*c*/}", "{'a':1}", "{\"a\":01}", "{\"a\":\"\t\"}", "{\"a\" 1}",
+    };
+    for (const char* text : texts) {
+        EXPECT_EQ(DataSerializer::parseJson(text), nullptr) << text;
+    }
+    EXPECT_EQ(DataSerializer::parseJson(std::string("{}\0", 3)), nullptr);
+    EXPECT_EQ(DataSerializer::parseJson(std::string("{\"a\":\"\0\"}", 9)), nullptr);
+}
+
+TEST(DataSerializerParse, NonObjectRootsGiveNull)
+{
+    for (const char* text : {"[]", "[{}]", "1", "\"s\"", "null", "true"}) {
+        EXPECT_EQ(DataSerializer::parseJson(text), nullptr) << text;
+    }
+    DataModelPtr model = DataSerializer::parseJson(" \t\r\n{}\n ");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->count(), 0);
+}
+
+TEST(DataSerializerParse, DeepNestingGivesNullWithoutCrash)
+{
+    EXPECT_EQ(DataSerializer::parseJson(std::string(100000, '[')), nullptr);
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i) {
+        deepObjects += "{\"a\":";
+    }
+    EXPECT_EQ(DataSerializer::parseJson(deepObjects), nullptr);
+
+    auto nested = [](int levels) {
+        std::string text = "{\"a\":";
+        text += std::string(static_cast<size_t>(levels - 1), '[');
+        text += std::string(static_cast<size_t>(levels - 1), ']');
+        return text + "}";
+    };
+    EXPECT_NE(DataSerializer::parseJson(nested(DataSerializer::kMaxDepth)), nullptr);
+    EXPECT_EQ(DataSerializer::parseJson(nested(DataSerializer::kMaxDepth + 1)), nullptr);
+}
+
+TEST(DataSerializerParse, DomMappingStepsMatchTheReader)
+{
+    const char* text = R"({"a":5,"b":[1,null,{"c":"x\u0000y"}],"t":true,)"
+                       R"("big":9223372036854775808,"a":2})";
+    rapidjson::Document document;
+    document.Parse(text);
+    DataModelPtr fromDom = DataSerializer::parseObject(document);
+    ASSERT_NE(fromDom, nullptr);
+    EXPECT_EQ(fromDom->serialize(false), DataSerializer::parseJson(text)->serialize(false));
+    EXPECT_EQ(DataSerializer::parseArray(document), nullptr);
+}
+
+TEST(DataSerializerRoundTrip, DoublesReadBackExactly)
+{
+    const double values[] = {0.1,     1.0 / 3.0, 2.0 / 3.0, 1e-300, 5e-324, 1.7976931348623157e308,
+                             123456789.123456789, -2.2250738585072014e-308, 9007199254740993.0};
+    DataModel model;
+    for (size_t i = 0; i < std::size(values); ++i) {
+        model.setDouble(values[i], std::to_string(i));
+    }
+    DataModelPtr back = DataSerializer::parseJson(model.serialize(false));
+    ASSERT_NE(back, nullptr);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(back->getDouble(std::to_string(i)), values[i]) << values[i];
+    }
+    EXPECT_EQ(back->serialize(false), model.serialize(false));
+}
+
+TEST(DataSerializerFile, MissingEmptyAndValidFiles)
+{
+    std::string dir = ::testing::TempDir();
+    EXPECT_EQ(DataSerializer::parseJsonFromFile(dir + "no-such-file.json"), nullptr);
+    std::string empty = dir + "sc-empty.json";
+    ASSERT_TRUE(FileUtil::getInstance().writeFileAtomic(empty, ""));
+    EXPECT_EQ(DataSerializer::parseJsonFromFile(empty), nullptr);
+    std::string valid = dir + "sc-valid.json";
+    ASSERT_TRUE(FileUtil::getInstance().writeFileAtomic(valid, R"({"k":"v"})"));
+    DataModelPtr model = DataSerializer::parseJsonFromFile(valid);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->getString("k"), "v");
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// Skill descriptions: which templates each action, buff and skill kind contributes, what fills
+// them and in which colour.
+#include "game/rules/skills/SkillDataStoreV2.h"
+
+#include "tests/skills/SkillFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using V2 = SkillDataStoreV2;
+using Lines = std::vector<std::string>;
+using Colors = std::vector<V2::TextColor>;
+
+class SkillTextTest : public SkillTest
+{
+  protected:
+    void describe(const DataModelPtr& record)
+    {
+        lines_.clear();
+        colors_.clear();
+        V2::getSkillTextV2(makeHero("knight"), record, lines_, colors_);
+        ASSERT_EQ(lines_.size(), colors_.size());
+    }
+
+    DataModelPtr parse(const std::string& json) { return DataModel::createWithJson(json); }
+
+    Lines lines_;
+    Colors colors_;
+};
+
+TEST_F(SkillTextTest, SingleHitAttackHasTargetAndDamageLines)
+{
+    describe(skill("kn_slash_1"));
+    EXPECT_EQ(lines_, (Lines{"One enemy", "120% fire damage"}));
+    EXPECT_EQ(colors_, (Colors{V2::kWhite, V2::kWhite}));
+}
+
+TEST_F(SkillTextTest, SubActionsAreSeparatedAndSuperSkillsEndWithTheCooldown)
+{
+    describe(skill("kn_combo_1"));
+    EXPECT_EQ(lines_, (Lines{"All enemies", "100% plain damage x2", " ", "+All allies",
+                             "DEF +20.0%\n for 12.0s\n", " ", "+One enemy", "50 plain damage",
+                             "Freeze 30.0%\n for 3.0s\n", " ", "Charge 30.0s"}));
+    EXPECT_EQ(colors_,
+              (Colors{V2::kWhite, V2::kWhite, V2::kWhite, V2::kWhite, V2::kYellow, V2::kWhite,
+                      V2::kWhite, V2::kWhite, V2::kYellow, V2::kWhite, V2::kWhite}));
+}
+
+TEST_F(SkillTextTest, AuraBuffsNameTheirStat)
+{
+    struct Case
+    {
+        const char* buff;
+        int type;
+        const char* line;
+    };
+    master_->getData("SkillData.buff")->setData(parse(R"({"type": 8, "value": 5})"), "at_up2");
+    master_->getData("SkillData.buff")->setData(parse(R"({"type": 6, "value": 15})"), "df_plain");
+    for (const Case& c : {Case{"df_plain", 6, "DEF +15.0%\n"}, Case{"df_up2", 9, "DEF +25.0%\n"},
+                          Case{"at_aura", 5, "ATK +10.0%\n"}, Case{"at_up2", 8, "ATK +5.0%\n"}}) {
+        DataModelPtr record = parse(R"({"id": "x", "effect": 6, "target": 3, "buff": ")" +
+                                    std::string(c.buff) + R"("})");
+        describe(record);
+        ASSERT_EQ(lines_.size(), 2u) << c.buff;
+        EXPECT_EQ(lines_[1], c.line) << c.buff;
+        EXPECT_EQ(colors_[1], V2::kYellow);
+    }
+}
+
+TEST_F(SkillTextTest, EffectLinesFillTheirNumbers)
+{
+    struct Case
+    {
+        const char* json;
+        const char* line;
+        V2::TextColor color;
+    };
+    const Case cases[] = {
+        {R"({"effect": 11, "value": 12.6})", "Guard +13", V2::kYellow},
+        {R"({"effect": 7, "value": 90, "sub_value": 12.25})", "en:SKT_DRAIN None", V2::kGreen},
+        {R"({"effect": 0, "value_type": 1, "value": 40, "count": 3, "elements": 6})",
+         "40 dark damage x3", V2::kWhite},
+        {R"({"effect": 14, "value_type": 1, "value": 30})", "DEF +30", V2::kYellow},
+    };
+    for (const Case& c : cases) {
+        describe(parse(c.json));
+        ASSERT_GE(lines_.size(), 2u) << c.json;
+        EXPECT_EQ(lines_.back(), c.line) << c.json;
+        EXPECT_EQ(colors_.back(), c.color) << c.json;
+    }
+}
+
+TEST_F(SkillTextTest, KillSummonNamesTheMinion)
+{
+    describe(skill("kn_bones_1"));
+    ASSERT_EQ(lines_.size(), 5u);
+    EXPECT_EQ(colors_[2], V2::kMagenta);
+    EXPECT_EQ(lines_[2].find("$SAMON$"), std::string::npos);
+    EXPECT_EQ(lines_[4], "Charge 20.0s");
+}
+
+TEST_F(SkillTextTest, TheEmptyRecordShowsOnlyItsText)
+{
+    lines_ = {"left over"};
+    colors_ = {V2::kYellow};
+    V2::getSkillTextV2(nullptr, V2::getSkill("basic", "empty"), lines_, colors_);
+    EXPECT_EQ(lines_, (Lines{"No skill"}));
+    EXPECT_EQ(colors_, (Colors{V2::kWhite}));
+}
+
+TEST_F(SkillTextTest, HelpContentHoldsTheDescription)
+{
+    V2::HelpContent help = V2::getHelpContent(makeHero("knight"), skill("kn_slash_1"), true);
+    EXPECT_FLOAT_EQ(help.size.width, 640.0f / 3.0f);
+    EXPECT_FLOAT_EQ(help.size.height, 250.0f);
+    EXPECT_FLOAT_EQ(help.lineWidth, 640.0f / 3.0f - 15.0f);
+    EXPECT_EQ(help.fontSize, 18);
+    EXPECT_EQ(help.drawOrder, 1);
+    EXPECT_EQ(help.lines, (Lines{"One enemy", "120% fire damage"}));
+    EXPECT_EQ(V2::getHelpContent(nullptr, skill("kn_slash_1"), false).drawOrder, 0);
+}
+
+} // namespace
