@@ -45,6 +45,11 @@ public:
     void remove(std::string_view key);
     // Makes room for count more keys (a hint for builders; changes nothing visible).
     void reserve(size_t count) { map_->reserve(count); }
+    // Stores the pending values in order, as setValue one by one would (for builders).
+    void setValues(DataMap::Pending* first, DataMap::Pending* last)
+    {
+        map_->appendAll(first, last);
+    }
 
     // The raw value at a dotted path, or null; with plain true the whole argument is one key.
     DataValuePtr get(std::string_view path, bool plain = false) const;

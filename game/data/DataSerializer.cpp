@@ -70,13 +70,7 @@ public:
     {
         size_t first = top().first;
         DataModelPtr model = DataModel::create();
-        model->reserve(memberCount_ - first);
-        for (size_t i = first; i < memberCount_; ++i) {
-            Member& member = members_[i];
-            if (member.value) {
-                model->setValue(std::move(member.value), member.key);
-            }
-        }
+        model->setValues(members_.data() + first, members_.data() + memberCount_);
         memberCount_ = first;
         leave();
         if (depth_ == 0) {
@@ -104,11 +98,9 @@ private:
         bool isArray = false;
         size_t first = 0; // where the container's members or elements start on their stack
     };
-    struct Member
-    {
-        std::string_view key; // into the text being read, which outlives the parse
-        DataValuePtr value; // null while the value is being read, or when it maps to nothing
-    };
+    // key points into the text being read, which outlives the parse; value is null while it
+    // is being read, and when it maps to nothing.
+    using Member = DataMap::Pending;
 
     bool enter(bool isArray)
     {
