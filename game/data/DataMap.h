@@ -17,7 +17,7 @@
 
 class DataMap
 {
-public:
+  public:
     struct Entry
     {
         std::string key;
@@ -53,7 +53,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr size_t kIndexThreshold = 16;
     static constexpr uint32_t kEmptySlot = UINT32_MAX;
 

@@ -22,7 +22,7 @@
 
 class DataModel
 {
-public:
+  public:
     static DataModelPtr create();
     // The model parsed from JSON text, or null when the text is empty or not a JSON object.
     static DataModelPtr createWithJson(const std::string& text);
@@ -82,7 +82,7 @@ public:
 
     DataModel();
 
-private:
+  private:
     // The stored value pointer at a path, or null; no reference count is touched.
     const DataValuePtr* find(std::string_view path) const;
     DataModelPtr cloneAt(int depth) const;

@@ -8,11 +8,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -37,7 +37,7 @@ DataValuePtr stringUpToNul(const char* text, size_t length)
 // repeated name ends at its last position.
 class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
 {
-public:
+  public:
     DataModelPtr takeRoot() { return std::move(root_); }
 
     bool Null() { return skip(); }
@@ -92,7 +92,7 @@ public:
         return add(DataValue::createArray(std::move(array)));
     }
 
-private:
+  private:
     struct Frame
     {
         bool isArray = false;
@@ -165,7 +165,8 @@ size_t formatDouble(double value, char* out)
     }
     char scientific[40]; // d.ddddde-XXX
     char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
-                              std::chars_format::scientific).ptr;
+                              std::chars_format::scientific)
+                    .ptr;
     char* exponentMark = std::find(scientific, end, 'e');
     int exponent = 0;
     std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), end, exponent);
