@@ -82,7 +82,7 @@ inline const char* kItemMasterData = R"json({
       "b2": {"id": "add_spread", "name": "sk_add_spread", "count": 0, "value": 30}
     },
     "mage": {
-      "m1": {"id": "sk_fire", "name": "SK_FIRE_NAME", "level": 1}
+      "sk_fire": {"id": "sk_fire", "name": "SK_FIRE_NAME", "level": 1}
     }
   },
   "CharacterData": {"ClassData": {"mage": {"id": "mage"}}},
