@@ -1,6 +1,7 @@
 #include "game/app/GameDirector.h"
 
 #include "engine/base/FileUtil.h"
+#include "engine/core/Director.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
 #include "game/app/DialogPresenter.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 640.0f;
-constexpr float kDesignHeight = 1136.0f;
 constexpr float kTabletHeightLimit = 900.0f;
 constexpr float kTabletScale = 0.82f;
 constexpr float kBannerHeight = 100.0f;
@@ -38,6 +37,13 @@ GameDirector& GameDirector::getInstance()
 GameDirector::GameDirector()
 {
     installDefaultCodecs();
+    registerUpdate();
+}
+
+void GameDirector::registerUpdate()
+{
+    Director::getInstance().getScheduler().schedule([this](float dt) { update(dt); }, this,
+                                                    "GameDirector.update", 0);
 }
 
 void GameDirector::installDefaultCodecs()
@@ -69,9 +75,11 @@ void GameDirector::resetForTest()
     clock_ = nullptr;
     masterListener_ = nullptr;
     rewardPaidListener_ = nullptr;
-    visibleOrigin_ = {};
-    visibleWidth_ = kDesignWidth;
-    visibleHeight_ = kDesignHeight;
+    topSceneFactory_ = nullptr;
+    sceneDecorator_ = nullptr;
+    imagePreloader_ = nullptr;
+    loginHandler_ = nullptr;
+    visibleOverride_ = false;
     GameContext::getInstance().setLoggedIn(false);
 }
 
@@ -393,31 +401,40 @@ int GameDirector::getNowRankMapID() const
 
 // Geometry
 
-void GameDirector::setVisibleArea(Point origin, float width, float height)
+void GameDirector::setVisibleArea(const Rect& visible)
 {
-    visibleOrigin_ = origin;
-    visibleWidth_ = width;
-    visibleHeight_ = height;
+    visibleOverride_ = true;
+    visible_ = visible;
 }
 
-GameDirector::Point GameDirector::centerPoint() const
+Rect GameDirector::visibleRect() const
 {
-    return {visibleOrigin_.x + visibleWidth_ * 0.5f, visibleOrigin_.y + visibleHeight_ * 0.5f};
+    return visibleOverride_ ? visible_ : Director::getInstance().getVisibleRect();
+}
+
+Vec2 GameDirector::centerPoint() const
+{
+    Rect visible = visibleRect();
+    return Vec2(visible.origin.x + visible.size.width * 0.5f,
+                visible.origin.y + visible.size.height * 0.5f);
 }
 
 float GameDirector::getContentsScale() const
 {
-    return visibleHeight_ < kTabletHeightLimit ? kTabletScale : 1.0f;
+    return visibleRect().size.height < kTabletHeightLimit ? kTabletScale : 1.0f;
 }
 
-GameDirector::Rect GameDirector::bannerContentRect() const
+Rect GameDirector::bannerContentRect() const
 {
+    Rect visible = visibleRect();
     float height = isTabletResolution() ? kTabletBannerHeight : kBannerHeight;
-    return {visibleOrigin_.x, visibleOrigin_.y, visibleWidth_, height};
+    return Rect(visible.origin.x, visible.origin.y, visible.size.width, height);
 }
 
-GameDirector::Rect GameDirector::mainContentRect() const
+Rect GameDirector::mainContentRect() const
 {
-    float banner = bannerContentRect().height;
-    return {visibleOrigin_.x, visibleOrigin_.y + banner, visibleWidth_, visibleHeight_ - banner};
+    Rect visible = visibleRect();
+    float banner = bannerContentRect().size.height;
+    return Rect(visible.origin.x, visible.origin.y + banner, visible.size.width,
+                visible.size.height - banner);
 }

@@ -10,6 +10,10 @@
 // save was loaded or set up, so a save that failed to load is never overwritten.
 //
 // A process-wide singleton; the app calls update(dt) once per frame.
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
 #include "game/app/GameSound.h"
 #include "game/data/DataModel.h"
 
@@ -32,19 +36,6 @@ class GameDirector
     static constexpr int kInterstitialInterval = 180;
     static constexpr int kReviewInterval = 259200;
 
-    struct Point
-    {
-        float x = 0;
-        float y = 0;
-    };
-    struct Rect
-    {
-        float x = 0;
-        float y = 0;
-        float width = 0;
-        float height = 0;
-    };
-
     // The cipher of the save file: plain JSON to file text and back ("" when it fails). The
     // default is AES-128-ECB under the save key, in Base64.
     struct SaveCodec
@@ -52,11 +43,12 @@ class GameDirector
         std::function<std::string(const std::string& plain)> encode;
         std::function<std::string(const std::string& text)> decode;
     };
-    // The hero rules a new game needs.
+    // The hero rules a new game needs (connected by RuleWiring; tests may use fixtures).
     struct LaunchRules
     {
         std::function<DataModelPtr(const std::string& heroClass, int level)> createClass;
-        std::function<void(const DataModelPtr& hero, int type, bool initial)> createCharacterEquip;
+        std::function<void(const DataModelPtr& hero, int rarity, bool addToInventory)>
+            createCharacterEquip;
         // Price of a shop entry ("add_hero").
         std::function<int(const std::string& entry)> getShopCost;
     };
@@ -71,8 +63,11 @@ class GameDirector
     void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
     int64_t now() const;
 
-    // Per-frame work: the sound-effect request history.
+    // Per-frame work: the sound-effect request history. Registered with the engine's
+    // scheduler when the director is created; registerUpdate() registers it again after the
+    // engine dropped its schedules.
     void update(float dt);
+    void registerUpdate();
 
     // Settings and master data: reads "res/setting/setting.json" and "res/data/data"
     // (enciphered with the master-data key). A missing or damaged file leaves that document
@@ -143,14 +138,50 @@ class GameDirector
     void setLoggedIn(bool loggedIn);
     int getNowRankMapID() const;
 
-    // Screen geometry in design units; the app sets the visible area after the resolution.
-    void setVisibleArea(Point origin, float width, float height);
-    Point visibleOrigin() const { return visibleOrigin_; }
-    Point centerPoint() const;
+    // Screen geometry in design units: the engine's visible area, unless a test set one.
+    void setVisibleArea(const Rect& visible);
+    Rect visibleRect() const;
+    Vec2 visibleOrigin() const { return visibleRect().origin; }
+    Vec2 centerPoint() const;
     float getContentsScale() const;
     bool isTabletResolution() const { return getContentsScale() < 1.0f; }
     Rect bannerContentRect() const;
     Rect mainContentRect() const;
+
+    // Scenes. Every scene change goes through replaceScene, which hands the new scene to the
+    // decorator (the app adds the banner strip and the ad overlays there).
+    TransitionScenePtr createTransitionMenu(const ScenePtr& scene, bool back) const;
+    TransitionScenePtr createTransitionDungeon(const ScenePtr& scene, bool white) const;
+    ScenePtr getLaunchScene() const;
+    ScenePtr getTopScene() const;
+    void setTopSceneFactory(std::function<ScenePtr()> factory)
+    {
+        topSceneFactory_ = std::move(factory);
+    }
+    // The first scene of the run.
+    void runLaunchScene();
+    // Back: the back sound and a slide from the left; otherwise a 1 s fade through black.
+    // Then the menu music.
+    void changeTopScene(bool back);
+    // False while a dialog (a ModalLayer) is a direct child of the running scene.
+    bool isBackScene() const;
+    void replaceScene(const ScenePtr& scene, const ScenePtr& shown);
+    void setSceneDecorator(std::function<void(const ScenePtr&)> decorator)
+    {
+        sceneDecorator_ = std::move(decorator);
+    }
+    // Effect images for the battle; installed by the UI toolkit, nothing until then.
+    void preloadImage();
+    void setImagePreloader(std::function<void()> preloader)
+    {
+        imagePreloader_ = std::move(preloader);
+    }
+    // Ranking login during the boot; without a ranking client it reports failure at once.
+    void callLogin(std::function<void(int)> done);
+    void setLoginHandler(std::function<void(std::function<void(int)>)> handler)
+    {
+        loginHandler_ = std::move(handler);
+    }
 
     // Sound.
     GameSound& sound() { return sound_; }
@@ -198,7 +229,10 @@ class GameDirector
     std::function<std::string(const std::vector<uint8_t>&)> masterDecoder_;
     std::function<void(const DataModelPtr&)> masterListener_;
     std::function<void()> rewardPaidListener_;
-    Point visibleOrigin_;
-    float visibleWidth_ = 640.0f;
-    float visibleHeight_ = 1136.0f;
+    std::function<ScenePtr()> topSceneFactory_;
+    std::function<void(const ScenePtr&)> sceneDecorator_;
+    std::function<void()> imagePreloader_;
+    std::function<void(std::function<void(int)>)> loginHandler_;
+    bool visibleOverride_ = false;
+    Rect visible_;
 };

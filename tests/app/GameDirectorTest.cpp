@@ -214,19 +214,20 @@ TEST_F(GameDirectorTest, AnalyticsDescribeTheDungeonAndTheParty)
 
 TEST_F(GameDirectorTest, GeometryOfTallAndShortScreens)
 {
+    director.setVisibleArea(Rect(0.0f, 0.0f, 640.0f, 1136.0f));
     EXPECT_EQ(director.getContentsScale(), 1.0f);
-    EXPECT_EQ(director.bannerContentRect().height, 100.0f);
+    EXPECT_EQ(director.bannerContentRect().size.height, 100.0f);
     EXPECT_EQ(director.centerPoint().x, 320.0f);
 
-    director.setVisibleArea({0.0f, 141.5f}, 640.0f, 853.0f);
+    director.setVisibleArea(Rect(0.0f, 141.5f, 640.0f, 853.0f));
     EXPECT_FLOAT_EQ(director.getContentsScale(), 0.82f);
     EXPECT_TRUE(director.isTabletResolution());
-    GameDirector::Rect banner = director.bannerContentRect();
-    GameDirector::Rect main = director.mainContentRect();
-    EXPECT_EQ(banner.height, 50.0f);
-    EXPECT_EQ(banner.y, 141.5f);
-    EXPECT_EQ(main.y, 191.5f);
-    EXPECT_EQ(main.height, 803.0f);
+    Rect banner = director.bannerContentRect();
+    Rect main = director.mainContentRect();
+    EXPECT_EQ(banner.size.height, 50.0f);
+    EXPECT_EQ(banner.origin.y, 141.5f);
+    EXPECT_EQ(main.origin.y, 191.5f);
+    EXPECT_EQ(main.size.height, 803.0f);
     EXPECT_FLOAT_EQ(director.centerPoint().y, 141.5f + 426.5f);
 }
 

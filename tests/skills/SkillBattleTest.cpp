@@ -3,9 +3,6 @@
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
-    __has_include("game/rules/characters/BuffData.h") &&                                       \
-    __has_include("game/rules/items/ItemDataStore.h")
 #include "tests/skills/SkillFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +28,7 @@ DataModelPtr makeItem(int type, std::vector<std::pair<int, double>> extras)
 
 class SkillBattleTest : public SkillTest
 {
-protected:
+  protected:
     DataModelPtr makeFighter(int attack)
     {
         DataModelPtr hero = makeHero("knight");
@@ -87,11 +84,9 @@ TEST_F(SkillBattleTest, PrimaryAttacksGetEachChaseAttackOnce)
     EXPECT_EQ(actions[1]->getInt("value"), 30);
     EXPECT_EQ(actions[2]->getInt("value"), 45);
 
-    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 7})")).size(),
-              3u);
+    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 7})")).size(), 3u);
     // Not for other effects, nor for super skills.
-    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 4})")).size(),
-              1u);
+    EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 4})")).size(), 1u);
     EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"type": 2})")).size(), 1u);
 }
 
@@ -158,9 +153,8 @@ TEST_F(SkillBattleTest, OnlySingleEnemyAndSelfTargetsWiden)
         int widened;
     };
     for (const Case& c : {Case{0, 1}, Case{4, 3}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{5, 5}}) {
-        DataModelPtr bomb = variant(
-            "kn_slash_1", R"({"name": "sk_throw_bomb", "target": )" + std::to_string(c.target) +
-                              "}");
+        DataModelPtr bomb = variant("kn_slash_1", R"({"name": "sk_throw_bomb", "target": )" +
+                                                      std::to_string(c.target) + "}");
         EXPECT_EQ(V2::getTargetType(hero, bomb, true), c.widened) << c.target;
         EXPECT_EQ(V2::getTargetType(hero, bomb, false), c.target) << c.target;
     }
@@ -263,4 +257,40 @@ TEST_F(SkillBattleTest, CooldownFallsToTwoSecondsWhenItemsCoverIt)
 }
 
 } // namespace
-#endif
+
+namespace {
+
+TEST_F(SkillTest, MissingHeroOrSkillGivesDefaultsEverywhere)
+{
+    using V2 = SkillDataStoreV2;
+    DataModelPtr hero = makeHero("knight");
+    // A hero whose slots hold the wrong kinds of values and an unknown class.
+    DataModelPtr odd = DataModel::createWithJson(
+        R"({"class": 7, "skill": {"passive_0": 3, "super_0": {"x": 1}}, "custom": "none"})");
+    for (const DataModelPtr& who : {DataModelPtr(), odd}) {
+        EXPECT_TRUE(V2::getAllPassiveSkill(who).empty());
+        EXPECT_TRUE(V2::getActiveSuperSkill(who).empty());
+        EXPECT_TRUE(V2::getPassiveBuff(who).empty());
+        EXPECT_FALSE(V2::isResurrection(who));
+        EXPECT_EQ(SkillDataStore::getCustomLevel(who, "kn_slash_1"), 0);
+        EXPECT_EQ(V2::addSkillLevel(who, skill("kn_slash_1")), nullptr);
+        V2::resetCustomV2(who);
+    }
+    EXPECT_TRUE(V2::getBattleActionList(hero, nullptr).empty());
+    EXPECT_EQ(V2::getActionCount(hero, nullptr), 0);
+    EXPECT_EQ(V2::getSkillValue(hero, nullptr), 0);
+    EXPECT_EQ(V2::getTargetType(hero, nullptr, true), 0);
+    EXPECT_EQ(V2::getSamonMinion(hero, nullptr), nullptr);
+    EXPECT_EQ(V2::getSamonCount(hero, nullptr), 1);
+    EXPECT_EQ(V2::createBuff(hero, nullptr), nullptr);
+    EXPECT_FLOAT_EQ(SkillDataStore::getSkillCooldown(nullptr, hero), 0.0f);
+    std::vector<std::string> lines;
+    std::vector<V2::TextColor> colors;
+    V2::getSkillTextV2(hero, nullptr, lines, colors);
+    EXPECT_TRUE(lines.empty());
+    V2::setPrimarySkill(nullptr, skill("kn_slash_1"));
+    V2::setPassiveSkill(hero, nullptr, 0);
+    EXPECT_FALSE(hero->has("skill"));
+}
+
+} // namespace

@@ -115,7 +115,7 @@ inline const char* kSkillMasterData = R"json({
 
 class SkillTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         master_ = DataModel::createWithJson(kSkillMasterData);

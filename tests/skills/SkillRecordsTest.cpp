@@ -53,17 +53,17 @@ TEST_F(SkillTest, NothingIsFoundWithoutMasterData)
 
 TEST(SkillSlotKeys, NamesKindsOfSlotTexts)
 {
-    EXPECT_EQ(V2::getSkillSlotKey(), (std::vector<std::string>{"skill.primary", "skill.super_0",
-                                                               "skill.passive_0",
-                                                               "skill.passive_1"}));
+    EXPECT_EQ(V2::getSkillSlotKey(),
+              (std::vector<std::string>{"skill.primary", "skill.super_0", "skill.passive_0",
+                                        "skill.passive_1"}));
     struct Case
     {
         const char* slot;
         int type;
     };
-    for (const Case& c : {Case{"skill.primary", 0}, Case{"skill.super_0", 2},
-                          Case{"skill.passive_1", 1}, Case{"skill.passive_super", 1},
-                          Case{"primary", -1}, Case{"", -1}}) {
+    for (const Case& c :
+         {Case{"skill.primary", 0}, Case{"skill.super_0", 2}, Case{"skill.passive_1", 1},
+          Case{"skill.passive_super", 1}, Case{"primary", -1}, Case{"", -1}}) {
         EXPECT_EQ(V2::slotKeyToSkillType(c.slot), c.type) << c.slot;
     }
 }
@@ -224,10 +224,10 @@ TEST(SkillSounds, DamageSoundFallsBackOnTheHitEffect)
         int actionEffect;
         const char* sound;
     };
-    for (const Case& c : {Case{0, "damage_s"}, Case{1, "damage"}, Case{2, "damage"},
-                          Case{13, "bolt"}, Case{23, "thunder"}, Case{28, "fire"},
-                          Case{46, "fire"}, Case{29, "ice"}, Case{44, "holy1"},
-                          Case{45, "holy1"}, Case{7, "damage"}}) {
+    for (const Case& c :
+         {Case{0, "damage_s"}, Case{1, "damage"}, Case{2, "damage"}, Case{13, "bolt"},
+          Case{23, "thunder"}, Case{28, "fire"}, Case{46, "fire"}, Case{29, "ice"},
+          Case{44, "holy1"}, Case{45, "holy1"}, Case{7, "damage"}}) {
         DataModelPtr record = DataModel::create();
         record->setInt(c.actionEffect, "action_effect");
         EXPECT_EQ(V2::getDamageSE(record), c.sound) << c.actionEffect;
@@ -278,11 +278,11 @@ TEST(SkillButtons, PictureFollowsCategoryAndAttribute)
         const char* file;
     };
     const std::string dir = "res/button/tessel_spicon_001-";
-    for (const Case& c : {Case{0, 1, "012.png"}, Case{1, 0, "001.png"}, Case{2, 1, "c04-060.png"},
-                          Case{2, 0, "001.png"}, Case{12, 0, "004.png"}, Case{18, 0, "003.png"},
-                          Case{21, 0, "004.png"}, Case{22, 0, "c05-058.png"},
-                          Case{23, 0, "c05-058.png"}, Case{40, 2, "c04-060.png"},
-                          Case{-1, 0, "001.png"}}) {
+    for (const Case& c :
+         {Case{0, 1, "012.png"}, Case{1, 0, "001.png"}, Case{2, 1, "c04-060.png"},
+          Case{2, 0, "001.png"}, Case{12, 0, "004.png"}, Case{18, 0, "003.png"},
+          Case{21, 0, "004.png"}, Case{22, 0, "c05-058.png"}, Case{23, 0, "c05-058.png"},
+          Case{40, 2, "c04-060.png"}, Case{-1, 0, "001.png"}}) {
         DataModelPtr record = DataModel::create();
         record->setInt(c.type, "type");
         record->setInt(c.attribute, "attribute");

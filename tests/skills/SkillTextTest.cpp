@@ -2,8 +2,6 @@
 // them and in which colour.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
-    __has_include("game/rules/characters/BuffData.h")
 #include "tests/skills/SkillFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +14,7 @@ using Colors = std::vector<V2::TextColor>;
 
 class SkillTextTest : public SkillTest
 {
-protected:
+  protected:
     void describe(const DataModelPtr& record)
     {
         lines_.clear();
@@ -44,9 +42,9 @@ TEST_F(SkillTextTest, SubActionsAreSeparatedAndSuperSkillsEndWithTheCooldown)
     EXPECT_EQ(lines_, (Lines{"All enemies", "100% plain damage x2", " ", "+All allies",
                              "DEF +20.0%\n for 12.0s\n", " ", "+One enemy", "50 plain damage",
                              "Freeze 30.0%\n for 3.0s\n", " ", "Charge 30.0s"}));
-    EXPECT_EQ(colors_, (Colors{V2::kWhite, V2::kWhite, V2::kWhite, V2::kWhite, V2::kYellow,
-                               V2::kWhite, V2::kWhite, V2::kWhite, V2::kYellow, V2::kWhite,
-                               V2::kWhite}));
+    EXPECT_EQ(colors_,
+              (Colors{V2::kWhite, V2::kWhite, V2::kWhite, V2::kWhite, V2::kYellow, V2::kWhite,
+                      V2::kWhite, V2::kWhite, V2::kYellow, V2::kWhite, V2::kWhite}));
 }
 
 TEST_F(SkillTextTest, AuraBuffsNameTheirStat)
@@ -80,8 +78,7 @@ TEST_F(SkillTextTest, EffectLinesFillTheirNumbers)
     };
     const Case cases[] = {
         {R"({"effect": 11, "value": 12.6})", "Guard +13", V2::kYellow},
-        {R"({"effect": 7, "value": 90, "sub_value": 12.25})", "en:SKT_DRAIN None",
-         V2::kGreen},
+        {R"({"effect": 7, "value": 90, "sub_value": 12.25})", "en:SKT_DRAIN None", V2::kGreen},
         {R"({"effect": 0, "value_type": 1, "value": 40, "count": 3, "elements": 6})",
          "40 dark damage x3", V2::kWhite},
         {R"({"effect": 14, "value_type": 1, "value": 30})", "DEF +30", V2::kYellow},
@@ -125,4 +122,3 @@ TEST_F(SkillTextTest, HelpContentHoldsTheDescription)
 }
 
 } // namespace
-#endif

@@ -12,7 +12,7 @@
 
 class SkillDataStore
 {
-public:
+  public:
     // Learned level of the skill whose level-1 id is id; 0 when not learned.
     static int getCustomLevel(const DataModelPtr& hero, const std::string& id);
     // skill is a record whose "level" is the hero's learned level and whose "id" is the

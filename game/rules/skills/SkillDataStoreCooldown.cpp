@@ -1,7 +1,6 @@
 // Charge time of super skills, shortened by the owner's items.
 #include "game/rules/skills/SkillDataStore.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
 #include "game/rules/characters/CharacterDataStore.h"
 
 float SkillDataStore::getSkillCooldown(const DataModelPtr& skill, const DataModelPtr& owner)
@@ -21,4 +20,3 @@ float SkillDataStore::getSkillCooldown(const DataModelPtr& skill, const DataMode
     }
     return cooldown;
 }
-#endif

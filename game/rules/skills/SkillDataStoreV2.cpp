@@ -1,6 +1,7 @@
 // Finding skill records, slots, learning, skill points and the passive queries.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillMath.h"
 #include "game/state/GameContext.h"
@@ -76,18 +77,12 @@ DataModelPtr SkillDataStoreV2::getSkill(const std::string& cls, const std::strin
 
 DataModelPtr SkillDataStoreV2::getSkill(const std::string& id)
 {
-    const DataModelPtr& master = GameContext::getInstance().getMasterData();
-    DataModelPtr classes = master ? master->getData("CharacterData.ClassData") : nullptr;
-    if (!classes) {
-        return nullptr;
-    }
-    DataModelPtr found;
-    classes->forEach([&](const std::string&, const DataValuePtr& value) {
-        if (!found && value->isModel()) {
-            found = getEntry(getClassMap(value->modelValue()->getString("id")), id);
+    for (const std::string& cls : CharacterDataStore::getClassIdList()) {
+        if (DataModelPtr found = getEntry(getClassMap(cls), id)) {
+            return found;
         }
-    });
-    return found;
+    }
+    return nullptr;
 }
 
 std::vector<DataModelPtr> SkillDataStoreV2::getBaseSkillList(const std::string& cls, int type)
@@ -176,8 +171,7 @@ void SkillDataStoreV2::setPrimarySkill(const DataModelPtr& hero, const DataModel
     getOrCreateSlotMap(hero)->setString(skill->getString("id"), "primary");
 }
 
-void SkillDataStoreV2::setSuperSkill(const DataModelPtr& hero, const DataModelPtr& skill,
-                                     int index)
+void SkillDataStoreV2::setSuperSkill(const DataModelPtr& hero, const DataModelPtr& skill, int index)
 {
     if (!hero || !skill || index < 0) {
         return;

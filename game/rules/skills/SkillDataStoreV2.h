@@ -22,7 +22,7 @@
 
 class SkillDataStoreV2
 {
-public:
+  public:
     // Slot kinds as stored in a record's "type".
     static constexpr int kTypePrimary = 0;
     static constexpr int kTypePassive = 1;
@@ -78,8 +78,7 @@ public:
     // The class's level-1 records of that "type" (-1: any type), in master data order.
     static std::vector<DataModelPtr> getBaseSkillList(const std::string& cls, int type);
     // The record of the class with the skill's "name" and that "level", or null.
-    static DataModelPtr getSkillLevel(const std::string& cls, const DataModelPtr& skill,
-                                      int level);
+    static DataModelPtr getSkillLevel(const std::string& cls, const DataModelPtr& skill, int level);
     // True when both records are levels of one skill (equal "name"); false when either is null.
     static bool isEqualSkill(const DataModelPtr& a, const DataModelPtr& b);
 

@@ -1,7 +1,6 @@
 // The action list of one skill use and the minions that summon actions create.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
 #include "engine/base/Random.h"
 #include "game/rules/characters/CharacterDataStore.h"
 
@@ -56,4 +55,3 @@ DataModelPtr SkillDataStoreV2::getSamonMinion(const DataModelPtr& hero, const Da
     }
     return minion;
 }
-#endif

@@ -1,7 +1,6 @@
 // Buffs that skills attach: the buff of an action and the side-wide buffs of passive skills.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/BuffData.h")
 #include "game/rules/characters/BuffData.h"
 
 DataModelPtr SkillDataStoreV2::createBuff(const DataModelPtr& c, const DataModelPtr& skill)
@@ -37,4 +36,3 @@ std::vector<DataModelPtr> SkillDataStoreV2::getPassiveBuff(const DataModelPtr& h
     }
     return entries;
 }
-#endif

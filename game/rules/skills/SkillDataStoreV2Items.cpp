@@ -1,13 +1,12 @@
 // Chances that equipment gives named skills: wider targets, double summons, resurrection.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
-    __has_include("game/rules/items/ItemDataStore.h")
-#include "engine/base/Random.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/rules/skills/SkillMath.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -22,10 +21,11 @@ int getTruncatedItemSum(const DataModelPtr& c, int effect)
     return sum;
 }
 
-// True with a chance given in percent points (a uniform draw in [1, 10000] below it).
+// True with a chance given in percent points. Anything above 100 % always wins; capping it
+// keeps the scaled chance inside the integer range.
 bool winPercentRoll(int percent)
 {
-    return Random::getInstance().nextInt(1, 10000) < percent * 100;
+    return BaseUtility::randomChallenge(std::min(percent, 101) * 100, 10000);
 }
 
 int getWidenEffect(const std::string& name)
@@ -72,4 +72,3 @@ bool SkillDataStoreV2::isResurrection(const DataModelPtr& hero)
 {
     return hero && getTruncatedItemSum(hero, 84) > 0;
 }
-#endif

@@ -2,7 +2,6 @@
 // item and passive bonus.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/skills/SkillMath.h"
 
@@ -18,16 +17,15 @@ struct NamedBoost
 
 // Skills whose every action items can repeat.
 constexpr NamedBoost kCountBoosts[] = {
-    {"sk_zeel", 65},         {"sk_sbolt", 66},       {"sk_holy_smite", 67},
-    {"sk_death", 68},        {"sk_gcross", 77},      {"sk_soul_drain", 80},
-    {"sk_mighty_blow", 81},  {"sk_s_potion", 85},    {"sk_s_arrow", 86},
+    {"sk_zeel", 65},        {"sk_sbolt", 66},    {"sk_holy_smite", 67},
+    {"sk_death", 68},       {"sk_gcross", 77},   {"sk_soul_drain", 80},
+    {"sk_mighty_blow", 81}, {"sk_s_potion", 85}, {"sk_s_arrow", 86},
 };
 
 // Skills whose strength items raise by a percentage.
 constexpr NamedBoost kValueBoosts[] = {
-    {"sk_silver_sword", 69},  {"sk_double_attack", 70}, {"sk_mg_fire", 71},
-    {"sk_heal", 72},          {"sk_thunder_slash", 78}, {"sk_holy_nova", 83},
-    {"sk_mg_thunder", 88},    {"sk_mg_time", 89},
+    {"sk_silver_sword", 69},  {"sk_double_attack", 70}, {"sk_mg_fire", 71},    {"sk_heal", 72},
+    {"sk_thunder_slash", 78}, {"sk_holy_nova", 83},     {"sk_mg_thunder", 88}, {"sk_mg_time", 89},
 };
 
 template <size_t N> int findBoost(const NamedBoost (&table)[N], const std::string& name)
@@ -111,4 +109,3 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     }
     return damage;
 }
-#endif

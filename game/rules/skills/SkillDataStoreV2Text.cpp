@@ -1,13 +1,7 @@
 // Skill descriptions assembled from language templates, and the help window's content.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-SkillDataStoreV2::HelpSize SkillDataStoreV2::getHelpSize()
-{
-    return {kContentWidth / 3.0f, 250.0f};
-}
-
-#if __has_include("game/rules/characters/CharacterDataStore.h") &&                              \
-    __has_include("game/rules/characters/BuffData.h")
+#include "game/data/BaseUtility.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillMath.h"
 #include "game/state/GameContext.h"
@@ -21,18 +15,9 @@ std::string text(const char* key)
     return GameContext::getInstance().getLanguage(key);
 }
 
-// Every occurrence of from replaced by to, left to right; inserted text is never searched.
-std::string replace(std::string source, const std::string& from, const std::string& to)
+std::string replace(const std::string& source, std::string_view from, const std::string& to)
 {
-    if (from.empty()) {
-        return source;
-    }
-    size_t position = source.find(from);
-    while (position != std::string::npos) {
-        source.replace(position, from.size(), to);
-        position = source.find(from, position + to.size());
-    }
-    return source;
+    return BaseUtility::replace(source, from, to);
 }
 
 std::string fixed0(double value)
@@ -80,7 +65,7 @@ struct ActionNumbers
 
 class DescriptionBuilder
 {
-public:
+  public:
     DescriptionBuilder(const DataModelPtr& hero, std::vector<std::string>& lines,
                        std::vector<TextColor>& colors)
         : hero_(hero), lines_(lines), colors_(colors)
@@ -102,7 +87,7 @@ public:
         addBuffLine(action, n);
     }
 
-private:
+  private:
     void addAttackLines(const DataModelPtr& action, const ActionNumbers& n)
     {
         bool repeated = n.count >= 2;
@@ -318,9 +303,13 @@ void SkillDataStoreV2::getSkillTextV2(const DataModelPtr& hero, const DataModelP
     }
 }
 
-SkillDataStoreV2::HelpContent SkillDataStoreV2::getHelpContent(const DataModelPtr& hero,
-                                                               const DataModelPtr& skill,
-                                                               bool onTop)
+SkillDataStoreV2::HelpSize SkillDataStoreV2::getHelpSize()
+{
+    return {kContentWidth / 3.0f, 250.0f};
+}
+
+SkillDataStoreV2::HelpContent
+SkillDataStoreV2::getHelpContent(const DataModelPtr& hero, const DataModelPtr& skill, bool onTop)
 {
     HelpContent content;
     content.size = getHelpSize();
@@ -329,4 +318,3 @@ SkillDataStoreV2::HelpContent SkillDataStoreV2::getHelpContent(const DataModelPt
     getSkillTextV2(hero, skill, content.lines, content.colors);
     return content;
 }
-#endif

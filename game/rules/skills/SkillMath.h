@@ -10,7 +10,7 @@
 
 class SkillMath
 {
-public:
+  public:
     static int32_t truncate(double value)
     {
         if (std::isnan(value)) {

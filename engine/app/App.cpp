@@ -1,0 +1,365 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtil.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+// Mouse touches use id 0; fingers get ids from 1 up.
+int fingerTouchId(SDL_FingerID finger)
+{
+    return static_cast<int>(finger % 100000) + 1;
+}
+
+} // namespace
+
+App& App::getInstance()
+{
+    static App* instance = new App();
+    return *instance;
+}
+
+bool App::setUp()
+{
+    if (config_.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    Device::setHeadless(config_.headless);
+    if (!config_.language.empty()) {
+        Device::setLanguageOverride(config_.language);
+    }
+    if (config_.seed) {
+        Random::getInstance().seed(*config_.seed);
+    }
+    FileUtil& files = FileUtil::getInstance();
+    if (!config_.dataDir.empty()) {
+        files.setWritablePath(config_.dataDir);
+    }
+    if (!config_.resDir.empty()) {
+        std::vector<std::string> paths{config_.resDir};
+        for (const auto& p : files.getSearchPaths()) {
+            paths.push_back(p);
+        }
+        files.setSearchPaths(paths);
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "sablecrest: SDL could not start: %s\n", SDL_GetError());
+        return false;
+    }
+    Director& director = Director::getInstance();
+    director.setAnimationInterval(1.0 / 60.0);
+    if (config_.headless) {
+        RenderBackend backend =
+            config_.renderer == RenderBackend::Auto ? RenderBackend::Software : config_.renderer;
+        Size design = director.getDesignSize();
+        renderer_ = Renderer::createOffscreen(static_cast<int>(design.width),
+                                              static_cast<int>(design.height), backend);
+        if (!renderer_) {
+            std::fprintf(stderr, "sablecrest: no offscreen renderer (%s); running without "
+                                 "drawing\n",
+                         SDL_GetError());
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "sablecrest: no display: %s\n", SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow("Sablecrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config_.windowWidth, config_.windowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "sablecrest: no window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = Renderer::createForWindow(window_, config_.renderer);
+        if (!renderer_) {
+            std::fprintf(stderr, "sablecrest: no renderer: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_StopTextInput();
+    }
+    director.getKeyDispatcher().setTextInputHook([](bool on) {
+        if (on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
+    if (renderer_) {
+        renderer_->setLayout(&director.getScreenLayout());
+        director.setRenderer(renderer_.get());
+    }
+    updateLayout();
+    AudioEngine::getInstance().init();
+    return true;
+}
+
+void App::tearDown()
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    director.setRenderer(nullptr);
+    director.getKeyDispatcher().setTextInputHook(nullptr);
+    renderer_.reset();
+    AudioEngine::getInstance().shutdown();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_Quit();
+}
+
+void App::updateLayout()
+{
+    if (!renderer_) {
+        return;
+    }
+    renderer_->updateOutputSize();
+    Director::getInstance().getScreenLayout().setPixelSize(renderer_->getPixelWidth(),
+                                                           renderer_->getPixelHeight());
+}
+
+Vec2 App::windowToDesign(float x, float y) const
+{
+    float px = x;
+    float py = y;
+    if (window_ && renderer_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            px = x * static_cast<float>(renderer_->getPixelWidth()) / static_cast<float>(ww);
+            py = y * static_cast<float>(renderer_->getPixelHeight()) / static_cast<float>(wh);
+        }
+    }
+    return Director::getInstance().getScreenLayout().pixelToDesign(Vec2(px, py));
+}
+
+int App::run(const AppConfig& config, const AppHandlers& handlers)
+{
+    config_ = config;
+    handlers_ = handlers;
+    quit_ = false;
+    background_ = false;
+    if (!setUp()) {
+        tearDown();
+        return 1;
+    }
+    if (handlers_.onStart && !handlers_.onStart()) {
+        tearDown();
+        return 1;
+    }
+    Director& director = Director::getInstance();
+    const double fixedDt = config_.fixedDt.value_or(director.getAnimationInterval());
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long frame = 0;
+    while (!quit_) {
+        pollEvents();
+        if (quit_) {
+            break;
+        }
+        if (background_ || director.isLoopStopped()) {
+            if (config_.headless) {
+                break; // nothing can bring a headless app back
+            }
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        auto now = Clock::now();
+        double dt = fixedDt;
+        if (!config_.headless && !config_.fixedDt) {
+            dt = std::chrono::duration<double>(now - last).count();
+            dt = std::min(std::max(dt, 0.0), 0.25);
+        }
+        last = now;
+        ++frame;
+        bool lastFrame = config_.frames && frame >= *config_.frames;
+        std::string shot = config_.screenshotPathForFrame(frame, lastFrame);
+        director.setDrawEnabled(!config_.headless || drawEveryFrame_ || !shot.empty());
+        director.stepFrame(static_cast<float>(dt));
+        if (!shot.empty() && renderer_) {
+            Image image = renderer_->readPixels();
+            if (!image.savePng(shot)) {
+                std::fprintf(stderr, "sablecrest: could not write %s\n", shot.c_str());
+            }
+        }
+        if (renderer_ && !config_.headless) {
+            renderer_->present();
+        }
+        if (lastFrame) {
+            break;
+        }
+        if (!config_.headless) {
+            double interval = director.getAnimationInterval();
+            auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(interval));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    // Ending the app counts as going to the background, so the game saves.
+    if (!background_ && handlers_.onBackground) {
+        handlers_.onBackground();
+    }
+    tearDown();
+    return 0;
+}
+
+bool App::saveScreenshot(const std::string& path)
+{
+    if (!renderer_) {
+        return false;
+    }
+    Director::getInstance().drawFrame();
+    return renderer_->readPixels().savePng(path);
+}
+
+void App::enterBackground()
+{
+    if (background_) {
+        return;
+    }
+    background_ = true;
+    Director::getInstance().getTouchDispatcher().cancelAll();
+    AudioEngine::getInstance().pauseAll();
+    if (handlers_.onBackground) {
+        handlers_.onBackground();
+    }
+}
+
+void App::enterForeground()
+{
+    if (!background_) {
+        return;
+    }
+    background_ = false;
+    AudioEngine::getInstance().resumeAll();
+    if (handlers_.onForeground) {
+        handlers_.onForeground();
+    }
+}
+
+void App::handleWindowEvent(const void* raw)
+{
+    const auto& e = *static_cast<const SDL_WindowEvent*>(raw);
+    switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        updateLayout();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (mouseDown_) {
+            Director::getInstance().getTouchDispatcher().touchCancelled(0);
+            mouseDown_ = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void App::pollEvents()
+{
+    Director& director = Director::getInstance();
+    TouchDispatcher& touches = director.getTouchDispatcher();
+    KeyDispatcher& keys = director.getKeyDispatcher();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_TERMINATING:
+            enterBackground();
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(&e.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                touches.touchBegan(0, windowToDesign(static_cast<float>(e.button.x),
+                                                     static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                touches.touchMoved(0, windowToDesign(static_cast<float>(e.motion.x),
+                                                     static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                mouseDown_) {
+                mouseDown_ = false;
+                touches.touchEnded(0, windowToDesign(static_cast<float>(e.button.x),
+                                                     static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            float w = renderer_ ? static_cast<float>(renderer_->getPixelWidth()) : 1;
+            float h = renderer_ ? static_cast<float>(renderer_->getPixelHeight()) : 1;
+            Vec2 p = director.getScreenLayout().pixelToDesign(Vec2(e.tfinger.x * w,
+                                                                   e.tfinger.y * h));
+            int id = fingerTouchId(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                touches.touchBegan(id, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                touches.touchMoved(id, p);
+            } else {
+                touches.touchEnded(id, p);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            SDL_Keycode key = e.key.keysym.sym;
+            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.key.repeat) {
+                keys.keyPressed(KeyCode::Back);
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                keys.keyPressed(KeyCode::Enter);
+            } else if (key == SDLK_BACKSPACE) {
+                keys.keyPressed(KeyCode::Backspace);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            keys.textInput(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            keys.textComposition(e.edit.text);
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The app loop: starts SDL, makes the window (or, headless, an offscreen surface), calls the
+// game's start handler, then feeds input to the director and steps it frame by frame until the
+// window closes, the game asks to quit, or the frame count is reached.
+//
+// Life cycle: the background handler runs when the app goes to the background (phones), when
+// the window is minimised, and once more before the app ends if it is not in the background
+// already (so closing the window saves). While in the background no frames run and audio is
+// paused. The foreground handler runs on return.
+//
+// Headless: no window, no sound device (SDL's dummy audio driver), a fixed dt stepped as fast
+// as the CPU allows; the offscreen surface is the design size (640 × 1136) and is drawn only
+// for frames that are written to PNG (or every frame when asked, for measurements).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/AppConfig.h"
+
+struct SDL_Window;
+class Renderer;
+
+struct AppHandlers
+{
+    // Builds the first scene. Returning false ends the app with exit code 1.
+    std::function<bool()> onStart;
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+};
+
+class App
+{
+public:
+    static App& getInstance();
+
+    // Runs until the end; returns the process exit code.
+    int run(const AppConfig& config, const AppHandlers& handlers);
+    void requestQuit() { quit_ = true; }
+    bool isHeadless() const { return config_.headless; }
+    bool isInBackground() const { return background_; }
+    const AppConfig& getConfig() const { return config_; }
+    // Draw every headless frame (benchmarks); off by default.
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Draws the current scene and writes it to a PNG file; false on failure.
+    bool saveScreenshot(const std::string& path);
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+private:
+    App() = default;
+    bool setUp();
+    void tearDown();
+    void pollEvents();
+    void handleWindowEvent(const void* event);
+    void enterBackground();
+    void enterForeground();
+    void updateLayout();
+    Vec2 windowToDesign(float x, float y) const;
+
+    AppConfig config_;
+    AppHandlers handlers_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool drawEveryFrame_ = false;
+    bool mouseDown_ = false;
+};

@@ -1,0 +1,186 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/base/FileUtil.h"
+
+namespace {
+
+int toMixVolume(float v)
+{
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+bool openDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    return true;
+}
+
+} // namespace
+
+AudioEngine& AudioEngine::getInstance()
+{
+    static AudioEngine* instance = new AudioEngine();
+    return *instance;
+}
+
+bool AudioEngine::init()
+{
+    if (open_) {
+        return true;
+    }
+    triedInit_ = true;
+    open_ = openDevice();
+    if (!open_) {
+        // No device: the dummy driver keeps timing and mixing working without sound.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        open_ = openDevice();
+    }
+    if (open_) {
+        Mix_VolumeMusic(toMixVolume(musicVolume_));
+    }
+    return open_;
+}
+
+void AudioEngine::shutdown()
+{
+    if (!open_) {
+        return;
+    }
+    stopMusic();
+    unloadEffects();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+void AudioEngine::playMusic(const std::string& file, bool loop)
+{
+    stopMusic();
+    currentMusic_ = file;
+    if (!open_ || file.empty()) {
+        return;
+    }
+    std::string path = FileUtil::getInstance().fullPathForFilename(file);
+    music_ = Mix_LoadMUS(path.c_str());
+    if (!music_) {
+        return;
+    }
+    Mix_VolumeMusic(toMixVolume(musicVolume_));
+    Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void AudioEngine::stopMusic()
+{
+    currentMusic_.clear();
+    if (!open_) {
+        return;
+    }
+    Mix_HaltMusic();
+    if (music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+}
+
+bool AudioEngine::isMusicPlaying() const
+{
+    return open_ && music_ && Mix_PlayingMusic();
+}
+
+void AudioEngine::setMusicVolume(float volume)
+{
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (open_) {
+        Mix_VolumeMusic(toMixVolume(musicVolume_));
+    }
+}
+
+Mix_Chunk* AudioEngine::loadEffect(const std::string& file)
+{
+    auto it = effects_.find(file);
+    if (it != effects_.end()) {
+        return it->second;
+    }
+    std::string path = FileUtil::getInstance().fullPathForFilename(file);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk) {
+        effects_[file] = chunk;
+    }
+    return chunk;
+}
+
+int AudioEngine::playEffect(const std::string& file)
+{
+    if (file.empty()) {
+        return -1;
+    }
+    ++effectPlays_;
+    if (!open_) {
+        return -1;
+    }
+    Mix_Chunk* chunk = loadEffect(file);
+    if (!chunk) {
+        return -1;
+    }
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) {
+        Mix_Volume(channel, toMixVolume(effectsVolume_));
+    }
+    return channel;
+}
+
+void AudioEngine::setEffectsVolume(float volume)
+{
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+bool AudioEngine::preloadEffect(const std::string& file)
+{
+    return open_ && !file.empty() && loadEffect(file) != nullptr;
+}
+
+void AudioEngine::stopAllEffects()
+{
+    if (open_) {
+        Mix_HaltChannel(-1);
+    }
+}
+
+void AudioEngine::unloadEffects()
+{
+    if (open_) {
+        Mix_HaltChannel(-1);
+    }
+    for (auto& [name, chunk] : effects_) {
+        Mix_FreeChunk(chunk);
+    }
+    effects_.clear();
+}
+
+void AudioEngine::pauseAll()
+{
+    if (open_) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    }
+}
+
+void AudioEngine::resumeAll()
+{
+    if (open_) {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What a node does with touches. onBegan decides whether the node takes the touch (true); only
+// a listener that took it gets its moves, its end or its cancellation. A swallowing listener
+// that takes a touch hides it from every listener below it, so a dialog blocks the screen
+// under it.
+//
+// An intercepting listener (scroll views) also sees touches that a listener of one of its
+// descendants took and swallowed, so it can turn the touch into a drag: it then calls
+// TouchDispatcher::captureTouch, and the others get onCancelled.
+#include <functional>
+#include <memory>
+
+#include "engine/input/Touch.h"
+
+struct TouchListener
+{
+    std::function<bool(const Touch&)> onBegan;
+    std::function<void(const Touch&)> onMoved;
+    std::function<void(const Touch&)> onEnded;
+    std::function<void(const Touch&)> onCancelled;
+    bool swallow = true;
+    bool intercept = false;
+    bool enabled = true;
+    // Managed by the dispatcher: true while registered.
+    bool attached = false;
+};
+using TouchListenerPtr = std::shared_ptr<TouchListener>;

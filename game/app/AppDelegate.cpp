@@ -1,0 +1,108 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/base/FileUtil.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Device.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/GAManager.h"
+#include "game/app/EngineSoundOutput.h"
+#include "game/app/GameDirector.h"
+#include "game/app/RuleWiring.h"
+#include "game/app/SceneDialogPresenter.h"
+#include "game/data/AppSettings.h"
+#include "game/data/DeviceUtility.h"
+#include "game/state/GameContext.h"
+#include "platform/DesktopAdOverlay.h"
+#include "platform/DesktopAdPlatform.h"
+#include "platform/DesktopDevice.h"
+
+namespace {
+
+struct AppParts
+{
+    DesktopAdPlatform ads;
+    EngineSoundOutput sound;
+    SceneDialogPresenter dialogs;
+    std::shared_ptr<DesktopAdOverlay> adOverlay;
+};
+
+AppParts& parts()
+{
+    static AppParts* instance = new AppParts();
+    return *instance;
+}
+
+void connectAds(bool analyticsLog)
+{
+    AppParts& app = parts();
+    if (analyticsLog) {
+        app.ads.analytics().setFile(FileUtil::getInstance().getWritablePath() + "analytics.jsonl");
+    }
+    AdManager::getInstance().setPlatform(&app.ads);
+    GAManager& analytics = GAManager::getInstance();
+    analytics.setPlatform(&app.ads);
+    analytics.setTrackingId(AppSettings::getInstance().get("analytics_id"));
+    Director::getInstance().getScheduler().schedule(
+        [](float dt) {
+            AppParts& p = parts();
+            p.ads.update(dt);
+            if (p.adOverlay) {
+                p.adOverlay->refresh();
+            }
+        },
+        &app.ads, "DesktopAdPlatform.update", 0);
+}
+
+} // namespace
+
+AppHandlers AppDelegate::handlers(bool analyticsLog)
+{
+    AppHandlers handlers;
+    handlers.onStart = [analyticsLog] { return onStart(analyticsLog); };
+    handlers.onBackground = [] { onBackground(); };
+    handlers.onForeground = [] { onForeground(); };
+    return handlers;
+}
+
+bool AppDelegate::onStart(bool analyticsLog)
+{
+    Director& engine = Director::getInstance();
+    engine.setAnimationInterval(1.0 / 60.0);
+    engine.setDesignSize(Size(kDesignWidth, kDesignHeight));
+    connectAds(analyticsLog);
+
+    GameContext::getInstance().setDeviceLanguageJapanese(Device::isJapanese());
+    DeviceUtility::setSleepHandler([](bool on) { DesktopDevice::setSleepDisable(on); });
+
+    GameDirector& director = GameDirector::getInstance();
+    director.registerUpdate();
+    director.sound().setOutput(&parts().sound);
+    director.setDialogPresenter(&parts().dialogs);
+    RuleWiring::install();
+    AppParts& app = parts();
+    director.setSceneDecorator([&app](const ScenePtr& scene) {
+        if (!app.adOverlay) {
+            app.adOverlay =
+                DesktopAdOverlay::create(app.ads, GameDirector::getInstance().bannerContentRect());
+        }
+        scene->addChild(app.adOverlay, DesktopAdOverlay::kZOrder);
+    });
+    director.runLaunchScene();
+    return true;
+}
+
+void AppDelegate::onBackground()
+{
+    Director::getInstance().stopLoop();
+    GameDirector::getInstance().saveData();
+}
+
+void AppDelegate::onForeground()
+{
+    Director::getInstance().startLoop();
+}
+
+DesktopAdPlatform* AppDelegate::getAdPlatform()
+{
+    return &parts().ads;
+}

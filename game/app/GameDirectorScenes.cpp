@@ -1,0 +1,96 @@
+// The director's scene changes and the boot entry points that need the engine.
+#include "engine/core/Director.h"
+#include "game/app/GameDirector.h"
+#include "game/app/LoadingScene.h"
+#include "game/app/ModalLayer.h"
+#include "game/app/PlaceholderTopScene.h"
+
+namespace {
+
+constexpr double kMenuTransitionSeconds = 0.2;
+constexpr double kDungeonTransitionSeconds = 1.0;
+
+} // namespace
+
+TransitionScenePtr GameDirector::createTransitionMenu(const ScenePtr& scene, bool back) const
+{
+    return TransitionScene::slideIn(kMenuTransitionSeconds, scene, back);
+}
+
+TransitionScenePtr GameDirector::createTransitionDungeon(const ScenePtr& scene, bool white) const
+{
+    Color3B color = white ? Color3B(255, 255, 255) : Color3B(0, 0, 0);
+    return TransitionScene::fadeThroughColor(kDungeonTransitionSeconds, scene, color);
+}
+
+ScenePtr GameDirector::getLaunchScene() const
+{
+    return LoadingScene::createScene();
+}
+
+ScenePtr GameDirector::getTopScene() const
+{
+    return topSceneFactory_ ? topSceneFactory_() : PlaceholderTopScene::createScene();
+}
+
+void GameDirector::runLaunchScene()
+{
+    ScenePtr scene = getLaunchScene();
+    if (sceneDecorator_) {
+        sceneDecorator_(scene);
+    }
+    Director::getInstance().runWithScene(scene);
+}
+
+void GameDirector::replaceScene(const ScenePtr& scene, const ScenePtr& shown)
+{
+    if (!scene) {
+        return;
+    }
+    if (sceneDecorator_) {
+        sceneDecorator_(scene);
+    }
+    Director::getInstance().replaceScene(shown ? shown : scene);
+}
+
+void GameDirector::changeTopScene(bool back)
+{
+    ScenePtr top = getTopScene();
+    if (back) {
+        playBackSE();
+        replaceScene(top, createTransitionMenu(top, true));
+    } else {
+        replaceScene(top, createTransitionDungeon(top, false));
+    }
+    playMenuBGM();
+}
+
+bool GameDirector::isBackScene() const
+{
+    ScenePtr running = Director::getInstance().getRunningScene();
+    if (!running) {
+        return true;
+    }
+    for (const NodePtr& child : running->getChildren()) {
+        if (dynamic_cast<ModalLayer*>(child.get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameDirector::preloadImage()
+{
+    if (imagePreloader_) {
+        imagePreloader_();
+    }
+}
+
+void GameDirector::callLogin(std::function<void(int)> done)
+{
+    if (loginHandler_) {
+        loginHandler_(std::move(done));
+    } else if (done) {
+        done(1);
+    }
+}

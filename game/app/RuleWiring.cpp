@@ -1,0 +1,26 @@
+#include "game/app/RuleWiring.h"
+
+#include "game/app/GameDirector.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/characters/PoolRuleHooks.h"
+#include "game/rules/items/ItemDataStore.h"
+#include "game/rules/items/ShopDataStore.h"
+
+void RuleWiring::install()
+{
+    PoolRuleHooks::install();
+    GameDirector& director = GameDirector::getInstance();
+    GameDirector::LaunchRules rules;
+    rules.createClass = [](const std::string& heroClass, int level) {
+        return CharacterDataStore::createClass(heroClass, level);
+    };
+    rules.createCharacterEquip = [](const DataModelPtr& hero, int rarity, bool addToInventory) {
+        CharacterDataStore::createCharacterEquip(hero, rarity, addToInventory);
+    };
+    rules.getShopCost = [](const std::string& entry) { return ShopDataStore::getShopCost(entry); };
+    director.setLaunchRules(std::move(rules));
+    director.setMasterDataListener([](const DataModelPtr& master) {
+        CharacterDataStore::initData(master);
+        ItemDataStore::initData(master);
+    });
+}

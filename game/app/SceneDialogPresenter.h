@@ -1,0 +1,17 @@
+#pragma once
+// The director's dialogs on screen: a SimpleDialogLayer on the given parent node, or on the
+// running scene when there is none; web pages through the device.
+#include "game/app/DialogPresenter.h"
+
+class SceneDialogPresenter : public DialogPresenter
+{
+  public:
+    static constexpr int kDialogZOrder = 1000;
+
+    // parent: a Node* or null.
+    void showOkDialog(void* parent, const std::string& message,
+                      std::function<void()> onOk) override;
+    void showYesNoDialog(void* parent, const std::string& message, const std::string& yes,
+                         const std::string& no, std::function<void(int)> onAnswer) override;
+    void openUrl(const std::string& url) override;
+};

@@ -1,0 +1,243 @@
+#include "game/rules/characters/CharacterItems.h"
+
+#if __has_include("game/rules/items/ItemDataStore.h")
+#include "game/rules/items/ItemDataStore.h"
+#define SC_CHARACTER_ITEMS 1
+#else
+#define SC_CHARACTER_ITEMS 0
+#endif
+
+#if SC_CHARACTER_ITEMS
+
+bool CharacterItems::available()
+{
+    return true;
+}
+
+int CharacterItems::getAttack(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getAttack(item));
+}
+
+int CharacterItems::getArmor(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getArmor(item));
+}
+
+int CharacterItems::getHP(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getHP(item));
+}
+
+int CharacterItems::getSpeed(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getSpeed(item));
+}
+
+float CharacterItems::getCriticalRate(const DataModelPtr& item)
+{
+    return static_cast<float>(ItemDataStore::getCriticalRate(item));
+}
+
+float CharacterItems::getCriticalDamage(const DataModelPtr& item)
+{
+    return static_cast<float>(ItemDataStore::getCriticalDamage(item));
+}
+
+float CharacterItems::getDrainRate(const DataModelPtr& item)
+{
+    return static_cast<float>(ItemDataStore::getDrainRate(item));
+}
+
+float CharacterItems::getDropFind(const DataModelPtr& item)
+{
+    return static_cast<float>(ItemDataStore::getDropFind(item));
+}
+
+float CharacterItems::getExpFind(const DataModelPtr& item)
+{
+    return static_cast<float>(ItemDataStore::getExpFind(item));
+}
+
+int CharacterItems::getFirstAttackBonus(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getFirstAttackBonus(item));
+}
+
+float CharacterItems::getItemEffectValue(const DataModelPtr& item, int n)
+{
+    return static_cast<float>(ItemDataStore::getItemEffectValue(item, n));
+}
+
+bool CharacterItems::isItemEffectEnable(const DataModelPtr& item, int n)
+{
+    return ItemDataStore::isItemEffectEnable(item, n);
+}
+
+int CharacterItems::getSubEffectType(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getSubEffectType(item));
+}
+
+float CharacterItems::getSubEffectValue(const DataModelPtr& item)
+{
+    return static_cast<float>(ItemDataStore::getSubEffectValue(item));
+}
+
+double CharacterItems::getMainEffectValue(const DataModelPtr& item)
+{
+    return static_cast<double>(ItemDataStore::getMainEffectValue(item));
+}
+
+int CharacterItems::getExtraCount(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getExtraCount(item));
+}
+
+int CharacterItems::getRequiredLevel(const DataModelPtr& item)
+{
+    return static_cast<int>(ItemDataStore::getRequiredLevel(item));
+}
+
+float CharacterItems::getWeaponSpeed(const DataModelPtr& weapon)
+{
+    return static_cast<float>(ItemDataStore::getWeaponSpeed(weapon->getInt("category")));
+}
+
+std::vector<DataModelPtr> CharacterItems::getChaseAttack(const DataModelPtr& item)
+{
+    return ItemDataStore::getChaseAttack(item);
+}
+
+std::vector<DataModelPtr> CharacterItems::getExtraSamonMinion(const DataModelPtr& item)
+{
+    return ItemDataStore::getExtraSamonMinion(item);
+}
+
+DataModelPtr CharacterItems::createEmptySlotItem(int type)
+{
+    return ItemDataStore::createEmptySlotItem(type);
+}
+
+std::vector<DataModelPtr> CharacterItems::getEmptyEquipItem(int type,
+                                                            const std::vector<int>& categories,
+                                                            bool skipFavourites)
+{
+    return ItemDataStore::getEmptyEquipItem(type, categories, skipFavourites);
+}
+
+std::vector<int> CharacterItems::getEquipTypes()
+{
+    return ItemDataStore::getEquipTypes();
+}
+
+DataModelPtr CharacterItems::itemCreateDetail(int level, int rarity, int type,
+                                              const std::vector<int>& categories)
+{
+    return ItemDataStore::itemCreateDetail(level, rarity, type, categories);
+}
+
+#else
+
+bool CharacterItems::available()
+{
+    return false;
+}
+int CharacterItems::getAttack(const DataModelPtr&)
+{
+    return 0;
+}
+int CharacterItems::getArmor(const DataModelPtr&)
+{
+    return 0;
+}
+int CharacterItems::getHP(const DataModelPtr&)
+{
+    return 0;
+}
+int CharacterItems::getSpeed(const DataModelPtr&)
+{
+    return 0;
+}
+float CharacterItems::getCriticalRate(const DataModelPtr&)
+{
+    return 0.0f;
+}
+float CharacterItems::getCriticalDamage(const DataModelPtr&)
+{
+    return 0.0f;
+}
+float CharacterItems::getDrainRate(const DataModelPtr&)
+{
+    return 0.0f;
+}
+float CharacterItems::getDropFind(const DataModelPtr&)
+{
+    return 0.0f;
+}
+float CharacterItems::getExpFind(const DataModelPtr&)
+{
+    return 0.0f;
+}
+int CharacterItems::getFirstAttackBonus(const DataModelPtr&)
+{
+    return 0;
+}
+float CharacterItems::getItemEffectValue(const DataModelPtr&, int)
+{
+    return 0.0f;
+}
+bool CharacterItems::isItemEffectEnable(const DataModelPtr&, int)
+{
+    return false;
+}
+int CharacterItems::getSubEffectType(const DataModelPtr&)
+{
+    return 0;
+}
+float CharacterItems::getSubEffectValue(const DataModelPtr&)
+{
+    return 0.0f;
+}
+double CharacterItems::getMainEffectValue(const DataModelPtr&)
+{
+    return 0.0;
+}
+int CharacterItems::getExtraCount(const DataModelPtr&)
+{
+    return 0;
+}
+int CharacterItems::getRequiredLevel(const DataModelPtr&)
+{
+    return 0;
+}
+float CharacterItems::getWeaponSpeed(const DataModelPtr&)
+{
+    return 1.0f;
+}
+std::vector<DataModelPtr> CharacterItems::getChaseAttack(const DataModelPtr&)
+{
+    return {};
+}
+std::vector<DataModelPtr> CharacterItems::getExtraSamonMinion(const DataModelPtr&)
+{
+    return {};
+}
+DataModelPtr CharacterItems::createEmptySlotItem(int)
+{
+    return nullptr;
+}
+std::vector<DataModelPtr> CharacterItems::getEmptyEquipItem(int, const std::vector<int>&, bool)
+{
+    return {};
+}
+std::vector<int> CharacterItems::getEquipTypes()
+{
+    return {0, 1, 2, 3, 4, 5, 6};
+}
+DataModelPtr CharacterItems::itemCreateDetail(int, int, int, const std::vector<int>&)
+{
+    return nullptr;
+}
+
+#endif

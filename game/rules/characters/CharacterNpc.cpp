@@ -1,0 +1,118 @@
+// NPC supporters: one NPC hero from its definition, and the three supporters that fill the
+// empty places of a small party.
+#include "game/rules/characters/CharacterDataStore.h"
+
+#include "engine/base/Random.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/state/GameContext.h"
+#include "game/state/GameDataPool.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kPriest = "priest";
+
+// Two random positions swapped 2 x n times (the game's shuffle).
+void shuffle(std::vector<DataModelPtr>& list)
+{
+    int n = static_cast<int>(list.size());
+    if (n < 2) {
+        return;
+    }
+    Random& random = Random::getInstance();
+    for (int i = 0; i < 2 * n; ++i) {
+        int a = random.nextInt(0, n - 1);
+        int b = random.nextInt(0, n - 1);
+        if (a != b) {
+            std::swap(list[static_cast<size_t>(a)], list[static_cast<size_t>(b)]);
+        }
+    }
+}
+
+bool partyHasPriest()
+{
+    for (const DataModelPtr& hero : GameDataPool::getInstance().getMyParty()) {
+        if (hero->getString("class") == kPriest) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The supporter definitions in the order they take the three places.
+std::vector<DataModelPtr> supporterOrder()
+{
+    std::vector<DataModelPtr> others;
+    DataModelPtr priest;
+    const DataModelPtr& master = GameContext::getInstance().getMasterData();
+    DataModelPtr definitions = master ? master->getData("CharacterData.NPC") : nullptr;
+    if (definitions) {
+        definitions->forEach([&](const std::string&, const DataValuePtr& value) {
+            if (!value->isModel()) {
+                return;
+            }
+            if (value->modelValue()->getString("class") == kPriest) {
+                priest = value->modelValue();
+            } else {
+                others.push_back(value->modelValue());
+            }
+        });
+    }
+    bool havePriest = partyHasPriest();
+    shuffle(others);
+    if (!havePriest && priest) {
+        others.insert(others.begin(), priest);
+    }
+    return others;
+}
+
+} // namespace
+
+DataModelPtr CharacterDataStore::createNPC(int level, const DataModelPtr& definition)
+{
+    if (!definition) {
+        return nullptr;
+    }
+    DataModelPtr hero = createClass(definition->getString("class"), level);
+    if (!hero) {
+        return nullptr;
+    }
+    hero->setString(definition->getString("name"), "name");
+    createCharacterEquip(hero, 0, false);
+    DataModelPtr skills = DataModel::create();
+    for (const char* slot : {"primary", "super_0", "passive_0"}) {
+        std::string id = definition->getString(slot);
+        if (!id.empty()) {
+            skills->setString(id, slot);
+        }
+    }
+    if (skills->count() > 0) {
+        hero->setData(skills, "skill");
+    }
+    hero->setInt(1, "NPC");
+    return hero;
+}
+
+void CharacterDataStore::createNPCParty()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    if (static_cast<int>(pool.getMyParty().size()) >= GameDataPool::kPartySize) {
+        return;
+    }
+    DataModelPtr dungeon = StageDataStore::getDungeonInfo(pool.getString("dg_id"));
+    int level = std::max(1, dungeon ? dungeon->getInt("lv_min") : 1);
+    std::vector<DataModelPtr> order = supporterOrder();
+    size_t next = 0;
+    for (int k = 0; k < GameDataPool::kSupporterCount; ++k) {
+        DataModelPtr npc;
+        while (!npc && next < order.size()) {
+            npc = createNPC(level, order[next++]);
+        }
+        if (npc) {
+            pool.setData(npc, GameDataPool::supporterKey(k));
+        } else {
+            pool.remove(GameDataPool::supporterKey(k));
+        }
+    }
+}

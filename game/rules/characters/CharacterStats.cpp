@@ -1,0 +1,249 @@
+// The main derived stats: maximum HP, attack, armor, speed, critical hits and guard.
+#include "game/rules/characters/CharacterDataStore.h"
+
+#include "engine/base/Random.h"
+#include "game/rules/characters/BattleLogicHelper.h"
+#include "game/rules/characters/CharUtil.h"
+#include "game/rules/characters/CharacterItems.h"
+#include "game/rules/characters/CharacterStatWalk.h"
+#include "game/rules/characters/StatMath.h"
+#include "game/rules/skills/SkillDataStoreV2.h"
+#include "game/state/GameContext.h"
+
+namespace {
+
+int masterInt(const char* path)
+{
+    const DataModelPtr& master = GameContext::getInstance().getMasterData();
+    return master ? master->getInt(path) : 0;
+}
+
+// m = (float)((double)m + delta): each multiplier step is done in double and stored back in
+// single precision.
+void addStep(float& multiplier, double delta)
+{
+    multiplier = static_cast<float>(static_cast<double>(multiplier) + delta);
+}
+
+// "value" narrowed to single precision, then / 100 in double.
+double percentOf(const DataModel& buff)
+{
+    return static_cast<float>(buff.getDouble("value")) / 100.0;
+}
+
+// Sum of "value" (int) of the passive skills with that effect and "value_type" 1.
+int flatPassive(const std::vector<DataModelPtr>& passives, int effect)
+{
+    int sum = 0;
+    for (const DataModelPtr& skill : passives) {
+        if (skill->getInt("effect") == effect && skill->getInt("value_type") == 1) {
+            sum = StatMath::add(sum, skill->getInt("value"));
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+int CharacterDataStore::getMaxHP(const DataModelPtr& c)
+{
+    if (!c) {
+        return 0;
+    }
+    int hp = c->getInt("base_hp");
+    CharacterStatWalk::forEachItem(
+        c, [&hp](const DataModelPtr& item) { hp = StatMath::add(hp, CharacterItems::getHP(item)); });
+    // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
+    // depend on the very value it changes (and would never finish computing).
+    CharacterStatWalk::forEachBuff(c, [&hp](int key, const DataModelPtr& buff) {
+        if ((key == 12 || key == 13) && buff->getInt("value_type") == 1) {
+            hp = StatMath::add(hp, StatMath::truncate(static_cast<float>(buff->getDouble("value"))));
+        }
+    });
+    return StatMath::add(hp, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 15));
+}
+
+int CharacterDataStore::getAttack(const DataModelPtr& c)
+{
+    if (!c) {
+        return 0;
+    }
+    int base = c->getInt("base_attack");
+    CharacterStatWalk::forEachItem(c, [&base](const DataModelPtr& item) {
+        base = StatMath::add(base, CharacterItems::getAttack(item));
+    });
+    float multiplier = 1.0f;
+    CharacterStatWalk::forEachBuff(c, [&multiplier](int key, const DataModelPtr& buff) {
+        switch (key) {
+        case 1:
+            addStep(multiplier, 0.8);
+            break;
+        case 3:
+            addStep(multiplier, -0.08 * buff->getInt("level"));
+            break;
+        case 5:
+        case 8:
+            addStep(multiplier, percentOf(*buff));
+            break;
+        case 17:
+            addStep(multiplier, -percentOf(*buff));
+            break;
+        default:
+            break;
+        }
+    });
+    int flat = flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 13);
+    return StatMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
+}
+
+int CharacterDataStore::getArmor(const DataModelPtr& c)
+{
+    if (!c) {
+        return 0;
+    }
+    int base = c->getInt("base_armor");
+    CharacterStatWalk::forEachItem(c, [&base](const DataModelPtr& item) {
+        base = StatMath::add(base, CharacterItems::getArmor(item));
+    });
+    float multiplier = 1.0f;
+    int flat = 0;
+    CharacterStatWalk::forEachBuff(c, [&](int key, const DataModelPtr& buff) {
+        switch (key) {
+        case 1:
+            addStep(multiplier, 0.8);
+            break;
+        case 3:
+            addStep(multiplier, -0.08 * buff->getInt("level"));
+            break;
+        case 6:
+        case 9:
+            addStep(multiplier, percentOf(*buff));
+            break;
+        case 18:
+            addStep(multiplier, -percentOf(*buff));
+            break;
+        case 24:
+            flat = StatMath::truncate(static_cast<float>(flat) -
+                                      BattleLogicHelper::getBuffValue(c, buff));
+            break;
+        default:
+            break;
+        }
+    });
+    flat = StatMath::add(flat, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 14));
+    int armor =
+        StatMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
+    return armor < 0 ? 0 : armor;
+}
+
+int CharacterDataStore::getSpeed(const DataModelPtr& c)
+{
+    if (!c) {
+        return 0;
+    }
+    int speed;
+    if (c->getInt("is_enemy") == 1) {
+        speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_ENEMY.value");
+        int level = c->getInt("speed_lv");
+        float tenth = static_cast<float>(level / 10.0);
+        if (level > 0) {
+            speed = StatMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
+        } else if (level < 0) {
+            speed = StatMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
+        }
+    } else {
+        speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value");
+    }
+    CharacterStatWalk::forEachItem(c, [&speed](const DataModelPtr& item) {
+        speed = StatMath::add(speed, CharacterItems::getSpeed(item));
+    });
+    for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
+        if (skill->getInt("effect") == 12) {
+            speed = StatMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill));
+        }
+    }
+    float factor = 1.0f;
+    if (DataModelPtr weapon = c->getData("slot_0")) {
+        factor = CharacterItems::getWeaponSpeed(weapon);
+    }
+    CharacterStatWalk::forEachBuff(c, [&factor](int, const DataModelPtr& buff) {
+        if (buff->getInt("type") == 19) {
+            factor = static_cast<float>(factor - buff->getDouble("value") / 100.0);
+        }
+    });
+    return StatMath::truncate(static_cast<float>(speed) * factor);
+}
+
+int CharacterDataStore::getCriticalChanceRate(const DataModelPtr& c)
+{
+    if (!c) {
+        return 0;
+    }
+    int base = c->getInt("is_enemy") == 1 ? 0 : 312;
+    float total = 0.0f;
+    CharacterStatWalk::forEachItem(
+        c, [&total](const DataModelPtr& item) { total += CharacterItems::getCriticalRate(item); });
+    for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
+        int effect = skill->getInt("effect");
+        float value = static_cast<float>(skill->getDouble("value"));
+        if (effect == 19 && CharUtil::getHPRate(c) <= 50.0f) {
+            total += value * 0.5f;
+        } else if (effect == 21) {
+            total += value;
+        }
+    }
+    // The fraction of the percent points is dropped before scaling to 1/10000.
+    return StatMath::truncate(base + static_cast<double>(StatMath::truncate(total)) * 100.0);
+}
+
+bool CharacterDataStore::judgeCritical(const DataModelPtr& c)
+{
+    return getCriticalChanceRate(c) >= Random::getInstance().nextInt(1, 10000);
+}
+
+float CharacterDataStore::getCriticalDamageRate(const DataModelPtr& c)
+{
+    float total = 0.0f;
+    CharacterStatWalk::forEachItem(c, [&total](const DataModelPtr& item) {
+        total += CharacterItems::getCriticalDamage(item);
+    });
+    return total / 100.0f + 1.5f;
+}
+
+float CharacterDataStore::getGuardRate(const DataModelPtr& c)
+{
+    if (!c || !c->getData("slot_5")) {
+        return 0.0f;
+    }
+    float rate = 0.0f;
+    CharacterStatWalk::forEachItem(c, [&rate](const DataModelPtr& item) {
+        int sub = CharacterItems::getSubEffectType(item);
+        if (sub == 47 || sub == 48) {
+            rate += CharacterItems::getSubEffectValue(item);
+        }
+    });
+    for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
+        int effect = skill->getInt("effect");
+        if (effect == 10) {
+            rate += static_cast<float>(SkillDataStoreV2::getSkillValue(c, skill));
+        } else if (effect == 11) {
+            rate += static_cast<float>(skill->getDouble("sub_value"));
+        }
+    }
+    return rate;
+}
+
+float CharacterDataStore::getGuardValue(const DataModelPtr& c)
+{
+    float value =
+        GameContext::getInstance().getStValue("BalanceData.BattleBalance.SHIELD_GUARD_RATE.value");
+    if (!c) {
+        return value;
+    }
+    for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
+        if (skill->getInt("effect") == 11) {
+            value = static_cast<float>(value + SkillDataStoreV2::getSkillValue(c, skill) / 100.0);
+        }
+    }
+    return value;
+}

@@ -1,0 +1,260 @@
+// Pictures drawn by the software renderer, checked pixel by pixel (the software renderer gives
+// the same pixels everywhere).
+#include <filesystem>
+
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/ProgressRadial.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Label.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/TestFont.h"
+
+namespace {
+
+class RenderTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        renderer = Renderer::createOffscreen(640, 1136, RenderBackend::Software);
+        ASSERT_NE(renderer, nullptr);
+        renderer->setLayout(&Director::getInstance().getScreenLayout());
+        Director::getInstance().setRenderer(renderer.get());
+    }
+    void TearDown() override
+    {
+        Director::getInstance().setRenderer(nullptr);
+        EngineTest::TearDown();
+    }
+    // Draws one frame and returns its pixels.
+    Image frame()
+    {
+        step();
+        return renderer->readPixels();
+    }
+    // The pixel at a point of the design area (y up).
+    static Color4B at(const Image& image, int x, int y) { return image.getPixel(x, 1135 - y); }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(RenderTest, ColouredLayersFillAndBlend)
+{
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    auto half = LayerColor::create(Color4B(0, 0, 255, 128), 100, 100);
+    half->setPosition(200, 200);
+    scene->addChild(half);
+    Image image = frame();
+    EXPECT_EQ(at(image, 10, 10), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(image, 639, 1135), Color4B(255, 0, 0, 255));
+    Color4B mixed = at(image, 250, 250);
+    EXPECT_NEAR(mixed.r, 127, 2);
+    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_EQ(at(image, 199, 250), Color4B(255, 0, 0, 255)) << "left of the blue square";
+}
+
+TEST_F(RenderTest, AliasedScalingKeepsHardPixelEdges)
+{
+    // A 4 x 4 checker of 2 x 2 quadrants (SDL's software renderer samples 2 x 2 textures
+    // wrongly, so the smallest pictures are avoided here).
+    Image checker(4, 4, Color4B(0, 0, 0, 255));
+    checker.fillRect(0, 0, 2, 2, Color4B(255, 255, 255, 255));
+    checker.fillRect(2, 2, 2, 2, Color4B(255, 255, 255, 255));
+    auto sprite = Sprite::createWithTexture(Texture::createFromImage(checker));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAliased(true);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(100, 100);
+    sprite->setScale(25); // each quadrant becomes a 50 x 50 block
+    scene->addChild(sprite);
+    Image image = frame();
+    // Top-left texel (white) covers x 100..149, y 150..199 in design units.
+    for (int x : {100, 120, 148}) {
+        EXPECT_EQ(at(image, x, 190), Color4B(255, 255, 255, 255)) << x;
+        EXPECT_EQ(at(image, x + 51, 190), Color4B(0, 0, 0, 255)) << x + 51;
+    }
+    EXPECT_EQ(at(image, 149, 190), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(at(image, 150, 190), Color4B(0, 0, 0, 255)) << "no blended column at the edge";
+}
+
+TEST_F(RenderTest, SpritesTintFlipAndFade)
+{
+    Image two(4, 4, Color4B(0, 0, 0, 0)); // left half white, right half clear
+    two.fillRect(0, 0, 2, 4, Color4B(255, 255, 255, 255));
+    auto tex = Texture::createFromImage(two);
+    tex->setAliased(true);
+    auto tinted = Sprite::createWithTexture(tex);
+    tinted->setAnchorPoint(Vec2(0, 0));
+    tinted->setScale(10);
+    tinted->setPosition(0, 0);
+    tinted->setColor(Color3B(0, 255, 0));
+    auto flipped = Sprite::createWithTexture(tex);
+    flipped->setAnchorPoint(Vec2(0, 0));
+    flipped->setScale(10);
+    flipped->setPosition(0, 100);
+    flipped->setFlippedX(true);
+    auto faded = Sprite::createWithTexture(tex);
+    faded->setAnchorPoint(Vec2(0, 0));
+    faded->setScale(10);
+    faded->setPosition(0, 200);
+    faded->setOpacity(0);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    scene->addChild(tinted);
+    scene->addChild(flipped);
+    scene->addChild(faded);
+    Image image = frame();
+    EXPECT_EQ(at(image, 5, 10), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(image, 25, 10), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(at(image, 5, 110), Color4B(0, 0, 0, 255)) << "flipped: the white texel is right";
+    EXPECT_EQ(at(image, 25, 110), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(at(image, 5, 210), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(RenderTest, ClippingHidesWhatLiesOutside)
+{
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    auto clip = Node::create();
+    clip->setContentSize(Size(100, 100));
+    clip->setPosition(300, 300);
+    clip->setClippingEnabled(true);
+    clip->addChild(LayerColor::create(Color4B(255, 255, 0, 255), 300, 300));
+    scene->addChild(clip);
+    Image image = frame();
+    EXPECT_EQ(at(image, 350, 350), Color4B(255, 255, 0, 255));
+    EXPECT_EQ(at(image, 450, 350), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(at(image, 350, 450), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(RenderTest, GlobalZOrderDrawsOverLaterSiblings)
+{
+    auto top = LayerColor::create(Color4B(255, 0, 0, 255), 50, 50);
+    top->setGlobalZOrder(1);
+    auto later = LayerColor::create(Color4B(0, 255, 0, 255), 50, 50);
+    scene->addChild(top);
+    scene->addChild(later);
+    Image image = frame();
+    EXPECT_EQ(at(image, 25, 25), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(RenderTest, LabelsDrawTheirGlyphsFromEveryPage)
+{
+    std::string fnt = writeTestFont(testTempDir("render_font"));
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    auto label = Label::createWithBMFont(fnt, "AB");
+    ASSERT_NE(label, nullptr);
+    label->getFont()->setAliased(true);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 100);
+    label->setFontScale(4);
+    label->setColor(Color3B(255, 0, 0));
+    scene->addChild(label);
+    Image image = frame();
+    // 'A' covers x 0..8, y 0..10 of the 12-high line (yoffset 2 from the top): scaled by 4.
+    EXPECT_EQ(at(image, 100 + 16, 100 + 20), Color4B(255, 0, 0, 255)) << "A, page 0";
+    // 'B' starts at 10 - 2 (kerning) + 1 (xoffset) = 9, 6 wide.
+    EXPECT_EQ(at(image, 100 + 4 * 12, 100 + 20), Color4B(255, 0, 0, 255)) << "B, page 1";
+    EXPECT_EQ(at(image, 100 + 4 * 16, 100 + 20), Color4B(0, 0, 0, 255)) << "after B";
+    EXPECT_EQ(at(image, 100 + 16, 100 + 44), Color4B(0, 0, 0, 255)) << "above the glyph box";
+}
+
+TEST_F(RenderTest, ScreenshotsRoundTripThroughPng)
+{
+    scene->addChild(LayerColor::create(Color4B(10, 200, 30, 255)));
+    Image image = frame();
+    std::string path = testTempDir("shots") + "/frame.png";
+    ASSERT_TRUE(image.savePng(path));
+    Image back = Image::loadFile(path);
+    ASSERT_EQ(back.getWidth(), 640);
+    ASSERT_EQ(back.getHeight(), 1136);
+    EXPECT_EQ(back.getPixel(320, 568), Color4B(10, 200, 30, 255));
+    EXPECT_FALSE(image.savePng("/nonexistent-dir/x.png"));
+}
+
+TEST_F(RenderTest, FillAndCropShowsTheMiddleOfTheDesign)
+{
+    ScreenLayout& layout = Director::getInstance().getScreenLayout();
+    layout.setPixelSize(768, 1024); // a 3:4 screen: scale 1.2, height 853.3 visible
+    EXPECT_FLOAT_EQ(layout.getScale(), 1.2f);
+    EXPECT_NEAR(layout.getVisibleSize().height, 853.33, 0.01);
+    EXPECT_FLOAT_EQ(layout.getVisibleSize().width, 640);
+    EXPECT_NEAR(layout.getVisibleOrigin().y, (1136 - 853.33) / 2, 0.01);
+    Vec2 topLeft = layout.pixelToDesign(Vec2(0, 0));
+    EXPECT_NEAR(topLeft.y, layout.getVisibleOrigin().y + layout.getVisibleSize().height, 0.01);
+    layout.setPixelSize(640, 1136);
+}
+
+} // namespace
+
+namespace {
+
+// A 12 x 12 frame picture: 3-pixel red border, green middle.
+std::string writeFramePicture()
+{
+    Image frame(12, 12, Color4B(255, 0, 0, 255));
+    frame.fillRect(3, 3, 6, 6, Color4B(0, 255, 0, 255));
+    std::string path = testTempDir("nine") + "/frame.png";
+    frame.savePng(path);
+    return path;
+}
+
+TEST_F(RenderTest, NineSliceCornersKeepTheirSize)
+{
+    auto window = NineSliceSprite::create(writeFramePicture(), 3);
+    ASSERT_NE(window, nullptr);
+    window->setAliased(true);
+    window->setAnchorPoint(Vec2(0, 0));
+    window->setPosition(100, 100);
+    window->setContentSize(Size(200, 120));
+    scene->addChild(window);
+    Image image = frame();
+    // Border 3 units wide on every side, whatever the stretch.
+    EXPECT_EQ(at(image, 101, 101), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(image, 102, 150), Color4B(255, 0, 0, 255)) << "left edge";
+    EXPECT_EQ(at(image, 297, 218), Color4B(255, 0, 0, 255)) << "top-right corner";
+    EXPECT_EQ(at(image, 104, 104), Color4B(0, 255, 0, 255)) << "middle starts 3 in";
+    EXPECT_EQ(at(image, 295, 215), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(image, 200, 160), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(image, 301, 160), Color4B(0, 0, 0, 255)) << "nothing beyond the size";
+}
+
+struct RadialCase
+{
+    float percent;
+    bool reverse;
+    Vec2 filledPoint;
+    Vec2 emptyPoint;
+};
+
+TEST_F(RenderTest, RadialProgressSweepsFromTwelveOClock)
+{
+    // 100 x 100 at (100, 100): centre (150, 150).
+    const RadialCase cases[] = {
+        {25, false, {180, 180}, {120, 180}},  // upper right quarter only
+        {25, true, {120, 180}, {180, 180}},   // reversed: upper left
+        {50, false, {180, 120}, {120, 120}},  // right half
+        {75, false, {120, 120}, {120, 180}},  // all but the upper left
+        {100, false, {120, 180}, {99, 99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.percent) + (c.reverse ? " reverse" : ""));
+        scene->removeAllChildren();
+        auto progress = ProgressRadial::create(Size(100, 100));
+        progress->setColor(Color3B(0, 0, 255));
+        progress->setPercentage(c.percent);
+        progress->setReverseDirection(c.reverse);
+        progress->setPosition(150, 150);
+        scene->addChild(progress);
+        Image image = frame();
+        EXPECT_EQ(at(image, static_cast<int>(c.filledPoint.x), static_cast<int>(c.filledPoint.y)),
+                  Color4B(0, 0, 255, 255));
+        EXPECT_EQ(at(image, static_cast<int>(c.emptyPoint.x), static_cast<int>(c.emptyPoint.y)),
+                  Color4B(0, 0, 0, 255));
+    }
+}
+
+} // namespace
