@@ -580,3 +580,32 @@ TEST_F(Generation, NoDropWhenTheChanceFailsOrNothingMatches)
     EXPECT_EQ(ItemDataStore::checkItemDrop(nullptr, dungeon, 100000.0f), nullptr);
     EXPECT_EQ(GameDataPool::getInstance().getItemCount(), 0);
 }
+
+TEST_F(Generation, RiftLevelsRaiseTheHighestDropLevel)
+{
+    for (int rarity = 0; rarity < 4; ++rarity) {
+        addEveryType(rarity);
+    }
+    load();
+    GameDataPool& pool = GameDataPool::getInstance();
+    pool.setInt(10, "rift_level"); // 20 + 2 x 10: item levels 20 .. 40
+    DataModelPtr dungeon = makeItem(R"({"lv_min": 20, "lv_max": 20})");
+    std::set<int> levels;
+    for (uint64_t seed = 1; seed <= 120; ++seed) {
+        // Replay the draws of one drop: the chance, the item level, the required level.
+        Random& random = Random::getInstance();
+        random.seed(seed);
+        random.nextInt(1, 10000);
+        int level = random.nextInt(20, 40);
+        random.nextInt(5, 11);
+        DataModelPtr expected = ItemDataStore::itemCreateWithDrop(level, 0, 0);
+        random.seed(seed);
+        DataModelPtr item = ItemDataStore::checkItemDrop(nullptr, dungeon, 100000.0f);
+        ASSERT_TRUE(item && expected);
+        ASSERT_EQ(item->getInt("mainValue"), expected->getInt("mainValue")) << seed;
+        ASSERT_EQ(item->getString("name"), expected->getString("name")) << seed;
+        levels.insert(level);
+    }
+    EXPECT_EQ(*levels.begin(), 20);
+    EXPECT_EQ(*levels.rbegin(), 40);
+}
