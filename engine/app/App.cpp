@@ -324,6 +324,16 @@ void App::pollEvents()
                                                      static_cast<float>(e.button.y)));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                steps = -steps;
+            }
+            touches.mouseWheel(windowToDesign(static_cast<float>(x), static_cast<float>(y)), steps);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
