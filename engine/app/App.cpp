@@ -91,8 +91,21 @@ bool App::setUp()
         }
         SDL_StopTextInput();
     }
-    director.getKeyDispatcher().setTextInputHook([](bool on) {
+    director.getKeyDispatcher().setTextInputHook([this](bool on) {
         if (on) {
+            TextInputTarget* target = Director::getInstance().getKeyDispatcher().getTextInputTarget();
+            if (target && window_ && renderer_) {
+                Rect r = Director::getInstance().getScreenLayout().getDesignToPixel().applyToRect(
+                    target->getInputRect());
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float kx = static_cast<float>(ww) / static_cast<float>(renderer_->getPixelWidth());
+                float ky = static_cast<float>(wh) / static_cast<float>(renderer_->getPixelHeight());
+                SDL_Rect rect{static_cast<int>(r.origin.x * kx), static_cast<int>(r.origin.y * ky),
+                              static_cast<int>(r.size.width * kx),
+                              static_cast<int>(r.size.height * ky)};
+                SDL_SetTextInputRect(&rect);
+            }
             SDL_StartTextInput();
         } else {
             SDL_StopTextInput();
