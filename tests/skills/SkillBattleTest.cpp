@@ -84,6 +84,10 @@ TEST_F(SkillBattleTest, PrimaryAttacksGetEachChaseAttackOnce)
     EXPECT_EQ(actions[1]->getInt("value"), 30);
     EXPECT_EQ(actions[2]->getInt("value"), 45);
 
+    // The count repeats the skill's own actions only; each chase attack still comes once.
+    EXPECT_EQ(ids(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"count": 2})"))),
+              (std::vector<std::string>{"kn_slash_1", "kn_slash_1", "add_fire", "add_fire"}));
+
     EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 7})")).size(), 3u);
     // Not for other effects, nor for super skills.
     EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 4})")).size(), 1u);

@@ -126,7 +126,11 @@ class SkillTest : public ::testing::Test
         Random::getInstance().seed(7);
     }
 
-    void TearDown() override { GameContext::getInstance().setMasterData(nullptr); }
+    void TearDown() override
+    {
+        GameContext::getInstance().setMasterData(nullptr);
+        GameContext::getInstance().setMainContentWidthSource(nullptr);
+    }
 
     // A level-1 hero of the class with the given unspent points and no skills.
     static DataModelPtr makeHero(const std::string& cls, int points = 0, int level = 1)

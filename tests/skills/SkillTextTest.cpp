@@ -109,12 +109,24 @@ TEST_F(SkillTextTest, TheEmptyRecordShowsOnlyItsText)
     EXPECT_EQ(colors_, (Colors{V2::kWhite}));
 }
 
+TEST_F(SkillTextTest, HelpWindowIsAThirdOfTheMainContentWide)
+{
+    // Without a source the design width; on a screen taller than the design the visible (and
+    // so the main content) width is narrower, and the window follows it.
+    EXPECT_FLOAT_EQ(V2::getHelpSize().width, 640.0f / 3.0f);
+    for (float width : {524.0f, 600.0f}) {
+        GameContext::getInstance().setMainContentWidthSource([width] { return width; });
+        V2::HelpContent help = V2::getHelpContent(makeHero("knight"), skill("kn_slash_1"), true);
+        EXPECT_FLOAT_EQ(help.size.width, width / 3.0f) << width;
+        EXPECT_FLOAT_EQ(help.size.height, 250.0f) << width;
+        EXPECT_FLOAT_EQ(help.lineWidth, width / 3.0f - 15.0f) << width;
+    }
+}
+
 TEST_F(SkillTextTest, HelpContentHoldsTheDescription)
 {
     V2::HelpContent help = V2::getHelpContent(makeHero("knight"), skill("kn_slash_1"), true);
-    EXPECT_FLOAT_EQ(help.size.width, 640.0f / 3.0f);
-    EXPECT_FLOAT_EQ(help.size.height, 250.0f);
-    EXPECT_FLOAT_EQ(help.lineWidth, 640.0f / 3.0f - 15.0f);
+    EXPECT_FLOAT_EQ(help.lineWidth, help.size.width - 15.0f);
     EXPECT_EQ(help.fontSize, 18);
     EXPECT_EQ(help.drawOrder, 1);
     EXPECT_EQ(help.lines, (Lines{"One enemy", "120% fire damage"}));
