@@ -107,6 +107,9 @@ inline const char* kSkillMasterData = R"json({
       "SKT_LIMIT": {"en": " for $LIMIT$s"},
       "SKT_REGENE_ABS": {"en": "Regain $VALUE.0$ HP"},
       "SKT_GUARD_UP": {"en": "Guard +$VALUE.1$"},
+      "SKT_DRAIN": {"en": "Drain $SUB_RATE$%"},
+      "SKT_KILLSAMON": {"en": "Kills raise $SAMON$"},
+      "EN_BONE": {"en": "Bone"},
       "SKT_CD": {"en": "Charge $COOLDOWN$s"},
       "sk_empty": {"en": "No skill"}
     }

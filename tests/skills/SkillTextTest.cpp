@@ -78,7 +78,7 @@ TEST_F(SkillTextTest, EffectLinesFillTheirNumbers)
     };
     const Case cases[] = {
         {R"({"effect": 11, "value": 12.6})", "Guard +13", V2::kYellow},
-        {R"({"effect": 7, "value": 90, "sub_value": 12.25})", "en:SKT_DRAIN None", V2::kGreen},
+        {R"({"effect": 7, "value": 90, "sub_value": 12.34})", "Drain 12.3%", V2::kGreen},
         {R"({"effect": 0, "value_type": 1, "value": 40, "count": 3, "elements": 6})",
          "40 dark damage x3", V2::kWhite},
         {R"({"effect": 14, "value_type": 1, "value": 30})", "DEF +30", V2::kYellow},
@@ -96,7 +96,7 @@ TEST_F(SkillTextTest, KillSummonNamesTheMinion)
     describe(skill("kn_bones_1"));
     ASSERT_EQ(lines_.size(), 5u);
     EXPECT_EQ(colors_[2], V2::kMagenta);
-    EXPECT_EQ(lines_[2].find("$SAMON$"), std::string::npos);
+    EXPECT_EQ(lines_[2], "Kills raise Bone");
     EXPECT_EQ(lines_[4], "Charge 20.0s");
 }
 
