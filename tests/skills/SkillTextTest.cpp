@@ -91,6 +91,85 @@ TEST_F(SkillTextTest, EffectLinesFillTheirNumbers)
     }
 }
 
+TEST_F(SkillTextTest, EachEffectLineHasItsTemplateFormatAndColour)
+{
+    struct Case
+    {
+        const char* json;
+        const char* line; // nullptr: the action has no effect line
+        V2::TextColor color;
+    };
+    const Case cases[] = {
+        {R"({"effect": 1, "value_type": 0, "value": 80.4})", "Heal 80%", V2::kGreen},
+        {R"({"effect": 1, "value_type": 1, "value": 250})", "Heal 250", V2::kGreen},
+        {R"({"effect": 1, "value_type": 2, "value": 250})", nullptr, V2::kWhite},
+        {R"({"effect": 8, "value": 45})", "Mend 45%", V2::kGreen},
+        {R"({"effect": 9, "value": 3})", "Summons grow", V2::kWhite},
+        {R"({"effect": 18, "value": 7.3})", "Find +7.3%", V2::kWhite},
+        {R"({"effect": 12, "value": 4.5})", "Speed +4.5", V2::kWhite},
+        {R"({"effect": 16})", "Time warp", V2::kWhite},
+        {R"({"effect": 19})", "Rage", V2::kWhite},
+        {R"({"effect": 20, "value": 15.6})", "Heal 16 per hit", V2::kWhite},
+        {R"({"effect": 3, "type": 2, "samon_enemy": "bone"})", "Call Bone", V2::kWhite},
+        {R"({"effect": 3, "type": 1, "samon_enemy": "bone"})", "Escort Bone", V2::kWhite},
+        {R"({"effect": 3, "type": 1, "samon_enemy": "ghost"})", "Escort $SAMON$", V2::kWhite},
+        {R"({"effect": 3, "type": 0, "samon_enemy": "bone"})", "", V2::kWhite},
+        {R"({"effect": 14, "value_type": 0, "value": 12.6})", "DEF +13%", V2::kYellow},
+        {R"({"effect": 21, "value": 3.5})", "Critical +3.5%", V2::kYellow},
+        {R"({"effect": 22, "value": 10})", "Skill +10.0%", V2::kYellow},
+        {R"({"effect": 5, "value": 10})", nullptr, V2::kWhite},
+    };
+    for (const Case& c : cases) {
+        describe(parse(c.json));
+        if (!c.line) {
+            EXPECT_EQ(lines_.size(), 1u) << c.json;
+            continue;
+        }
+        ASSERT_GE(lines_.size(), 2u) << c.json;
+        EXPECT_EQ(lines_[1], c.line) << c.json;
+        EXPECT_EQ(colors_[1], c.color) << c.json;
+    }
+}
+
+TEST_F(SkillTextTest, EachBuffTypeHasItsLine)
+{
+    struct Case
+    {
+        const char* buffJson;
+        const char* line; // nullptr: no buff line
+    };
+    // The action is an attack-less record (effect 6) of value 30, so only its buff speaks.
+    const Case cases[] = {
+        {R"({"type": 12})", "HP +30"},
+        {R"({"type": 13, "value": 5, "limit_time": 2.5})", "HP +30 for 2.5s\n"},
+        {R"({"type": 24})", "DEF -30%"},
+        {R"({"type": 7})", "Taunt\n"},
+        {R"({"type": 10, "success_rate": 12.5})", "Death 12.5%"},
+        {R"({"type": 11})", "Regenerate\n"},
+        {R"({"type": 15})", "Poison\n"},
+        {R"({"type": 16})", "Venom\n"},
+        {R"({"type": 14})", "Resist all"},
+        {R"({"type": 20})", "Resist fire,water,wind,earth"},
+        {R"({"type": 21})", "Resist holy"},
+        {R"({"type": 22})", "Resist dark"},
+        {R"({"type": 23, "value": 40})", "Regain 40 HP\n"},
+        {R"({"type": 23})", "Regain $VALUE.0$ HP\n"},
+        {R"({"type": 99, "limit_time": 4})", " for 4.0s\n"},
+        {R"({"type": 99})", nullptr},
+    };
+    for (const Case& c : cases) {
+        master_->getData("SkillData.buff")->setData(parse(c.buffJson), "probe");
+        describe(parse(R"({"id": "x", "effect": 6, "value": 30, "target": 0, "buff": "probe"})"));
+        if (!c.line) {
+            EXPECT_EQ(lines_.size(), 1u) << c.buffJson;
+            continue;
+        }
+        ASSERT_EQ(lines_.size(), 2u) << c.buffJson;
+        EXPECT_EQ(lines_[1], c.line) << c.buffJson;
+        EXPECT_EQ(colors_[1], V2::kYellow) << c.buffJson;
+    }
+}
+
 TEST_F(SkillTextTest, KillSummonNamesTheMinion)
 {
     describe(skill("kn_bones_1"));
