@@ -5,12 +5,30 @@
 //              [--analytics-log]
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
+#include "engine/base/FileUtil.h"
 #include "game/app/AppDelegate.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+namespace {
+
+// Resource names start with "res/"; they are looked up beside the folder of the program
+// (build/main/../res in the build tree), then in the current folder.
+void addDefaultSearchPaths()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
+    FileUtil& files = FileUtil::getInstance();
+    if (!error) {
+        files.addSearchPath(exe.parent_path().parent_path().string());
+    }
+    files.addSearchPath(std::filesystem::current_path(error).string());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,5 +47,6 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    addDefaultSearchPaths();
     return App::getInstance().run(config, AppDelegate::handlers(analyticsLog));
 }

@@ -12,6 +12,8 @@
 // A process-wide singleton; the app calls update(dt) once per frame.
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/math/Color3B.h"
+#include "engine/math/Color4B.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "game/app/GameSound.h"
@@ -147,6 +149,9 @@ class GameDirector
     bool isTabletResolution() const { return getContentsScale() < 1.0f; }
     Rect bannerContentRect() const;
     Rect mainContentRect() const;
+    // The grey behind every menu screen.
+    static Color3B baseBGColor() { return Color3B(48, 48, 48); }
+    static Color4B baseBGColor4B() { return Color4B(48, 48, 48, 255); }
 
     // Scenes. Every scene change goes through replaceScene, which hands the new scene to the
     // decorator (the app adds the banner strip and the ad overlays there).

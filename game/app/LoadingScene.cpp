@@ -1,5 +1,6 @@
 #include "game/app/LoadingScene.h"
 
+#include "engine/core/Director.h"
 #include "game/app/BootFont.h"
 #include "game/app/GameDirector.h"
 
@@ -31,6 +32,7 @@ LoadingScene::LoadingScene()
 {
     setColor(Color3B(255, 255, 255));
     setOpacity(255);
+    setContentSize(Director::getInstance().getDesignSize());
     label_ = BootFont::create("", kLabelSize);
     if (label_) {
         label_->setColor(Color3B(0, 0, 0));

@@ -9,7 +9,7 @@ ScenePtr PlaceholderTopScene::createScene()
 {
     GameDirector& director = GameDirector::getInstance();
     ScenePtr scene = Scene::create();
-    scene->addChild(LayerColor::create(Color4B(48, 48, 48, 255)));
+    scene->addChild(LayerColor::create(GameDirector::baseBGColor4B()));
     GameDataPool& pool = GameDataPool::getInstance();
     const std::string lines[] = {
         "Top screen (placeholder)",

@@ -72,6 +72,9 @@ TEST_F(SceneFlowTest, FirstStartBootsToTheTopScreen)
     director.setTopSceneFactory([top] { return top; });
     director.runLaunchScene();
     ASSERT_TRUE(onLoadingScreen());
+    const NodePtr& loading = engine.getRunningScene()->getChildren().front();
+    EXPECT_EQ(loading->getContentSize().width, 640.0f); // white over the whole design area
+    EXPECT_EQ(loading->getContentSize().height, 1136.0f);
     ASSERT_TRUE(stepUntil([&] { return engine.getRunningScene() == top; }));
     EXPECT_TRUE(engine.isInTransition()); // a 1 s fade through black
     ASSERT_TRUE(stepUntil([&] { return !engine.isInTransition(); }));

@@ -176,6 +176,10 @@ std::vector<DataModelPtr> StageDataStore::getBossData(const DataModelPtr& dungeo
 
 int StageDataStore::getFloorValue(int lo, int hi, int floor, int floors)
 {
+    // A dungeon without floors has only its first value (the step would divide 0 by 0).
+    if (floors <= 0) {
+        return lo;
+    }
     float perStep = static_cast<float>(floors) / static_cast<float>(hi - lo + 1);
     return StatMath::truncate(static_cast<float>(lo) + static_cast<float>(floor) / perStep);
 }

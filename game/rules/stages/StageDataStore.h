@@ -43,7 +43,8 @@ public:
     static DataModelPtr getCurrentChapter(const DataModelPtr& dungeon, int floor);
     // The chapter bosses at level 1, for display.
     static std::vector<DataModelPtr> getBossData(const DataModelPtr& dungeon);
-    // The level of floor f on a climb from lo (first floor) to hi (last floor).
+    // The value of floor f on a climb from lo (first floor) to hi (last floor); lo for a
+    // dungeon without floors.
     static int getFloorValue(int lo, int hi, int floor, int floors);
     // The enemy roster of a floor (clamped into the dungeon): the chapter boss in front on a
     // boss floor (the roster then keeps at most 10 others), an elite possible on the other
