@@ -166,8 +166,8 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     if (DataModelPtr weapon = c->getData("slot_0")) {
         factor = CharacterItems::getWeaponSpeed(weapon);
     }
-    CharacterStatWalk::forEachBuff(c, [&factor](int, const DataModelPtr& buff) {
-        if (buff->getInt("type") == 19) {
+    CharacterStatWalk::forEachBuff(c, [&factor](int type, const DataModelPtr& buff) {
+        if (type == 19) {
             factor = static_cast<float>(factor - buff->getDouble("value") / 100.0);
         }
     });
