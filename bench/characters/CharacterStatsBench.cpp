@@ -95,9 +95,8 @@ void padClassMap(const DataModelPtr& master)
         }
     };
     addFiller(56);
-    paladin->forEach([&](const std::string& key, const DataValuePtr& value) {
-        padded->setValue(value, key);
-    });
+    paladin->forEach(
+        [&](const std::string& key, const DataValuePtr& value) { padded->setValue(value, key); });
     addFiller(56);
     master->getData("SkillData")->setData(padded, "paladin");
 }
@@ -134,8 +133,9 @@ template <int (*Stat)(const DataModelPtr&)> void statCall(benchmark::State& stat
     for (auto _ : state) {
         benchmark::DoNotOptimize(Stat(hero));
     }
-    state.counters["per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void sideFrame(benchmark::State& state)
@@ -149,8 +149,9 @@ void sideFrame(benchmark::State& state)
             benchmark::DoNotOptimize(CharacterDataStore::getMaxHP(fighter));
         }
     }
-    state.counters["per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_TEMPLATE(statCall, CharacterDataStore::getSpeed)->Name("getSpeed");

@@ -11,7 +11,7 @@
 
 class CharacterStatWalk
 {
-public:
+  public:
     // f(item) for the equipped items in slot order 0 ... 6; f must not change the record.
     template <typename F> static void forEachItem(const DataModelPtr& c, F&& f)
     {

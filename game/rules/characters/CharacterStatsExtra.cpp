@@ -21,10 +21,10 @@ struct ResistEffects
 };
 
 constexpr ResistEffects kResist[] = {
-    {21, 58, 52, true}, // 1 fire
-    {22, 58, 53, true}, // 2 water
-    {24, 59, 55, true}, // 3 earth
-    {23, 59, 54, true}, // 4 wind
+    {21, 58, 52, true},  // 1 fire
+    {22, 58, 53, true},  // 2 water
+    {24, 59, 55, true},  // 3 earth
+    {23, 59, 54, true},  // 4 wind
     {25, 60, 56, false}, // 5 holy
     {26, 60, 57, false}, // 6 dark
 };
