@@ -349,3 +349,10 @@ Image Renderer::readPixels()
     }
     return image;
 }
+
+void Renderer::finish()
+{
+    uint32_t pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+}

@@ -63,6 +63,8 @@ public:
     void endFrame();
     // Shows the frame on the window (nothing for offscreen renderers).
     void present();
+    // Waits until the GPU has drawn everything sent (reads one pixel back).
+    void finish();
     // The pixels of the last frame (call after endFrame, before present).
     Image readPixels();
     size_t getLastBatchCount() const { return lastBatches_; }

@@ -162,6 +162,8 @@ TEST_F(AdManagerTest, MaioPaysOnlyWhenWatchedToTheEnd)
     EXPECT_EQ(rewards, 0);
     platform.finishMaioVideo(false);
     EXPECT_EQ(rewards, 1);
+    platform.maioListener->onClosedAd("zone"); // a second close of the same video
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(AdManagerTest, MaioInReleaseModeSkipsTestMode)

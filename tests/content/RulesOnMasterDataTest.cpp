@@ -191,3 +191,64 @@ TEST_F(RulesOnMasterData, ANewPaladinCanBeatTheFirstFloors)
 }
 
 } // namespace
+
+namespace {
+
+// Every template a skill or an item effect reaches is filled in completely: a "$" left in a
+// shown text means a placeholder the rules do not fill for that record.
+TEST_F(RulesOnMasterData, SkillAndEffectTextsLeaveNoPlaceholder)
+{
+    for (int language : {GameContext::kLanguageJapanese, GameContext::kLanguageEnglish}) {
+        GameDataPool::getInstance().setInt(language, "language");
+        for (const auto& cls : CharacterDataStore::getClassIdList()) {
+            auto hero = equippedHero(cls, 30, 0);
+            auto table = GameContext::getInstance().getMasterData()->getData("SkillData." + cls);
+            for (const auto& id : table->allKeys()) {
+                auto skill = table->getData(id);
+                if (skill->getInt("type") == 3)
+                    continue;
+                std::vector<std::string> lines;
+                std::vector<SkillDataStoreV2::TextColor> colours;
+                SkillDataStoreV2::getSkillTextV2(hero, skill, lines, colours);
+                if (std::getenv("SABLECREST_TEXT_REPORT") && skill->getInt("level") == 1)
+                    for (const auto& line : lines)
+                        std::printf("%s | %s\n", id.c_str(), line.c_str());
+                for (const auto& line : lines) {
+                    EXPECT_EQ(line.find('$'), std::string::npos) << id << ": " << line;
+                    EXPECT_EQ(line.find("None"), std::string::npos) << id << ": " << line;
+                }
+            }
+        }
+        for (int id = 1; id <= 89; ++id) {
+            std::string text = ItemDataStore::getValueString(12.5f, id);
+            EXPECT_EQ(text.find('$'), std::string::npos) << id << ": " << text;
+            EXPECT_FALSE(text.empty()) << id;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One pass through the first three dungeons pays for a second hero, before any item is sold.
+TEST_F(RulesOnMasterData, TheFirstThreeDungeonsPayForANewHero)
+{
+    auto master = GameContext::getInstance().getMasterData();
+    double gold = master->getDouble("BalanceData.GameBalance.START_GOLD.value");
+    for (const char* id : {"1", "2", "3"}) {
+        auto dungeon = StageDataStore::getDungeonInfo(id);
+        ASSERT_TRUE(dungeon) << id;
+        for (int floor = 0; floor < dungeon->getInt("floor"); ++floor)
+            for (const auto& enemy : StageDataStore::getEnemy(dungeon, floor))
+                gold += CharacterDataStore::getEnemyGold(enemy, dungeon);
+        gold += master->getInt("BalanceData.Reward.ACT.gold");
+    }
+    int cost = master->getInt("BalanceData.Shop.add_hero.cost");
+    EXPECT_GE(gold, cost);
+    EXPECT_LE(gold, 4 * cost) << "a new hero should still be a goal, not pocket money";
+    if (std::getenv("SABLECREST_BALANCE_REPORT"))
+        std::printf("gold after dungeons 1-3: %.0f (a new hero costs %d)\n", gold, cost);
+}
+
+} // namespace

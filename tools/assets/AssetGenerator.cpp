@@ -1,0 +1,187 @@
+#include "tools/assets/AssetGenerator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/assets/AssetOutput.h"
+#include "tools/assets/BitmapFontBuilder.h"
+#include "tools/assets/ContactSheet.h"
+#include "tools/assets/FileWriters.h"
+#include "tools/assets/MasterDataScan.h"
+#include "tools/assets/MusicSynth.h"
+#include "tools/assets/SoundSynth.h"
+#include "tools/assets/WindowSets.h"
+#include "tools/assets/FixedSets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* kMisaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
+const char* kNoto = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Hash of everything the output depends on: the generator itself, the asset sources, the master
+// data and the seed.
+uint64_t inputStamp(const GeneratorOptions& o)
+{
+    uint64_t h = fnv1a(std::to_string(o.seed));
+    h = fnv1a(readFile("/proc/self/exe"), h);
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(o.assetsDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file()) {
+            files.push_back(it->path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+        h = fnv1a(f + "\n" + readFile(f), h);
+    }
+    if (!o.masterJson.empty()) {
+        h = fnv1a(readFile(o.masterJson), h);
+    }
+    return h;
+}
+
+std::set<char32_t> fontCharacterSet(const GeneratorOptions& o, const MasterDataResources& md)
+{
+    std::set<char32_t> chars = fontCharacters(kMisaki, 0);
+    for (char32_t c = 0x20; c < 0x7f; ++c) {
+        chars.insert(c);
+    }
+    for (char32_t c = 0xff61; c <= 0xff9f; ++c) { // half-width katakana
+        chars.insert(c);
+    }
+    for (char32_t c : decodeUtf8(readFile(o.assetsDir + "/fonts/extra_chars.txt"))) {
+        if (c >= 0x20) {
+            chars.insert(c);
+        }
+    }
+    for (char32_t c : md.characters) {
+        if (c >= 0x20) {
+            chars.insert(c);
+        }
+    }
+    return chars;
+}
+
+Image fontSample(const BitmapFontBuilder& font, int scale)
+{
+    std::vector<Image> lines;
+    for (const char* text : {"Sablecrest 0123456789 Level Up!! ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                             "勇者様の冒険が始まる。「ダンジョン」★　攻撃力+25 一時停止中",
+                             "あいうえお カタカナ 漢字テスト：剣・盾・魔法・回復"}) {
+        Image line = font.sample(text, {255, 255, 255, 255});
+        Image big(line.width() * scale, line.height() * scale);
+        big.blitScaled(line, 0, 0, big.width(), big.height());
+        lines.push_back(big);
+    }
+    return ContactSheet::stack(lines, 4);
+}
+
+int generateFonts(const GeneratorOptions& o, const MasterDataResources& md, AssetOutput& out,
+                  std::vector<Image>& samples)
+{
+    std::set<char32_t> chars = fontCharacterSet(o, md);
+    // The pixel fonts use the face's own 8-pixel bitmaps, crisp, inside lines of 12 and 10
+    // pixels; the smooth font is drawn at its base size.
+    FontSpec specs[3] = {
+        {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false},
+        {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false},
+        {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true},
+    };
+    int failures = 0;
+    for (const FontSpec& spec : specs) {
+        BitmapFontBuilder builder;
+        if (!builder.build(spec, chars, out)) {
+            ++failures;
+            continue;
+        }
+        samples.push_back(fontSample(builder, spec.smooth ? 1 : 3));
+    }
+    return failures;
+}
+
+void generateSounds(const MasterDataResources& md, AssetOutput& out)
+{
+    for (const std::string& file : FixedSets::soundFiles()) {
+        auto rng = out.rng(file);
+        out.wav("se/" + file, SoundSynth::effect(file, "", rng), SoundSynth::kRate);
+    }
+    for (const auto& [name, files] : md.se) {
+        for (const std::string& file : files) {
+            auto rng = out.rng(file);
+            out.wav("se/" + file, SoundSynth::effect(file, name, rng), SoundSynth::kRate);
+        }
+    }
+    std::map<std::string, std::string> music = md.bgm;
+    if (music.empty()) {
+        music["menu"] = "menu.wav";
+    }
+    for (const auto& [key, file] : music) {
+        auto rng = out.rng("bgm:" + key);
+        out.wav("bgm/" + file, MusicSynth::track(key, rng), MusicSynth::kRate);
+    }
+}
+
+void writeContactSheets(const GeneratorOptions& o, const AssetOutput& out,
+                        const std::vector<Image>& fontSamples)
+{
+    if (o.contactDir.empty()) {
+        return;
+    }
+    for (const auto& [family, images] : out.families()) {
+        writePng(o.contactDir + "/" + family + ".png", ContactSheet::compose(images));
+    }
+    if (!fontSamples.empty()) {
+        writePng(o.contactDir + "/fonts.png", ContactSheet::stack(fontSamples));
+    }
+}
+} // namespace
+
+GeneratorReport runGenerator(const GeneratorOptions& options)
+{
+    GeneratorReport report;
+    std::string stampPath = options.resDir + "/.assets-stamp";
+    std::string stamp = std::to_string(inputStamp(options));
+    if (!options.force && readFile(stampPath) == stamp &&
+        fs::exists(options.resDir + "/manifest.txt")) {
+        report.upToDate = true;
+        return report;
+    }
+    MasterDataResources md;
+    if (!options.masterJson.empty()) {
+        md = scanMasterData(options.masterJson);
+    }
+    report.masterLoaded = md.loaded;
+
+    AssetOutput out(options.resDir, options.seed);
+    WindowSets(options.assetsDir).generate(out);
+    std::vector<Image> fontSamples;
+    report.failures += generateFonts(options, md, out, fontSamples);
+    generateSounds(md, out);
+    FixedSets::generateImages(options.assetsDir, md, out);
+
+    std::string manifest;
+    for (const std::string& rel : out.written()) {
+        manifest += "res/" + rel + "\n";
+    }
+    writeBytes(options.resDir + "/manifest.txt", manifest);
+    writeContactSheets(options, out, fontSamples);
+    report.files = static_cast<int>(out.written().size());
+    report.failures += out.failures();
+    if (report.failures == 0) {
+        writeBytes(stampPath, stamp);
+    }
+    return report;
+}

@@ -1,0 +1,73 @@
+#include "tools/assets/AssetOutput.h"
+
+#include <cstdio>
+
+#include "tools/assets/FileWriters.h"
+
+uint64_t fnv1a(const std::string& bytes, uint64_t hash)
+{
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+AssetOutput::AssetOutput(std::string resDir, uint32_t seed) : resDir_(std::move(resDir)), seed_(seed)
+{
+}
+
+bool AssetOutput::claim(const std::string& rel, bool ok)
+{
+    if (!ok) {
+        std::fprintf(stderr, "sablecrest-assets: cannot write %s/%s\n", resDir_.c_str(), rel.c_str());
+        ++failures_;
+        return false;
+    }
+    written_.insert(rel);
+    return true;
+}
+
+bool AssetOutput::png(const std::string& rel, const Image& image, const std::string& family)
+{
+    if (has(rel)) {
+        return true;
+    }
+    if (!family.empty()) {
+        families_[family].emplace_back(rel, image);
+    }
+    return claim(rel, writePng(resDir_ + "/" + rel, image));
+}
+
+bool AssetOutput::jpeg(const std::string& rel, const Image& image, const std::string& family)
+{
+    if (has(rel)) {
+        return true;
+    }
+    if (!family.empty()) {
+        families_[family].emplace_back(rel, image);
+    }
+    return claim(rel, writeJpeg(resDir_ + "/" + rel, image));
+}
+
+bool AssetOutput::wav(const std::string& rel, const std::vector<float>& samples, int rate)
+{
+    if (has(rel)) {
+        return true;
+    }
+    return claim(rel, writeWav(resDir_ + "/" + rel, samples, rate));
+}
+
+bool AssetOutput::text(const std::string& rel, const std::string& content)
+{
+    if (has(rel)) {
+        return true;
+    }
+    return claim(rel, writeBytes(resDir_ + "/" + rel, content));
+}
+
+std::mt19937 AssetOutput::rng(const std::string& name) const
+{
+    uint64_t h = fnv1a(name, 1469598103934665603ull ^ seed_);
+    return std::mt19937(static_cast<uint32_t>(h ^ (h >> 32)));
+}

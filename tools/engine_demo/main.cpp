@@ -1,0 +1,87 @@
+// sablecrest-engine-demo: shows what the engine draws and how it reacts, in a window or
+// headless (same options as the game). --self-check makes a headless run check its screenshot:
+// the background, the button and the list rows must be where they belong.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/AppConfig.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "tools/engine_demo/DemoFont.h"
+#include "tools/engine_demo/DemoScene.h"
+
+namespace {
+
+bool near(Color4B a, Color3B b)
+{
+    auto close = [](int x, int y) { return std::abs(x - y) <= 8; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+// Looks at the headless screenshot (640 x 1136, design units = pixels, y down in the file).
+int checkScreenshot(const std::string& path)
+{
+    Image image = Image::loadFile(path);
+    if (image.getWidth() != 640 || image.getHeight() != 1136) {
+        std::fprintf(stderr, "self-check: no 640x1136 screenshot at %s\n", path.c_str());
+        return 1;
+    }
+    auto at = [&](int x, int y) { return image.getPixel(x, 1135 - y); };
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        Color3B expected;
+    };
+    const Probe probes[] = {
+        {"background", 5, 600, DemoScene::kBackground},
+        {"button", 200, 1136 - 430, DemoScene::kButton},
+        {"top list row", 300, 60 + 420 - 40, DemoScene::kRow},
+        {"bottom of the list", 300, 60 + 20, DemoScene::kRow},
+    };
+    int failures = 0;
+    for (const auto& p : probes) {
+        Color4B c = at(p.x, p.y);
+        if (!near(c, p.expected)) {
+            std::fprintf(stderr, "self-check: %s at (%d, %d) is %d,%d,%d\n", p.what, p.x, p.y, c.r,
+                         c.g, c.b);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<const char*> args;
+    bool selfCheck = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--self-check") == 0) {
+            selfCheck = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    AppConfig config;
+    std::string error;
+    if (!AppConfig::parse(static_cast<int>(args.size()), args.data(), config, error)) {
+        std::fprintf(stderr, "sablecrest-engine-demo: %s\n", error.c_str());
+        return 2;
+    }
+    std::string fontDir = (std::filesystem::temp_directory_path() / "sablecrest_demo").string();
+    AppHandlers handlers;
+    handlers.onStart = [&] {
+        Director::getInstance().runWithScene(DemoScene::create(DemoFont::write(fontDir)));
+        return true;
+    };
+    int code = App::getInstance().run(config, handlers);
+    if (code == 0 && selfCheck && config.headless && !config.screenshot.empty()) {
+        code = checkScreenshot(config.screenshot);
+    }
+    return code;
+}
