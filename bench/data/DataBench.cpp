@@ -73,7 +73,7 @@ void ParseIntoValueTree(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ParseIntoValueTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseIntoValueTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // The same strict, full-precision reading into rapidjson's own document.
 void ParseIntoRapidjsonDocument(benchmark::State& state)
@@ -81,12 +81,12 @@ void ParseIntoRapidjsonDocument(benchmark::State& state)
     const std::string& text = document();
     for (auto _ : state) {
         rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
         benchmark::DoNotOptimize(doc.IsObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ParseIntoRapidjsonDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseIntoRapidjsonDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 void PathLookupThreeSegments(benchmark::State& state)
 {
@@ -108,7 +108,7 @@ void PathLookupThreeSegments(benchmark::State& state)
         benchmark::DoNotOptimize(root->getInt("heros.1017.level"));
     }
 }
-BENCHMARK(PathLookupThreeSegments);
+BENCHMARK(PathLookupThreeSegments)->Repetitions(5)->ReportAggregatesOnly();
 
 const std::string& cipherText()
 {
@@ -126,7 +126,7 @@ void DecipherWithDataEncryption(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(DecipherWithDataEncryption)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecipherWithDataEncryption)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // OpenSSL alone: one EVP pass over the same bytes into a buffer made beforehand.
 void DecipherWithRawEvp(benchmark::State& state)
@@ -147,16 +147,19 @@ void DecipherWithRawEvp(benchmark::State& state)
     EVP_CIPHER_CTX_free(context);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(DecipherWithRawEvp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecipherWithRawEvp)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// Keeps each benchmark's time per iteration (in ns) for the ratios printed at the end.
+// Keeps each benchmark's time per iteration (in ns; the median of the repetitions) for the
+// ratios printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if ((median || single) && run.iterations > 0) {
                 nanoseconds[run.run_name.function_name] =
                     run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
             }

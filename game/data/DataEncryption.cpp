@@ -13,9 +13,11 @@ namespace {
 
 using Block = std::array<unsigned char, DataEncryption::kBlockSize>;
 
-// Deciphering works through the text in pieces of this size, so the search for the first zero
-// byte reads freshly written, cache-hot bytes and the work stops at the piece that holds it.
-constexpr size_t kChunkSize = 16 * 1024;
+// Deciphering works in pieces of this size (small enough to stay in the cache, large enough
+// that the cost of a cipher call does not count); enciphering in pieces of at most 1 GiB
+// (a cipher call takes an int length).
+constexpr size_t kPieceSize = 64 * 1024;
+constexpr size_t kPassSize = size_t(1) << 30;
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -47,7 +49,7 @@ public:
                  EVP_CIPHER_CTX_set_padding(context_.get(), 0) == 1;
     }
 
-    // Transforms `length` bytes (a multiple of 16, at most kChunkSize) from in to out.
+    // Transforms `length` bytes (a multiple of 16, at most kPassSize) from in to out.
     bool run(const unsigned char* in, size_t length, unsigned char* out)
     {
         int written = 0;
@@ -73,16 +75,6 @@ const unsigned char* bytesOf(std::string_view text)
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-// Appends the deciphered bytes up to the first zero byte; false once that byte was found.
-bool appendUpToZero(std::string& out, const unsigned char* plain, size_t length)
-{
-    const void* zero = std::memchr(plain, 0, length);
-    size_t kept = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - plain)
-                       : length;
-    out.append(reinterpret_cast<const char*>(plain), kept);
-    return zero == nullptr;
-}
-
 } // namespace
 
 std::string DataEncryption::encrypt(std::string_view plain, std::string_view key)
@@ -92,8 +84,8 @@ std::string DataEncryption::encrypt(std::string_view plain, std::string_view key
     std::string out(padded, '\0');
     auto* target = reinterpret_cast<unsigned char*>(out.data());
     BlockCipher cipher(key, true);
-    for (size_t at = 0; at < whole; at += kChunkSize) {
-        size_t length = std::min(kChunkSize, whole - at);
+    for (size_t at = 0; at < whole; at += kPassSize) {
+        size_t length = std::min(kPassSize, whole - at);
         if (!cipher.run(bytesOf(plain) + at, length, target + at)) {
             return std::string();
         }
@@ -118,26 +110,37 @@ std::string DataEncryption::decrypt(std::string_view bytes, std::string_view key
     if (!cipher.ready()) {
         return out;
     }
-    out.reserve(bytes.size());
-    std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunkSize]);
     size_t whole = bytes.size() / kBlockSize * kBlockSize;
-    for (size_t at = 0; at < whole; at += kChunkSize) {
-        size_t length = std::min(kChunkSize, whole - at);
-        if (!cipher.run(bytesOf(bytes) + at, length, chunk.get())) {
-            return std::string();
+    size_t padded = (bytes.size() + kBlockSize - 1) / kBlockSize * kBlockSize;
+    // Deciphers piece by piece straight into the result and looks for the zero byte in each
+    // piece while it is still in the cache; the work stops at the piece that holds it.
+    auto decipherInto = [&](char* buffer, size_t) -> size_t {
+        auto* target = reinterpret_cast<unsigned char*>(buffer);
+        for (size_t at = 0; at < padded; at += kPieceSize) {
+            size_t length = std::min(kPieceSize, padded - at);
+            size_t wholeHere = std::min(length, whole - std::min(whole, at));
+            if (wholeHere > 0 && !cipher.run(bytesOf(bytes) + at, wholeHere, target + at)) {
+                return 0;
+            }
+            if (wholeHere < length) { // the last, partial block
+                Block last{};
+                std::memcpy(last.data(), bytes.data() + whole, bytes.size() - whole);
+                if (!cipher.run(last.data(), kBlockSize, target + whole)) {
+                    return 0;
+                }
+            }
+            if (const void* zero = std::memchr(target + at, 0, length)) {
+                return static_cast<size_t>(static_cast<const unsigned char*>(zero) - target);
+            }
         }
-        if (!appendUpToZero(out, chunk.get(), length)) {
-            return out;
-        }
-    }
-    if (whole < bytes.size()) {
-        Block last{};
-        std::memcpy(last.data(), bytes.data() + whole, bytes.size() - whole);
-        if (!cipher.run(last.data(), kBlockSize, chunk.get())) {
-            return std::string();
-        }
-        appendUpToZero(out, chunk.get(), kBlockSize);
-    }
+        return padded;
+    };
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    out.resize_and_overwrite(padded, decipherInto);
+#else
+    out.resize(padded);
+    out.resize(decipherInto(out.data(), padded));
+#endif
     return out;
 }
 

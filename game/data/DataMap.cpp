@@ -1,5 +1,6 @@
 #include "game/data/DataMap.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -9,27 +10,32 @@ size_t hashKey(std::string_view key)
     return std::hash<std::string_view>{}(key);
 }
 
+bool sameKey(const std::string& stored, std::string_view key)
+{
+    return stored.size() == key.size() && std::memcmp(stored.data(), key.data(), key.size()) == 0;
+}
+
 } // namespace
 
-long DataMap::position(std::string_view key, size_t hash) const
+long DataMap::position(std::string_view key) const
 {
     if (slots_.empty()) {
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& entry = entries_[i];
-            if (entry.hash == hash && entry.value && entry.key == key) {
+            if (entry.value && sameKey(entry.key, key)) {
                 return static_cast<long>(i);
             }
         }
         return -1;
     }
     size_t mask = slots_.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
         uint32_t at = slots_[slot];
         if (at == kEmptySlot) {
             return -1;
         }
         const Entry& entry = entries_[at];
-        if (entry.hash == hash && entry.value && entry.key == key) {
+        if (entry.value && sameKey(entry.key, key)) {
             return at;
         }
     }
@@ -37,7 +43,7 @@ long DataMap::position(std::string_view key, size_t hash) const
 
 const DataValuePtr* DataMap::find(std::string_view key) const
 {
-    long at = position(key, hashKey(key));
+    long at = position(key);
     return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].value;
 }
 
@@ -47,8 +53,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         remove(key);
         return;
     }
-    size_t hash = hashKey(key);
-    long at = position(key, hash);
+    long at = position(key);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
         if (old.value == value) {
@@ -57,11 +62,11 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         old.value.reset(); // leaves a hole; the slot index stays valid and skips it
         --live_;
     }
-    entries_.push_back(Entry{std::string(key), std::move(value), hash});
+    entries_.push_back(Entry{std::string(key), std::move(value)});
     ++live_;
     if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
         indexInsert(static_cast<uint32_t>(entries_.size() - 1));
-    } else if (live_ > kIndexThreshold || !slots_.empty()) {
+    } else if (entries_.size() > kIndexThreshold) {
         rebuildIndex();
     }
     compactIfSparse();
@@ -69,7 +74,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
 
 void DataMap::remove(std::string_view key)
 {
-    long at = position(key, hashKey(key));
+    long at = position(key);
     if (at < 0) {
         return;
     }
@@ -91,7 +96,7 @@ void DataMap::compactIfSparse()
     if (holes < 8 || holes * 2 < entries_.size()) {
         return;
     }
-    std::vector<Entry> kept;
+    std::vector<Entry, NodeAllocator<Entry>> kept;
     kept.reserve(live_);
     for (Entry& entry : entries_) {
         if (entry.value) {
@@ -104,11 +109,11 @@ void DataMap::compactIfSparse()
 
 void DataMap::rebuildIndex()
 {
-    if (live_ <= kIndexThreshold && entries_.size() <= 4 * kIndexThreshold) {
+    if (entries_.size() <= kIndexThreshold) {
         slots_.clear();
         return;
     }
-    size_t capacity = 16;
+    size_t capacity = 32;
     while (capacity < entries_.size() * 2) {
         capacity *= 2;
     }
@@ -123,7 +128,7 @@ void DataMap::rebuildIndex()
 void DataMap::indexInsert(uint32_t at)
 {
     size_t mask = slots_.size() - 1;
-    size_t slot = entries_[at].hash & mask;
+    size_t slot = hashKey(entries_[at].key) & mask;
     while (slots_[slot] != kEmptySlot) {
         slot = (slot + 1) & mask;
     }

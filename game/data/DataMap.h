@@ -3,9 +3,11 @@
 //
 // Re-setting a key appends a fresh entry and leaves a hole where the old one was, so listing
 // order is "order of last write" without moving entries around; holes are squeezed out once
-// they make up half the vector. Small maps (up to kIndexThreshold live keys) are searched by
-// comparing stored hashes; larger ones keep an open-addressing table of entry positions.
+// they make up half the vector. Small maps (up to kIndexThreshold entries, holes included)
+// are searched by comparing keys, which for a record's short keys is quicker than hashing;
+// larger ones keep an open-addressing table of entry positions.
 #include "game/data/DataValue.h"
+#include "game/data/NodePool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,6 @@ public:
     {
         std::string key;
         DataValuePtr value; // null marks a removed entry (a hole)
-        size_t hash = 0;
     };
 
     const DataValuePtr* find(std::string_view key) const;
@@ -29,6 +30,7 @@ public:
     void set(std::string_view key, DataValuePtr value);
     void remove(std::string_view key);
     void clear();
+    void reserve(size_t count) { entries_.reserve(entries_.size() + count); }
     size_t size() const { return live_; }
 
     // Calls f(key, value) for each live entry in order. f must not change this map.
@@ -42,15 +44,15 @@ public:
     }
 
 private:
-    static constexpr size_t kIndexThreshold = 8;
+    static constexpr size_t kIndexThreshold = 16;
     static constexpr uint32_t kEmptySlot = UINT32_MAX;
 
-    long position(std::string_view key, size_t hash) const;
+    long position(std::string_view key) const;
     void compactIfSparse();
     void rebuildIndex();
     void indexInsert(uint32_t position);
 
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> slots_; // empty while the map is small
+    std::vector<Entry, NodeAllocator<Entry>> entries_;
+    std::vector<uint32_t, NodeAllocator<uint32_t>> slots_; // empty while the map is small
     size_t live_ = 0;
 };

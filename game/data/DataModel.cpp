@@ -1,10 +1,13 @@
 #include "game/data/DataModel.h"
 
 #include "game/data/DataSerializer.h"
+#include "game/data/NodePool.h"
+
+DataModel::DataModel() : map_(std::allocate_shared<DataMap>(NodeAllocator<DataMap>())) {}
 
 DataModelPtr DataModel::create()
 {
-    return std::make_shared<DataModel>();
+    return std::allocate_shared<DataModel>(NodeAllocator<DataModel>());
 }
 
 DataModelPtr DataModel::createWithJson(const std::string& text)

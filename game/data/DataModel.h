@@ -43,6 +43,8 @@ public:
     // Stores a value object as it is (used by the JSON reader and by clone).
     void setValue(DataValuePtr value, std::string_view key);
     void remove(std::string_view key);
+    // Makes room for count more keys (a hint for builders; changes nothing visible).
+    void reserve(size_t count) { map_->reserve(count); }
 
     // The raw value at a dotted path, or null; with plain true the whole argument is one key.
     DataValuePtr get(std::string_view path, bool plain = false) const;
@@ -73,7 +75,7 @@ public:
     // From now on this model reads and writes other's map (both see the same entries).
     void copyData(const DataModel& other);
 
-    DataModel() : map_(std::make_shared<DataMap>()) {}
+    DataModel();
 
 private:
     // The stored value pointer at a path, or null; no reference count is touched.

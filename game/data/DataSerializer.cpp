@@ -17,8 +17,11 @@
 
 namespace {
 
-// Full precision so that a double written by us reads back as the very same double.
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+// Full precision so that a double written by us reads back as the very same double. In situ:
+// the reader works on our own copy of the text and leaves every string and name there, so
+// names can be kept as views until their object is complete. Neither flag changes what is
+// accepted.
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseInsituFlag;
 
 // The text up to the first NUL byte, as a string value.
 DataValuePtr stringUpToNul(const char* text, size_t length)
@@ -28,23 +31,24 @@ DataValuePtr stringUpToNul(const char* text, size_t length)
     return DataValue::createString(std::string(text, kept));
 }
 
-// Builds the model while rapidjson reads the text, without an intermediate document. Values
-// of an array wait on one shared stack until the array ends; members of an object are stored
-// as soon as their value is complete, so a repeated name ends at its last position.
+// Builds the model while rapidjson reads the text, without an intermediate document. Array
+// elements and object members wait on two shared stacks until their container ends, so every
+// container is made at once in its final size. Members are stored in document order, so a
+// repeated name ends at its last position.
 class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
 {
 public:
     DataModelPtr takeRoot() { return std::move(root_); }
 
-    bool Null() { return true; }
-    bool Bool(bool) { return true; }
+    bool Null() { return skip(); }
+    bool Bool(bool) { return skip(); }
     bool Int(int i) { return add(DataValue::createDouble(i)); }
     bool Uint(unsigned u) { return add(DataValue::createDouble(u)); }
     bool Int64(int64_t i) { return add(DataValue::createDouble(static_cast<double>(i))); }
     bool Uint64(uint64_t u)
     {
         if (u > static_cast<uint64_t>(INT64_MAX)) {
-            return true; // beyond the signed 64-bit range: maps to nothing
+            return skip(); // beyond the signed 64-bit range: maps to nothing
         }
         return add(DataValue::createDouble(static_cast<double>(u)));
     }
@@ -55,20 +59,25 @@ public:
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
-        top().key.assign(text, length);
-        return true;
-    }
-    bool StartObject()
-    {
-        if (!enter(false)) {
-            return false;
+        if (members_.size() == memberCount_) {
+            members_.emplace_back();
         }
-        top().model = DataModel::create();
+        members_[memberCount_++].key = std::string_view(text, length);
         return true;
     }
+    bool StartObject() { return enter(false); }
     bool EndObject(rapidjson::SizeType)
     {
-        DataModelPtr model = std::move(top().model);
+        size_t first = top().first;
+        DataModelPtr model = DataModel::create();
+        model->reserve(memberCount_ - first);
+        for (size_t i = first; i < memberCount_; ++i) {
+            Member& member = members_[i];
+            if (member.value) {
+                model->setValue(std::move(member.value), member.key);
+            }
+        }
+        memberCount_ = first;
         leave();
         if (depth_ == 0) {
             root_ = std::move(model);
@@ -76,17 +85,10 @@ public:
         }
         return add(DataValue::createModel(std::move(model)));
     }
-    bool StartArray()
-    {
-        if (!enter(true)) {
-            return false;
-        }
-        top().firstElement = elements_.size();
-        return true;
-    }
+    bool StartArray() { return enter(true); }
     bool EndArray(rapidjson::SizeType)
     {
-        auto first = elements_.begin() + static_cast<long>(top().firstElement);
+        auto first = elements_.begin() + static_cast<long>(top().first);
         DataArray array(std::make_move_iterator(first), std::make_move_iterator(elements_.end()));
         elements_.erase(first, elements_.end());
         leave();
@@ -100,9 +102,12 @@ private:
     struct Frame
     {
         bool isArray = false;
-        DataModelPtr model;       // an object being read
-        std::string key;          // the name of the member being read
-        size_t firstElement = 0;  // where an array's elements start on elements_
+        size_t first = 0; // where the container's members or elements start on their stack
+    };
+    struct Member
+    {
+        std::string_view key; // into the text being read, which outlives the parse
+        DataValuePtr value; // null while the value is being read, or when it maps to nothing
     };
 
     bool enter(bool isArray)
@@ -115,10 +120,10 @@ private:
         }
         ++depth_;
         top().isArray = isArray;
+        top().first = isArray ? elements_.size() : memberCount_;
         return true;
     }
 
-    // Frames stay allocated when left, so their key buffers are reused by the next sibling.
     void leave() { --depth_; }
     Frame& top() { return frames_[static_cast<size_t>(depth_ - 1)]; }
 
@@ -127,17 +132,27 @@ private:
         if (depth_ == 0) {
             return true; // a scalar root
         }
-        Frame& frame = top();
-        if (frame.isArray) {
+        if (top().isArray) {
             elements_.push_back(std::move(value));
         } else {
-            frame.model->setValue(std::move(value), frame.key);
+            members_[memberCount_ - 1].value = std::move(value);
+        }
+        return true;
+    }
+
+    // A value that maps to nothing: an object member is dropped with its name.
+    bool skip()
+    {
+        if (depth_ > 0 && !top().isArray) {
+            members_[memberCount_ - 1].value.reset();
         }
         return true;
     }
 
     std::vector<Frame> frames_;
     DataArray elements_;
+    std::vector<Member> members_; // [0, memberCount_) are in use
+    size_t memberCount_ = 0;
     DataModelPtr root_;
     int depth_ = 0;
 };
@@ -271,9 +286,10 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     if (text.empty() || std::memchr(text.data(), '\0', text.size())) {
         return nullptr;
     }
+    std::string buffer = text; // the in-situ reader writes into its text
     ModelBuilder builder;
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());
+    rapidjson::InsituStringStream stream(buffer.data());
     if (reader.Parse<kParseFlags>(stream, builder).IsError()) {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "game/data/DataValue.h"
 
 #include "game/data/DataModel.h"
+#include "game/data/NodePool.h"
 
 #include <cerrno>
 #include <climits>
@@ -43,36 +44,41 @@ int32_t leadingInteger(const std::string& text)
     return static_cast<int32_t>(value);
 }
 
+DataValuePtr makeValue(DataValue::Content content)
+{
+    return std::allocate_shared<DataValue>(NodeAllocator<DataValue>(), std::move(content));
+}
+
 } // namespace
 
 DataValuePtr DataValue::createInt(int32_t value)
 {
-    return std::make_shared<DataValue>(Content(std::in_place_index<0>, value));
+    return makeValue(Content(std::in_place_index<0>, value));
 }
 
 DataValuePtr DataValue::createDouble(double value)
 {
-    return std::make_shared<DataValue>(Content(std::in_place_index<1>, value));
+    return makeValue(Content(std::in_place_index<1>, value));
 }
 
 DataValuePtr DataValue::createString(std::string value)
 {
-    return std::make_shared<DataValue>(Content(std::in_place_index<2>, std::move(value)));
+    return makeValue(Content(std::in_place_index<2>, std::move(value)));
 }
 
 DataValuePtr DataValue::createArray(DataArray elements)
 {
-    return std::make_shared<DataValue>(Content(std::in_place_index<3>, std::move(elements)));
+    return makeValue(Content(std::in_place_index<3>, std::move(elements)));
 }
 
 DataValuePtr DataValue::createModel(DataModelPtr model)
 {
-    return std::make_shared<DataValue>(Content(std::in_place_index<4>, std::move(model)));
+    return makeValue(Content(std::in_place_index<4>, std::move(model)));
 }
 
 DataValuePtr DataValue::createObject(std::shared_ptr<void> object)
 {
-    return std::make_shared<DataValue>(Content(std::in_place_index<5>, std::move(object)));
+    return makeValue(Content(std::in_place_index<5>, std::move(object)));
 }
 
 int32_t DataValue::intValue() const

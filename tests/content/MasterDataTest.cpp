@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -247,6 +248,28 @@ TEST_F(MasterData, EveryNamedResourceWasGenerated)
     ContentReport report;
     ContentCompiler::checkResources(*doc_, kBuild + "/res", report);
     EXPECT_TRUE(report.empty()) << report.formatAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MasterData, TheDataInspectorDeciphersItBackToTheMergedDocument)
+{
+#ifdef SABLECREST_DATA_TOOL
+    std::string out = testing::TempDir() + "/master_deciphered.json";
+    std::string command = std::string("\"") + SABLECREST_DATA_TOOL + "\" decipher-master \"" +
+                          kBuild + "/res/data/data\" \"" + out + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto deciphered = DataSerializer::parseJson(readFile(out));
+    auto merged = DataSerializer::parseJson(readFile(kBuild + "/content/master.json"));
+    ASSERT_TRUE(deciphered);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(DataSerializer::serialize(*deciphered, false),
+              DataSerializer::serialize(*merged, false));
+#else
+    GTEST_SKIP() << "the data inspector is not part of this build";
+#endif
 }
 
 } // namespace

@@ -228,3 +228,27 @@ TEST_F(RulesOnMasterData, SkillAndEffectTextsLeaveNoPlaceholder)
 }
 
 } // namespace
+
+namespace {
+
+// One pass through the first three dungeons pays for a second hero, before any item is sold.
+TEST_F(RulesOnMasterData, TheFirstThreeDungeonsPayForANewHero)
+{
+    auto master = GameContext::getInstance().getMasterData();
+    double gold = master->getDouble("BalanceData.GameBalance.START_GOLD.value");
+    for (const char* id : {"1", "2", "3"}) {
+        auto dungeon = StageDataStore::getDungeonInfo(id);
+        ASSERT_TRUE(dungeon) << id;
+        for (int floor = 0; floor < dungeon->getInt("floor"); ++floor)
+            for (const auto& enemy : StageDataStore::getEnemy(dungeon, floor))
+                gold += CharacterDataStore::getEnemyGold(enemy, dungeon);
+        gold += master->getInt("BalanceData.Reward.ACT.gold");
+    }
+    int cost = master->getInt("BalanceData.Shop.add_hero.cost");
+    EXPECT_GE(gold, cost);
+    EXPECT_LE(gold, 4 * cost) << "a new hero should still be a goal, not pocket money";
+    if (std::getenv("SABLECREST_BALANCE_REPORT"))
+        std::printf("gold after dungeons 1-3: %.0f (a new hero costs %d)\n", gold, cost);
+}
+
+} // namespace

@@ -130,10 +130,17 @@ TEST(DataEncryptionCipher, KeysAndOddInputs)
     EXPECT_EQ(DataEncryption::decrypt("", kKey), "");
     EXPECT_EQ(DataEncryption::decryptWithBase64("", kKey), "");
     EXPECT_EQ(DataEncryption::decryptWithBase64("\n\n", kKey), "");
-    // A truncated cipher text (not a whole number of blocks) still deciphers without harm.
-    std::string longCipher = DataEncryption::encrypt(std::string(40, 'z'), kKey);
-    EXPECT_EQ(DataEncryption::decrypt(longCipher.substr(0, 20), kKey).substr(0, 16),
-              std::string(16, 'z'));
+    // A truncated cipher text (not a whole number of blocks) deciphers as if its last block
+    // were filled up with zero bytes, however many blocks come before it.
+    std::string plain(3 * 65536, 'z');
+    std::string longCipher = DataEncryption::encrypt(plain, kKey);
+    for (size_t size : {20u, 16u * 5000u + 7u, 65536u + 3u, 2u * 65536u + 15u}) {
+        std::string truncated = longCipher.substr(0, size);
+        std::string filled = truncated + std::string(16 - size % 16, '\0');
+        std::string result = DataEncryption::decrypt(truncated, kKey);
+        EXPECT_EQ(result, DataEncryption::decrypt(filled, kKey)) << size;
+        EXPECT_EQ(result.substr(0, size / 16 * 16), plain.substr(0, size / 16 * 16)) << size;
+    }
 }
 
 TEST(DataEncryptionSave, ResultCodes)

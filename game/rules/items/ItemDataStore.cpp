@@ -34,7 +34,28 @@ struct ItemTables
     std::array<int, 4> dropRarity = {0, 0, 0, 0};
     std::array<int, 4> dropRarityG = {0, 0, 0, 0};
     std::vector<int> judgeTypeTable;
+    // Catalogue indices by rarity 0..3 and type 0..6, in catalogue order.
+    std::array<std::vector<int>, 28> byRarityType;
 };
+
+bool isIndexedRarityAndType(int rarity, int type)
+{
+    return rarity >= 0 && rarity < 4 && type >= 0 && type < 7;
+}
+
+void indexCatalogue(ItemTables& t)
+{
+    for (std::vector<int>& list : t.byRarityType) {
+        list.clear();
+    }
+    for (size_t i = 0; i < t.catalogue.size(); ++i) {
+        const ItemDataStore::ItemDataInfo& info = t.catalogue[i];
+        if (isIndexedRarityAndType(info.rarity, info.type)) {
+            t.byRarityType[static_cast<size_t>(info.rarity * 7 + info.type)].push_back(
+                static_cast<int>(i));
+        }
+    }
+}
 
 ItemTables& tables()
 {
@@ -173,6 +194,7 @@ void ItemDataStore::initData(const DataModelPtr& masterData)
     DataModelPtr empty = DataModel::create();
     const DataModel& master = masterData ? *masterData : *empty;
     readCatalogue(master, t.catalogue);
+    indexCatalogue(t);
     readWeaponBalance(master, t.weaponBalance);
     readDropTables(master, t);
 }
@@ -189,6 +211,21 @@ const ItemDataStore::ItemDataInfo* ItemDataStore::getItemDataInfo(int index)
         return nullptr;
     }
     return &catalogue[static_cast<size_t>(index)];
+}
+
+std::vector<int> ItemDataStore::getItemIndicesOf(int rarity, int type)
+{
+    const ItemTables& t = tables();
+    if (isIndexedRarityAndType(rarity, type)) {
+        return t.byRarityType[static_cast<size_t>(rarity * 7 + type)];
+    }
+    std::vector<int> found;
+    for (size_t i = 0; i < t.catalogue.size(); ++i) {
+        if (t.catalogue[i].rarity == rarity && t.catalogue[i].type == type) {
+            found.push_back(static_cast<int>(i));
+        }
+    }
+    return found;
 }
 
 const ItemDataStore::WeaponBalance* ItemDataStore::getWeaponBalance(int category)
