@@ -1,10 +1,11 @@
 #pragma once
 // Master data of the item tests' own: a small effect table (sub-only, extra-only and shared
 // effects, a fixed-value effect, a skill boost and a summon), two effect sets, the item balance
-// constants, two weapon balance rows, shop entries and English texts whose placeholders stay
+// constants, hero growth values, a minion, two weapon balance rows, shop entries and English texts whose placeholders stay
 // visible. The catalogue starts empty; each test adds the rows it needs and calls load().
 #include "engine/base/Random.h"
 #include "game/data/DataModel.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
@@ -29,6 +30,8 @@ inline const char* kItemMasterData = R"json({
       "43": {"id": 43, "max_value": 8, "min_value": 2, "slot_type": 2, "tier": 3},
       "49": {"id": 49, "max_value": 10, "min_value": 10, "slot_type": 2, "tier": 4,
              "effect_param": "golem"},
+      "51": {"id": 51, "max_value": 10, "min_value": 10, "slot_type": 2, "tier": 4,
+             "effect_param": "nobody"},
       "70": {"id": 70, "max_value": 30, "min_value": 10, "slot_type": 2, "tier": 4,
              "effect_param": "sk_fire", "effect_param2": 2},
       "71": {"id": 71, "max_value": 30, "min_value": 10, "slot_type": 2, "tier": 4,
@@ -65,6 +68,7 @@ inline const char* kItemMasterData = R"json({
       "EX_SLOT_RATE": {"value": 5000},
       "RIFT_DROP_LEVEL_ADD": {"value": 2}
     },
+    "GrowData": {"hero": {"atup": 3.0, "dfup": 1.5, "hpup": 12.0}},
     "WeaponBalance": {
       "0": {"atk_rate": 1.0, "sp_rate": 1.0, "avoid_rate": 0, "armor_invalid": 0},
       "1": {"atk_rate": 0.8, "sp_rate": 1.25, "avoid_rate": 5, "armor_invalid": 0}
@@ -85,7 +89,13 @@ inline const char* kItemMasterData = R"json({
       "sk_fire": {"id": "sk_fire", "name": "SK_FIRE_NAME", "level": 1}
     }
   },
-  "CharacterData": {"ClassData": {"mage": {"id": "mage"}}},
+  "CharacterData": {
+    "ClassData": {"mage": {"id": "mage"}},
+    "EnemyData": {
+      "golem": {"id": "golem", "name": "EN_GOLEM", "imageid": "golem", "hp": 50, "speed": 0,
+                "tier": 1, "group": 0, "option": 0}
+    }
+  },
   "Language": {
     "data": {
       "IE_1": {"en": "ATK +$VALUE.0$", "jp": "攻撃力+$VALUE.0$"},
@@ -169,7 +179,11 @@ protected:
         }
     }
 
-    void load() { ItemDataStore::initData(master_); }
+    void load()
+    {
+        CharacterDataStore::initData(master_);
+        ItemDataStore::initData(master_);
+    }
 
     void setBalance(const std::string& name, double value)
     {

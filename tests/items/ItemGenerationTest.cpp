@@ -157,6 +157,66 @@ TEST_F(Generation, WeaponCategoryFactorAppliesToWeaponsWithABalanceRow)
     }
 }
 
+TEST_F(Generation, MainValueCeilingByTypeAndLevel)
+{
+    // Growth 3 attack, 1.5 armor, 12 HP per level; speed is half the level. The item share of
+    // the base stat rises from 0.3 by 0.01 a level and stops at 0.7.
+    struct Case
+    {
+        int type, level, ceiling;
+    };
+    const Case cases[] = {
+        {0, 40, 83},  // 120 x 0.69 x 1.0 = 82.8
+        {1, 40, 232}, // 480 x 0.69 x 0.7 = 231.84
+        {2, 10, 14},  // 120 x 0.39 x 0.3 = 14.04
+        {3, 10, 2},   // 5 x 0.39 = 1.95
+        {3, 1, 0},    // no base speed at level 1
+        {4, 2, 1},    // 3 x 0.31 x 0.3 = 0.279 rounds to 0, raised to 1
+        {0, 99, 208}, // 297 x 0.7 = 207.9
+        {7, 40, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemDataStore::getMainValueMax(c.type, c.level), c.ceiling)
+            << "type " << c.type << " level " << c.level;
+    }
+}
+
+TEST_F(Generation, MainValueRollSpansItsRarityBand)
+{
+    addEntry("weapon", "sword", 0, 0, 0);
+    load();
+    struct Case
+    {
+        int rarity, level, category;
+        std::set<int> values;
+    };
+    const Case cases[] = {
+        {0, 40, 0, {44, 46, 48, 50, 52}}, // 52.5 % .. 75 % of 83
+        {3, 40, 0, {75, 77, 79, 81, 83}}, // 90 % .. 100 %
+        {3, 40, 1, {60, 61, 63, 64, 66}}, // the rod factor 0.8, truncated
+        {0, 1, -1, {6, 7, 8}},            // valued as level 10: ceiling 12
+        {0, 10, -1, {6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        std::set<int> seen;
+        for (int i = 0; i < 300; ++i) {
+            seen.insert(ItemDataStore::getMainValueJudge(0, c.rarity, c.level, c.category));
+        }
+        EXPECT_EQ(seen, c.values) << "rarity " << c.rarity << " level " << c.level;
+    }
+    // A level-40 item is rolled at 37 .. 43.
+    std::set<int> spread;
+    for (int i = 0; i < 500; ++i) {
+        spread.insert(ItemDataStore::itemCreateWithInfo(0, 40)->getInt("mainValue"));
+    }
+    int low = ItemDataStore::getMainValueMax(0, 37) * 0.525;
+    int high = ItemDataStore::getMainValueMax(0, 43) * 0.75 + 1;
+    EXPECT_GE(*spread.begin(), low);
+    EXPECT_LE(*spread.rbegin(), high);
+    EXPECT_GT(*spread.rbegin(), 52); // above the band of level 40 alone
+    EXPECT_LT(*spread.begin(), 44);
+}
+
 TEST_F(Generation, MainValueAtLowLevelsIsValuedAsLevelTen)
 {
     addEntry("weapon", "sword", 0, 0, 0);
@@ -228,7 +288,7 @@ TEST_F(Generation, EffectPoolsAndSets)
     EXPECT_EQ(effectIds(ItemDataStore::getItemEffectList(0, 1)),
               (std::vector<int>{1, 2, 3, 4, 5, 6, 20, 99}));
     EXPECT_EQ(effectIds(ItemDataStore::getItemEffectList(0, 2)),
-              (std::vector<int>{7, 11, 12, 20, 43, 49, 70, 71, 99}));
+              (std::vector<int>{7, 11, 12, 20, 43, 49, 51, 70, 71, 99}));
 
     EXPECT_EQ(ItemDataStore::getItemEffectSet(-5, std::vector<int>{1}),
               (std::vector<int>{5, 6, 5, 2}));
@@ -519,4 +579,33 @@ TEST_F(Generation, NoDropWhenTheChanceFailsOrNothingMatches)
     load();
     EXPECT_EQ(ItemDataStore::checkItemDrop(nullptr, dungeon, 100000.0f), nullptr);
     EXPECT_EQ(GameDataPool::getInstance().getItemCount(), 0);
+}
+
+TEST_F(Generation, RiftLevelsRaiseTheHighestDropLevel)
+{
+    for (int rarity = 0; rarity < 4; ++rarity) {
+        addEveryType(rarity);
+    }
+    load();
+    GameDataPool& pool = GameDataPool::getInstance();
+    pool.setInt(10, "rift_level"); // 20 + 2 x 10: item levels 20 .. 40
+    DataModelPtr dungeon = makeItem(R"({"lv_min": 20, "lv_max": 20})");
+    std::set<int> levels;
+    for (uint64_t seed = 1; seed <= 120; ++seed) {
+        // Replay the draws of one drop: the chance, the item level, the required level.
+        Random& random = Random::getInstance();
+        random.seed(seed);
+        random.nextInt(1, 10000);
+        int level = random.nextInt(20, 40);
+        random.nextInt(5, 11);
+        DataModelPtr expected = ItemDataStore::itemCreateWithDrop(level, 0, 0);
+        random.seed(seed);
+        DataModelPtr item = ItemDataStore::checkItemDrop(nullptr, dungeon, 100000.0f);
+        ASSERT_TRUE(item && expected);
+        ASSERT_EQ(item->getInt("mainValue"), expected->getInt("mainValue")) << seed;
+        ASSERT_EQ(item->getString("name"), expected->getString("name")) << seed;
+        levels.insert(level);
+    }
+    EXPECT_EQ(*levels.begin(), 20);
+    EXPECT_EQ(*levels.rbegin(), 40);
 }

@@ -157,6 +157,17 @@ TEST_F(Queries, ChaseAttacksAreCopiesRepeatedByTheirCount)
     EXPECT_DOUBLE_EQ(master_->getDouble("SkillData.basic.b1.value"), 50.0);
 }
 
+TEST_F(Queries, SummonExtrasCallTheirMinionsAtTheValuesLevel)
+{
+    DataModelPtr item = makeItem(R"({"extra1Effect": 49, "extra1Value": 12.7,
+        "extra2Effect": 50, "extra2Value": 5, "extra3Effect": 51, "extra3Value": 5})");
+    std::vector<DataModelPtr> minions = ItemDataStore::getExtraSamonMinion(item);
+    ASSERT_EQ(minions.size(), 1u); // 50 has no definition, 51 names no known enemy
+    EXPECT_EQ(minions[0]->getInt("level"), 12);
+    EXPECT_EQ(minions[0]->getInt("is_minion"), 1);
+    EXPECT_TRUE(ItemDataStore::getExtraSamonMinion(makeItem(R"({"extra1Effect": 12})")).empty());
+}
+
 TEST_F(Queries, WeaponSpeedAndEffectDefinitions)
 {
     EXPECT_FLOAT_EQ(ItemDataStore::getWeaponSpeed(1), 1.25f);

@@ -85,6 +85,42 @@ TEST_F(Shop, GoldDrawsUseTheWholeLevelRangeAndDiaDrawsTheUpperHalf)
     EXPECT_EQ(pool.getItemCount(), drawn[0] + drawn[1]);
 }
 
+TEST_F(Shop, DrawsRollTheItemAtALevelOfTheEntrysRange)
+{
+    for (int rarity = 0; rarity < 4; ++rarity) {
+        addEveryType(rarity);
+    }
+    load();
+    GameDataPool& pool = GameDataPool::getInstance();
+    pool.setInt(1000000, "gold");
+    pool.setInt(1000000, "dia");
+    pool.setInt(10000, "inventory_count");
+    struct Case
+    {
+        const char* key;
+        int from, to, table;
+    };
+    const Case cases[] = {{"ngacha_1", 10, 20, 0}, {"sgacha_1", 15, 20, 1}};
+    for (const Case& c : cases) {
+        std::set<int> levels;
+        for (uint64_t seed = 1; seed <= 150; ++seed) {
+            // Replay: the level is the first draw, then the gacha route rolls the item.
+            Random::getInstance().seed(seed);
+            int level = Random::getInstance().nextInt(c.from, c.to);
+            DataModelPtr expected = ItemDataStore::itemCreate(level, -1, -1, 0, c.table);
+            Random::getInstance().seed(seed);
+            ShopDataStore::GachaResult result = ShopDataStore::buyGacha(c.key);
+            ASSERT_EQ(result.status, Status::Drawn);
+            ASSERT_EQ(result.item->getInt("mainValue"), expected->getInt("mainValue")) << seed;
+            ASSERT_EQ(result.item->getString("name"), expected->getString("name")) << seed;
+            ASSERT_EQ(result.item->getInt("require_level"), 10);
+            levels.insert(level);
+        }
+        EXPECT_EQ(*levels.begin(), c.from) << c.key;
+        EXPECT_EQ(*levels.rbegin(), c.to) << c.key;
+    }
+}
+
 TEST_F(Shop, DiaDrawsUseThePremiumRarityTable)
 {
     for (int rarity = 0; rarity < 4; ++rarity) {

@@ -3,6 +3,7 @@
 #include "game/rules/items/ItemDataStore.h"
 
 #include "engine/base/Random.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/data/BaseUtility.h"
 #include "game/state/GameContext.h"
 
@@ -11,10 +12,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
-#include "game/rules/characters/CharacterDataStore.h"
-#define SC_ITEMS_HAVE_CHARACTERS 1
-#endif
 
 namespace {
 
@@ -155,7 +152,6 @@ void readDropTables(const DataModel& master, ItemTables& t)
 // The player's base stat at a level for a main effect id; 0 for any other id.
 int getPlayerBaseStat(int effect, int level)
 {
-#ifdef SC_ITEMS_HAVE_CHARACTERS
     switch (effect) {
     case 1:
         return CharacterDataStore::getStatsPlayerBaseAttack(level);
@@ -168,21 +164,11 @@ int getPlayerBaseStat(int effect, int level)
     default:
         return 0;
     }
-#else
-    (void)effect;
-    (void)level;
-    return 0;
-#endif
 }
 
 float getItemBalance(int level)
 {
-#ifdef SC_ITEMS_HAVE_CHARACTERS
     return CharacterDataStore::getStatusBalanceItem(level);
-#else
-    (void)level;
-    return 0.0f;
-#endif
 }
 
 } // namespace
