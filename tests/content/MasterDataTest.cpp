@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -270,6 +271,32 @@ TEST_F(MasterData, TheDataInspectorDeciphersItBackToTheMergedDocument)
 #else
     GTEST_SKIP() << "the data inspector is not part of this build";
 #endif
+}
+
+} // namespace
+
+namespace {
+
+// Every message key the game's code asks for by a literal name has both texts. When this
+// fails after new code landed, add the key to content/master/texts/.
+TEST_F(MasterData, EveryKeyTheCodeAsksForHasBothTexts)
+{
+    const std::regex call(R"re(getLanguage\(\s*"([A-Za-z0-9_]+)"\s*\))re");
+    int found = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(SABLECREST_SOURCE_DIR) + "/game")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        std::string text = readFile(entry.path().string());
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            ++found;
+            std::string key = (*it)[1];
+            EXPECT_TRUE(hasText(key))
+                << key << " (asked for in " << entry.path().filename().string()
+                << ") has no jp/en text in content/master/texts";
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 } // namespace

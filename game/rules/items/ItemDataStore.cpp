@@ -3,6 +3,7 @@
 #include "game/rules/items/ItemDataStore.h"
 
 #include "engine/base/Random.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/data/BaseUtility.h"
 #include "game/state/GameContext.h"
 
@@ -11,10 +12,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
-#include "game/rules/characters/CharacterDataStore.h"
-#define SC_ITEMS_HAVE_CHARACTERS 1
-#endif
 
 namespace {
 
@@ -34,7 +31,28 @@ struct ItemTables
     std::array<int, 4> dropRarity = {0, 0, 0, 0};
     std::array<int, 4> dropRarityG = {0, 0, 0, 0};
     std::vector<int> judgeTypeTable;
+    // Catalogue indices by rarity 0..3 and type 0..6, in catalogue order.
+    std::array<std::vector<int>, 28> byRarityType;
 };
+
+bool isIndexedRarityAndType(int rarity, int type)
+{
+    return rarity >= 0 && rarity < 4 && type >= 0 && type < 7;
+}
+
+void indexCatalogue(ItemTables& t)
+{
+    for (std::vector<int>& list : t.byRarityType) {
+        list.clear();
+    }
+    for (size_t i = 0; i < t.catalogue.size(); ++i) {
+        const ItemDataStore::ItemDataInfo& info = t.catalogue[i];
+        if (isIndexedRarityAndType(info.rarity, info.type)) {
+            t.byRarityType[static_cast<size_t>(info.rarity * 7 + info.type)].push_back(
+                static_cast<int>(i));
+        }
+    }
+}
 
 ItemTables& tables()
 {
@@ -134,7 +152,6 @@ void readDropTables(const DataModel& master, ItemTables& t)
 // The player's base stat at a level for a main effect id; 0 for any other id.
 int getPlayerBaseStat(int effect, int level)
 {
-#ifdef SC_ITEMS_HAVE_CHARACTERS
     switch (effect) {
     case 1:
         return CharacterDataStore::getStatsPlayerBaseAttack(level);
@@ -147,21 +164,11 @@ int getPlayerBaseStat(int effect, int level)
     default:
         return 0;
     }
-#else
-    (void)effect;
-    (void)level;
-    return 0;
-#endif
 }
 
 float getItemBalance(int level)
 {
-#ifdef SC_ITEMS_HAVE_CHARACTERS
     return CharacterDataStore::getStatusBalanceItem(level);
-#else
-    (void)level;
-    return 0.0f;
-#endif
 }
 
 } // namespace
@@ -173,6 +180,7 @@ void ItemDataStore::initData(const DataModelPtr& masterData)
     DataModelPtr empty = DataModel::create();
     const DataModel& master = masterData ? *masterData : *empty;
     readCatalogue(master, t.catalogue);
+    indexCatalogue(t);
     readWeaponBalance(master, t.weaponBalance);
     readDropTables(master, t);
 }
@@ -189,6 +197,21 @@ const ItemDataStore::ItemDataInfo* ItemDataStore::getItemDataInfo(int index)
         return nullptr;
     }
     return &catalogue[static_cast<size_t>(index)];
+}
+
+std::vector<int> ItemDataStore::getItemIndicesOf(int rarity, int type)
+{
+    const ItemTables& t = tables();
+    if (isIndexedRarityAndType(rarity, type)) {
+        return t.byRarityType[static_cast<size_t>(rarity * 7 + type)];
+    }
+    std::vector<int> found;
+    for (size_t i = 0; i < t.catalogue.size(); ++i) {
+        if (t.catalogue[i].rarity == rarity && t.catalogue[i].type == type) {
+            found.push_back(static_cast<int>(i));
+        }
+    }
+    return found;
 }
 
 const ItemDataStore::WeaponBalance* ItemDataStore::getWeaponBalance(int category)

@@ -76,6 +76,8 @@ public:
     static int getItemDataInfoCount();
     // The catalogue row at index, or null when out of range.
     static const ItemDataInfo* getItemDataInfo(int index);
+    // Indices of the rows of exactly this rarity and type, in catalogue order.
+    static std::vector<int> getItemIndicesOf(int rarity, int type);
     // The weapon balance row of a category, or null.
     static const WeaponBalance* getWeaponBalance(int category);
 

@@ -35,16 +35,75 @@ bool contains(const std::vector<int>& list, int value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// Draws one definition of the pool and removes it; its "id" (0 ends the filling).
-int drawFromPool(std::vector<DataModelPtr>& pool)
+// The effect pool of one slot kind, built on its first draw: a pool only matters to the
+// slots that draw from it, while whether it is empty at all decides whether a kind is filled.
+class EffectPool
 {
-    int index = Random::getInstance().nextInt(0, static_cast<int>(pool.size()) - 1);
-    int id = pool[static_cast<size_t>(index)]->getInt("id");
-    if (id != 0) {
-        pool.erase(pool.begin() + index);
+public:
+    EffectPool(const DataModelPtr& effects, int kind) : effects_(effects), kind_(kind) {}
+
+    // True when some definition is usable in the kind (the pool is not built for this).
+    bool hasAny() const
+    {
+        bool found = false;
+        if (effects_) {
+            effects_->forEach([this, &found](const std::string&, const DataValuePtr& value) {
+                found = found || matches(*value);
+            });
+        }
+        return found;
     }
-    return id;
-}
+
+    bool empty()
+    {
+        build();
+        return pool_.empty();
+    }
+
+    // Draws one definition uniformly and removes it; its "id" (0 ends the filling).
+    int draw()
+    {
+        build();
+        int index = Random::getInstance().nextInt(0, static_cast<int>(pool_.size()) - 1);
+        int id = pool_[static_cast<size_t>(index)]->getInt("id");
+        if (id != 0) {
+            pool_.erase(pool_.begin() + index);
+        }
+        return id;
+    }
+
+private:
+    bool matches(const DataValue& value) const
+    {
+        if (!value.isModel()) {
+            return false;
+        }
+        int slotType = value.modelValue()->getInt("slot_type");
+        return slotType == kind_ || slotType == 0;
+    }
+
+    void build()
+    {
+        if (built_) {
+            return;
+        }
+        built_ = true;
+        if (!effects_) {
+            return;
+        }
+        pool_.reserve(static_cast<size_t>(effects_->count()));
+        effects_->forEach([this](const std::string&, const DataValuePtr& value) {
+            if (matches(*value)) {
+                pool_.push_back(value->modelValue().get());
+            }
+        });
+    }
+
+    const DataModelPtr& effects_; // keeps the definitions alive while the pool is used
+    int kind_;
+    bool built_ = false;
+    std::vector<const DataModel*> pool_;
+};
 
 int drawFromList(const std::vector<int>& list)
 {
@@ -69,18 +128,6 @@ bool passesDropGate(int dtype, int level, int tier)
     default:
         return true;
     }
-}
-
-std::vector<int> collectRarityAndType(int rarity, int type)
-{
-    std::vector<int> found;
-    for (int i = 0; i < ItemDataStore::getItemDataInfoCount(); ++i) {
-        const ItemDataStore::ItemDataInfo* info = ItemDataStore::getItemDataInfo(i);
-        if (info->rarity == rarity && info->type == type) {
-            found.push_back(i);
-        }
-    }
-    return found;
 }
 
 } // namespace
@@ -114,8 +161,15 @@ std::vector<int> ItemDataStore::getItemEffectSet(int n, const std::vector<int>& 
     if (!set) {
         return list;
     }
-    for (int k = 1; k <= 20; ++k) {
-        int id = set->getInt("ef" + std::to_string(k));
+    static const std::array<std::string, 20> kKeys = [] {
+        std::array<std::string, 20> keys;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            keys[k] = "ef" + std::to_string(k + 1);
+        }
+        return keys;
+    }();
+    for (const std::string& key : kKeys) {
+        int id = set->getInt(key);
         if (id > 0 && !contains(excluded, id)) {
             list.push_back(id);
         }
@@ -149,11 +203,11 @@ void ItemDataStore::addSubEffectV2(const DataModelPtr& item, int index)
     if (!item || !info) {
         return;
     }
-    std::vector<DataModelPtr> pool = getItemEffectList(index, kSlotKindSub);
-    if (pool.empty()) {
+    DataModelPtr effects = getEffectTable();
+    EffectPool pool(effects, kSlotKindSub);
+    if (!pool.hasAny()) {
         return;
     }
-    DataModelPtr effects = getEffectTable();
     std::vector<int> taken = {item->getInt("mainEffect")};
     int rarity = item->getInt("rarity");
     int placed = 0;
@@ -166,7 +220,7 @@ void ItemDataStore::addSubEffectV2(const DataModelPtr& item, int index)
             if (pool.empty()) {
                 continue;
             }
-            id = drawFromPool(pool);
+            id = pool.draw();
             if (id == 0) {
                 return;
             }
@@ -198,11 +252,11 @@ void ItemDataStore::addExtraEffectV2(const DataModelPtr& item, int index)
     if (!item || !info) {
         return;
     }
-    std::vector<DataModelPtr> pool = getItemEffectList(index, kSlotKindExtra);
-    if (pool.empty()) {
+    DataModelPtr effects = getEffectTable();
+    EffectPool pool(effects, kSlotKindExtra);
+    if (!pool.hasAny()) {
         return;
     }
-    DataModelPtr effects = getEffectTable();
     int chance = static_cast<int>(GameContext::getInstance().getGameBalanceValue("EX_SLOT_RATE"));
     int rarity = item->getInt("rarity");
     std::vector<int> placed;
@@ -215,7 +269,7 @@ void ItemDataStore::addExtraEffectV2(const DataModelPtr& item, int index)
             if (pool.empty()) {
                 continue;
             }
-            id = drawFromPool(pool);
+            id = pool.draw();
             if (id == 0) {
                 return;
             }
@@ -275,7 +329,7 @@ DataModelPtr ItemDataStore::itemCreate(int level, int rarity, int type, int /*un
     int rolledRarity = judgeRarity(table);
     int rolledType = judgeType();
     std::vector<int> found =
-        collectRarityAndType(rarity < 0 ? rolledRarity : rarity, type < 0 ? rolledType : type);
+        ItemDataStore::getItemIndicesOf(rarity < 0 ? rolledRarity : rarity, type < 0 ? rolledType : type);
     if (found.empty()) {
         return nullptr;
     }
@@ -287,7 +341,7 @@ DataModelPtr ItemDataStore::itemCreateWithDrop(int level, int table, int tier)
     int rarity = judgeRarity(table);
     int type = judgeType();
     std::vector<int> found;
-    for (int i : collectRarityAndType(rarity, type)) {
+    for (int i : ItemDataStore::getItemIndicesOf(rarity, type)) {
         if (passesDropGate(getItemDataInfo(i)->dtype, level, tier)) {
             found.push_back(i);
         }

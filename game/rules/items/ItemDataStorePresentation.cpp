@@ -2,6 +2,7 @@
 #include "game/rules/items/ItemDataStore.h"
 
 #include "game/data/BaseUtility.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
@@ -12,10 +13,6 @@
 #include <set>
 #include <string>
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
-#include "game/rules/characters/CharacterDataStore.h"
-#define SC_ITEMS_HAVE_CHARACTERS 1
-#endif
 
 namespace {
 
@@ -30,29 +27,11 @@ std::string formatNumber(const char* format, float value)
     return buffer;
 }
 
-// The equipped items of a hero, in slot order.
-std::vector<DataModelPtr> getWornItems(const DataModelPtr& hero)
-{
-#ifdef SC_ITEMS_HAVE_CHARACTERS
-    return CharacterDataStore::getEquipItemList(hero);
-#else
-    // Until the character rules are built in, read the equipment slots directly, so that a
-    // worn item is never offered for sale.
-    std::vector<DataModelPtr> worn;
-    for (int slot = 0; slot < 7 && hero; ++slot) {
-        if (DataModelPtr item = hero->getData("slot_" + std::to_string(slot))) {
-            worn.push_back(item);
-        }
-    }
-    return worn;
-#endif
-}
-
 std::set<std::string> collectWornUids()
 {
     std::set<std::string> uids;
     for (const DataModelPtr& hero : GameDataPool::getInstance().getAllHero()) {
-        for (const DataModelPtr& item : getWornItems(hero)) {
+        for (const DataModelPtr& item : CharacterDataStore::getEquipItemList(hero)) {
             uids.insert(item->getString("uid"));
         }
     }

@@ -1,6 +1,7 @@
 // What one item contributes to stats and special rules.
 #include "game/rules/items/ItemDataStore.h"
 
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
@@ -8,10 +9,6 @@
 #include <string>
 #include <string_view>
 
-#if __has_include("game/rules/characters/CharacterDataStore.h")
-#include "game/rules/characters/CharacterDataStore.h"
-#define SC_ITEMS_HAVE_CHARACTERS 1
-#endif
 
 namespace {
 
@@ -306,7 +303,6 @@ std::vector<int> ItemDataStore::getExtraTierList(const DataModelPtr& item)
 std::vector<DataModelPtr> ItemDataStore::getExtraSamonMinion(const DataModelPtr& item)
 {
     std::vector<DataModelPtr> minions;
-#ifdef SC_ITEMS_HAVE_CHARACTERS
     if (!item) {
         return minions;
     }
@@ -323,10 +319,6 @@ std::vector<DataModelPtr> ItemDataStore::getExtraSamonMinion(const DataModelPtr&
             minions.push_back(minion);
         }
     }
-#else
-    (void)item;
-    (void)isSummonEffect;
-#endif
     return minions;
 }
 
