@@ -3,8 +3,8 @@
 #include "game/rules/items/ItemDataStore.h"
 
 #include "engine/base/Random.h"
-#include "game/rules/characters/CharacterDataStore.h"
 #include "game/data/BaseUtility.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/state/GameContext.h"
 
 #include <algorithm>
@@ -12,11 +12,10 @@
 #include <cstdlib>
 #include <string_view>
 
-
 namespace {
 
 constexpr std::array<std::string_view, 7> kSections = {"weapon", "armor",  "helm",     "boots",
-                                                        "glove",  "shield", "accessory"};
+                                                       "glove",  "shield", "accessory"};
 constexpr std::array<float, 7> kMainStatusBalance = {1.0f, 0.7f, 0.3f, 1.0f, 0.3f, 0.7f, 0.1f};
 constexpr std::array<int, 4> kAccessoryMainEffects = {1, 4, 2, 3};
 
@@ -144,8 +143,7 @@ void readDropTables(const DataModel& master, ItemTables& t)
     }
     t.baseDropRate = readBalanceInt(master, "DROP_ITEM_RATE");
     for (size_t tier = 0; tier < t.dropAdjust.size(); ++tier) {
-        t.dropAdjust[tier] =
-            readBalanceFloat(master, "DROP_ADJUST_T" + std::to_string(tier + 1));
+        t.dropAdjust[tier] = readBalanceFloat(master, "DROP_ADJUST_T" + std::to_string(tier + 1));
     }
 }
 
@@ -327,7 +325,8 @@ float ItemDataStore::getSubValueRandomChange(float max, float min, int rarity)
         "ITEM_MOD_MAX_RATE_LEGEND"};
     float rate = 1.0f;
     if (rarity >= 0 && rarity < static_cast<int>(kStretch.size())) {
-        rate = GameContext::getInstance().getGameBalanceValue(kStretch[static_cast<size_t>(rarity)]);
+        rate =
+            GameContext::getInstance().getGameBalanceValue(kStretch[static_cast<size_t>(rarity)]);
     }
     if (max == min) {
         return max;
@@ -352,7 +351,8 @@ bool ItemDataStore::checkDrop(float find, int tier)
     int b = Random::getInstance().nextInt(1, 10000);
     int rate = t.baseDropRate;
     if (tier >= 1 && tier <= 4) {
-        rate = static_cast<int>(static_cast<float>(rate) * t.dropAdjust[static_cast<size_t>(tier - 1)]);
+        rate = static_cast<int>(static_cast<float>(rate) *
+                                t.dropAdjust[static_cast<size_t>(tier - 1)]);
     }
     double widened = static_cast<double>(rate);
     int threshold = static_cast<int>(widened + widened * (find / 100.0));
