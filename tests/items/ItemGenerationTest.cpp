@@ -118,6 +118,20 @@ TEST_F(Generation, TypeRollWeighsWeaponsAgainstTheOtherSlots)
     EXPECT_EQ(ItemDataStore::getEquipTypes(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
+TEST_F(Generation, TypeWeightsAreKeptOnceReadButNotWhenNoneWereThere)
+{
+    // Rolled once with the weights present (by the fixture's earlier tests or here): kept even
+    // when the balance values change later.
+    ItemDataStore::judgeType();
+    setBalance("TYPE_TABLE_WEAPON", 0);
+    setBalance("TYPE_TABLE_OTHER", 10000);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        seen.insert(ItemDataStore::judgeType());
+    }
+    EXPECT_EQ(seen.size(), 7u);
+}
+
 TEST_F(Generation, MainEffectAndShareBySlotType)
 {
     struct Case

@@ -237,10 +237,13 @@ int ItemDataStore::judgeRarity(int table)
 
 int ItemDataStore::judgeType()
 {
+    // Built on the first roll and kept; a table of zeros (rolled before the balance values were
+    // there) is built again, or every later roll would be a weapon for good.
     std::vector<int>& weights = tables().judgeTypeTable;
-    if (weights.empty()) {
+    bool empty = std::all_of(weights.begin(), weights.end(), [](int w) { return w == 0; });
+    if (empty) {
         GameContext& context = GameContext::getInstance();
-        weights.push_back(static_cast<int>(context.getGameBalanceValue("TYPE_TABLE_WEAPON")));
+        weights.assign(1, static_cast<int>(context.getGameBalanceValue("TYPE_TABLE_WEAPON")));
         int other = static_cast<int>(context.getGameBalanceValue("TYPE_TABLE_OTHER"));
         weights.insert(weights.end(), 6, other);
     }
