@@ -91,8 +91,21 @@ bool App::setUp()
         }
         SDL_StopTextInput();
     }
-    director.getKeyDispatcher().setTextInputHook([](bool on) {
+    director.getKeyDispatcher().setTextInputHook([this](bool on) {
         if (on) {
+            TextInputTarget* target = Director::getInstance().getKeyDispatcher().getTextInputTarget();
+            if (target && window_ && renderer_) {
+                Rect r = Director::getInstance().getScreenLayout().getDesignToPixel().applyToRect(
+                    target->getInputRect());
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float kx = static_cast<float>(ww) / static_cast<float>(renderer_->getPixelWidth());
+                float ky = static_cast<float>(wh) / static_cast<float>(renderer_->getPixelHeight());
+                SDL_Rect rect{static_cast<int>(r.origin.x * kx), static_cast<int>(r.origin.y * ky),
+                              static_cast<int>(r.size.width * kx),
+                              static_cast<int>(r.size.height * ky)};
+                SDL_SetTextInputRect(&rect);
+            }
             SDL_StartTextInput();
         } else {
             SDL_StopTextInput();
@@ -324,6 +337,16 @@ void App::pollEvents()
                                                      static_cast<float>(e.button.y)));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                steps = -steps;
+            }
+            touches.mouseWheel(windowToDesign(static_cast<float>(x), static_cast<float>(y)), steps);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Rect.h"
+
 class Node;
 
 enum class KeyCode
@@ -27,6 +29,9 @@ public:
     virtual void onTextComposition(const std::string& utf8) {}
     virtual void onTextKey(KeyCode key) = 0;
     virtual void onFocusLost() {}
+    // Where the input sits on screen (world design units), so an input method can put its
+    // candidate window beside it.
+    virtual Rect getInputRect() const { return Rect(); }
 };
 
 class KeyDispatcher

@@ -228,6 +228,29 @@ void TouchDispatcher::touchCancelled(int id)
     }
 }
 
+void TouchDispatcher::mouseWheel(const Vec2& location, float steps)
+{
+    if (Director::getInstance().isInTransition()) {
+        return;
+    }
+    for (const Entry& e : listenersInOrder()) {
+        if (!e.listener->attached) {
+            continue;
+        }
+        NodePtr keepNode = e.node->getSharedPtr();
+        TouchListenerPtr keep = e.listener;
+        if (keep->onWheel) {
+            if (keep->onWheel(location, steps)) {
+                return;
+            }
+            continue;
+        }
+        if (keep->swallow && e.node->hitTest(location)) {
+            return;
+        }
+    }
+}
+
 void TouchDispatcher::cancelAll()
 {
     std::vector<int> ids;

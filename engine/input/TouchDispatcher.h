@@ -26,6 +26,8 @@ public:
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);
     void touchCancelled(int id);
+    // Mouse wheel steps (positive: away from the player) at a world location.
+    void mouseWheel(const Vec2& location, float steps);
     // Cancels every touch in progress (the window lost focus, the app went to the background).
     void cancelAll();
 

@@ -18,6 +18,10 @@ struct TouchListener
     std::function<void(const Touch&)> onMoved;
     std::function<void(const Touch&)> onEnded;
     std::function<void(const Touch&)> onCancelled;
+    // The mouse wheel over the screen (desktop): true when taken. Wheel steps go to the
+    // top-most listener that takes them; a swallowing listener whose node lies under the
+    // pointer blocks them for what is below, as it does touches.
+    std::function<bool(const Vec2& location, float steps)> onWheel;
     bool swallow = true;
     bool intercept = false;
     bool enabled = true;

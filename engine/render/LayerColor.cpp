@@ -38,5 +38,7 @@ void LayerColor::draw(Renderer& renderer, const DrawState& state)
         {t.apply(Vec2(size.width, size.height)), color, Vec2()},
         {t.apply(Vec2(0, size.height)), color, Vec2()},
     };
-    renderer.drawQuad(nullptr, quad, blend_);
+    // An opaque fill blends to the same pixels as a plain copy, which is cheaper to draw.
+    BlendMode blend = blend_ == BlendMode::Alpha && state.opacity == 255 ? BlendMode::None : blend_;
+    renderer.drawQuad(nullptr, quad, blend);
 }

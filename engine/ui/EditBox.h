@@ -47,6 +47,7 @@ public:
     void onTextComposition(const std::string& utf8) override;
     void onTextKey(KeyCode key) override;
     void onFocusLost() override;
+    Rect getInputRect() const override { return getWorldBoundingBox(); }
     void onExit() override;
 
 private:

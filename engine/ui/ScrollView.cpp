@@ -13,6 +13,7 @@ constexpr int kAnimationTag = 0x5c011;
 // Fraction of the speed kept after one second of gliding.
 constexpr double kFrictionPerSecond = 0.03;
 constexpr float kStopSpeed = 8; // units per second
+constexpr float kWheelStep = 60; // units per wheel step
 
 } // namespace
 
@@ -36,6 +37,16 @@ ScrollView::ScrollView(const Size& viewSize)
     listener_->onMoved = [this](const Touch& t) { onTouchMoved(t); };
     listener_->onEnded = [this](const Touch& t) { onTouchEnded(t); };
     listener_->onCancelled = [this](const Touch& t) { onTouchCancelled(t); };
+    listener_->onWheel = [this](const Vec2& location, float steps) {
+        if (!hitTest(location) || dragging_) {
+            return false;
+        }
+        // Wheel up shows what is above: the container moves down.
+        Vec2 delta = direction_ == Direction::Horizontal ? Vec2(steps * kWheelStep, 0)
+                                                         : Vec2(0, -steps * kWheelStep);
+        setContentOffset(getContentOffset() + delta);
+        return true;
+    };
     Director::getInstance().getTouchDispatcher().addListener(this, listener_);
 }
 

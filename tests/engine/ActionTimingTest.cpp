@@ -4,6 +4,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace {
@@ -247,6 +250,36 @@ TEST_F(ActionTimingTest, BlinkLeavesTheNodeVisible)
     EXPECT_TRUE(node->isVisible());
     step(60);
     EXPECT_TRUE(node->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionTimingTest, FrameAnimationShowsEachFrameForItsDelayThenEnds)
+{
+    // Five frames of a sheet at 0.05 s each (three frames of 1/60 s), then the sprite is removed.
+    Image sheet(40, 8, Color4B(255, 255, 255, 255));
+    auto texture = Texture::createFromImage(sheet);
+    Animation animation;
+    animation.delayPerFrame = 0.05;
+    for (int i = 0; i < 5; ++i) {
+        animation.frames.push_back({texture, Rect(static_cast<float>(i * 8), 0, 8, 8)});
+    }
+    auto sprite = Sprite::createWithTexture(texture, Rect(0, 0, 8, 8));
+    scene->addChild(sprite);
+    std::weak_ptr<Sprite> weak = sprite;
+    sprite->runAction(Actions::sequence(Actions::animate(animation), Actions::removeSelf()));
+    sprite.reset();
+    std::vector<float> shown;
+    for (int frame = 1; frame <= 15; ++frame) {
+        step();
+        if (auto s = weak.lock()) {
+            shown.push_back(s->getTextureRect().origin.x);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<float>{0, 0, 8, 8, 8, 16, 16, 16, 24, 24, 24, 32, 32, 32}));
+    EXPECT_TRUE(weak.expired()) << "removed in the frame the animation ends";
 }
 
 } // namespace

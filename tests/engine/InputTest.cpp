@@ -219,6 +219,18 @@ TEST_F(ScrollInputTest, ButtonsScrolledOutOfTheWindowCannotBeTapped)
     EXPECT_EQ(presses, 0);
 }
 
+TEST_F(ScrollInputTest, TheMouseWheelScrollsUnlessADialogCoversIt)
+{
+    view->setContentOffset(Vec2(0, -400));
+    touches().mouseWheel(Vec2(250, 300), -1); // towards the player: show what is below
+    EXPECT_EQ(view->getContentOffset().y, -340);
+    touches().mouseWheel(Vec2(50, 50), -1);   // not over the view
+    EXPECT_EQ(view->getContentOffset().y, -340);
+    scene->addChild(blocker());
+    touches().mouseWheel(Vec2(250, 300), -1);
+    EXPECT_EQ(view->getContentOffset().y, -340);
+}
+
 class EditBoxTest : public InputTest
 {
 protected:
