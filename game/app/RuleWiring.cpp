@@ -5,6 +5,7 @@
 #include "game/rules/characters/PoolRuleHooks.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
+#include "game/state/GameContext.h"
 
 void RuleWiring::install()
 {
@@ -19,6 +20,9 @@ void RuleWiring::install()
     };
     rules.getShopCost = [](const std::string& entry) { return ShopDataStore::getShopCost(entry); };
     director.setLaunchRules(std::move(rules));
+    // The skill help window is sized from the main content width.
+    GameContext::getInstance().setMainContentWidthSource(
+        [] { return GameDirector::getInstance().mainContentRect().size.width; });
     director.setMasterDataListener([](const DataModelPtr& master) {
         CharacterDataStore::initData(master);
         ItemDataStore::initData(master);

@@ -8,6 +8,7 @@
 // "<code>:<key> None".
 #include "game/data/DataModel.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,19 @@ class GameContext
     bool isTutorialDone(int n) const;
     void tutorialDone(int n);
 
+    // Width in design units of the main content rectangle (the visible width, which is below
+    // the design width on screens taller than the design). The application installs the
+    // source; without one (tests, tools) it is the design width.
+    static constexpr float kDesignWidth = 640.0f;
+    void setMainContentWidthSource(std::function<float()> source)
+    {
+        mainContentWidthSource_ = std::move(source);
+    }
+    float getMainContentWidth() const
+    {
+        return mainContentWidthSource_ ? mainContentWidthSource_() : kDesignWidth;
+    }
+
     // Set after a successful login to the ranking server; false at start.
     void setLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
     bool isLoggedIn() const { return loggedIn_; }
@@ -54,4 +68,5 @@ class GameContext
     DataModelPtr settingData_;
     bool deviceJapanese_ = false;
     bool loggedIn_ = false;
+    std::function<float()> mainContentWidthSource_;
 };

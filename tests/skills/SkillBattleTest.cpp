@@ -84,6 +84,10 @@ TEST_F(SkillBattleTest, PrimaryAttacksGetEachChaseAttackOnce)
     EXPECT_EQ(actions[1]->getInt("value"), 30);
     EXPECT_EQ(actions[2]->getInt("value"), 45);
 
+    // The count repeats the skill's own actions only; each chase attack still comes once.
+    EXPECT_EQ(ids(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"count": 2})"))),
+              (std::vector<std::string>{"kn_slash_1", "kn_slash_1", "add_fire", "add_fire"}));
+
     EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 7})")).size(), 3u);
     // Not for other effects, nor for super skills.
     EXPECT_EQ(V2::getBattleActionList(hero, variant("kn_slash_1", R"({"effect": 4})")).size(), 1u);
@@ -203,6 +207,20 @@ TEST_F(SkillBattleTest, SummonLevelsStayInTheirRange)
         EXPECT_EQ(*levels.begin(), c.low) << c.samonLevel;
         EXPECT_EQ(*levels.rbegin(), c.high) << c.samonLevel;
     }
+    // Summon mastery adds its levels after the floor of 1: 1 + 2 = 3, drawn from 1 ... 3.
+    master_->getData("SkillData.knight")
+        ->setData(DataModel::createWithJson(R"({"id": "kn_mastery_2", "name": "sk_mastery",
+                                                "level": 2, "type": 1, "effect": 9})"),
+                  "kn_mastery_2");
+    DataModelPtr slots = DataModel::create();
+    slots->setString("kn_mastery_2", "passive_0");
+    hero->setData(slots, "skill");
+    std::set<int> mastered;
+    for (int i = 0; i < 200; ++i) {
+        mastered.insert(V2::getSamonMinion(hero, skill("kn_bones_1"))->getInt("level"));
+    }
+    EXPECT_EQ(mastered, (std::set<int>{1, 2, 3}));
+
     EXPECT_EQ(V2::getSamonMinion(hero, skill("kn_slash_1")), nullptr);
     EXPECT_EQ(V2::getSamonMinion(hero, variant("kn_bones_1", R"({"samon_enemy": "ghost"})")),
               nullptr);
@@ -224,6 +242,8 @@ TEST_F(SkillBattleTest, ActionBuffsTakeTheSkillsTimeValueAndRate)
     DataModelPtr ownRate = V2::createBuff(hero, variant("kn_combo_b", R"({"success_rate": 0})"));
     EXPECT_EQ(ownRate->getInt("success_rate"), 50);
     EXPECT_EQ(ownRate->getInt("limit_time"), 3);
+    DataModelPtr ownTime = V2::createBuff(hero, variant("kn_combo_b", R"({"limit_time": 7.5})"));
+    EXPECT_DOUBLE_EQ(ownTime->getDouble("limit_time"), 7.5);
 
     EXPECT_EQ(V2::createBuff(hero, skill("kn_slash_1")), nullptr);
     EXPECT_EQ(V2::createBuff(hero, variant("kn_combo_b", R"({"buff": "missing"})")), nullptr);
@@ -237,7 +257,7 @@ TEST_F(SkillBattleTest, PassiveBuffEntriesNameBuffSkillOwnerAndTarget)
     std::vector<DataModelPtr> entries = V2::getPassiveBuff(hero);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]->getInt("buff.type"), 5);
-    EXPECT_EQ(entries[0]->getInt("buff.value"), 10);
+    EXPECT_EQ(entries[0]->getInt("buff.value"), 12); // the skill's value, not the template's 10
     EXPECT_EQ(entries[0]->getString("skill.id"), "kn_rally_1");
     EXPECT_EQ(entries[0]->getData("owner"), hero);
     EXPECT_EQ(entries[0]->getInt("target"), 3);

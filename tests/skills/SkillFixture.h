@@ -46,7 +46,7 @@ inline const char* kSkillMasterData = R"json({
       "kn_guard_2": {"id": "kn_guard_2", "name": "sk_guard", "level": 2, "max_level": 2,
                      "type": 1, "effect": 10, "value_type": 1, "value": 8, "target": 4},
       "kn_rally_1": {"id": "kn_rally_1", "name": "sk_rally", "level": 1, "max_level": 1,
-                     "type": 1, "effect": 13, "value_type": 1, "value": 10, "target": 3,
+                     "type": 1, "effect": 13, "value_type": 1, "value": 12, "target": 3,
                      "buff": "at_aura"},
       "kn_finale_1": {"id": "kn_finale_1", "name": "sk_finale", "level": 1, "max_level": 1,
                       "type": 1, "effect": 8, "value_type": 0, "value": 50, "target": 3},
@@ -107,6 +107,20 @@ inline const char* kSkillMasterData = R"json({
       "SKT_LIMIT": {"en": " for $LIMIT$s"},
       "SKT_REGENE_ABS": {"en": "Regain $VALUE.0$ HP"},
       "SKT_GUARD_UP": {"en": "Guard +$VALUE.1$"},
+      "SKT_DRAIN": {"en": "Drain $SUB_RATE$%"},
+      "SKT_KILLSAMON": {"en": "Kills raise $SAMON$"},
+      "EN_BONE": {"en": "Bone"},
+      "SKT_HEAL_R": {"en": "Heal $ATK_RATE$%"}, "SKT_HEAL_A": {"en": "Heal $VALUE$"},
+      "SKT_MHEAL": {"en": "Mend $ATK_RATE$%"}, "SKT_SAMON_M": {"en": "Summons grow"},
+      "SKT_TREASURE": {"en": "Find +$VALUE.1$%"}, "SKT_SPD": {"en": "Speed +$VALUE.1$"},
+      "SKT_TIME": {"en": "Time warp"}, "SKT_RAGE": {"en": "Rage"},
+      "SKT_HONOR": {"en": "Heal $VALUE.0$ per hit"},
+      "SKT_SP_SAMON": {"en": "Call $SAMON$"}, "SKT_PS_SAMON": {"en": "Escort $SAMON$"},
+      "SKT_CTUP": {"en": "Critical +$VALUE.1$%"}, "SKT_MGUP": {"en": "Skill +$VALUE.1$%"},
+      "SKT_AURA_DOWN": {"en": "$STAT$ -$BUFF_RATE$%"}, "SKT_STAUNT": {"en": "Taunt"},
+      "SKT_DEATH": {"en": "Death $SUC_RATE$%"}, "SKT_REGENE": {"en": "Regenerate"},
+      "SKT_POISON": {"en": "Poison"}, "SKT_POISON2": {"en": "Venom"},
+      "SKT_RESIST_ALL": {"en": "Resist all"}, "SKT_RESIST": {"en": "Resist $ELEMENTS$"},
       "SKT_CD": {"en": "Charge $COOLDOWN$s"},
       "sk_empty": {"en": "No skill"}
     }
@@ -126,7 +140,11 @@ class SkillTest : public ::testing::Test
         Random::getInstance().seed(7);
     }
 
-    void TearDown() override { GameContext::getInstance().setMasterData(nullptr); }
+    void TearDown() override
+    {
+        GameContext::getInstance().setMasterData(nullptr);
+        GameContext::getInstance().setMainContentWidthSource(nullptr);
+    }
 
     // A level-1 hero of the class with the given unspent points and no skills.
     static DataModelPtr makeHero(const std::string& cls, int points = 0, int level = 1)

@@ -173,12 +173,9 @@ class SkillDataStoreV2
     // lists by the single line of "sk_empty".
     static void getSkillTextV2(const DataModelPtr& hero, const DataModelPtr& skill,
                                std::vector<std::string>& lines, std::vector<TextColor>& colors);
-    // One third of the main content width by 250.
+    // One third of the main content width (GameContext::getMainContentWidth) by 250.
     static HelpSize getHelpSize();
     // The content of the help window of a skill (the window itself is drawn by the UI layer).
     static HelpContent getHelpContent(const DataModelPtr& hero, const DataModelPtr& skill,
                                       bool onTop);
-
-    // Width of the design resolution, the main content width of every screen.
-    static constexpr float kContentWidth = 640.0f;
 };

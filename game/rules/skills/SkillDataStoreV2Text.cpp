@@ -305,7 +305,7 @@ void SkillDataStoreV2::getSkillTextV2(const DataModelPtr& hero, const DataModelP
 
 SkillDataStoreV2::HelpSize SkillDataStoreV2::getHelpSize()
 {
-    return {kContentWidth / 3.0f, 250.0f};
+    return {GameContext::getInstance().getMainContentWidth() / 3.0f, 250.0f};
 }
 
 SkillDataStoreV2::HelpContent
