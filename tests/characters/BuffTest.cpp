@@ -74,7 +74,7 @@ TEST_F(BuffTest, SideBuffsByTargetCode)
         bool foe;
     };
     const Case cases[] = {
-        {3, true, true, false}, {1, false, false, true}, {4, true, false, false},
+        {3, true, true, false},   {1, false, false, true},  {4, true, false, false},
         {0, false, false, false}, {2, false, false, false},
     };
     for (const Case& c : cases) {

@@ -59,8 +59,8 @@ TEST_F(CharacterCreationTest, GeneratedNamesFollowTheSexOfTheLook)
         std::vector<std::string> allowed;
     };
     const Case cases[] = {
-        {"priest_f", {"Cora", "Dana"}}, // image1sex 2
-        {"priest_m", {"Ewan", "Finn"}}, // image2sex defaults to 1
+        {"priest_f", {"Cora", "Dana"}},  // image1sex 2
+        {"priest_m", {"Ewan", "Finn"}},  // image2sex defaults to 1
         {"elsewhere", {"Ewan", "Finn"}}, // not one of the class's looks: male
     };
     for (const Case& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(CharacterCreationTest, DisplaySizeByTierAndBoss)
         int size;
     };
     const Case cases[] = {
-        {0, 1, 1}, {0, 2, 1}, {0, 3, 2}, {0, 4, 2}, {1, 1, 2},
+        {0, 1, 1}, {0, 2, 1}, {0, 3, 2},   {0, 4, 2},   {1, 1, 2},
         {1, 3, 3}, {1, 4, 4}, {128, 4, 4}, {128, 2, 2},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ using Store = CharacterDataStore;
 
 class CharacterEnemiesTest : public CharacterFixture
 {
-protected:
+  protected:
     static DataModelPtr enemy(const std::string& id, int level, int elite = 0, int rift = 0)
     {
         const auto& table = Store::getEnemyTable();
@@ -65,13 +65,13 @@ TEST_F(CharacterEnemiesTest, EnemyRecordVariants)
     };
     const Case cases[] = {
         {"slime", 10, 0, 0, 37, 30, 10, 1},
-        {"wolf", 10, 0, 0, 63, 60, 10, 2},   // HP +50 %, attack x 1.5, armor x 0.5
-        {"wolf", 10, 0, 2, 126, 90, 10, 2},  // rift 2: HP x 2, attack + 50 %, armor unchanged
-        {"king", 10, 0, 0, 98, 50, 20, 3},   // great boss only: doubled HP, plain attack, drops
+        {"wolf", 10, 0, 0, 63, 60, 10, 2},      // HP +50 %, attack x 1.5, armor x 0.5
+        {"wolf", 10, 0, 2, 126, 90, 10, 2},     // rift 2: HP x 2, attack + 50 %, armor unchanged
+        {"king", 10, 0, 0, 98, 50, 20, 3},      // great boss only: doubled HP, plain attack, drops
         {"emperor", 10, 0, 0, 480, 72, 30, 10}, // boss and great boss
-        {"lord", 40, 1, 0, 0, 0, 0, 60},     // elite boss: (2 + 4) x 2.5 x 4 drops
-        {"dragon", 10, 1, 0, 48, 60, 30, 20}, // tier 5: no elite HP row, tier-4 stats
-        {"weak", 1, 0, 0, 1, 3, 1, 1},       // HP -300 % stops at 1
+        {"lord", 40, 1, 0, 0, 0, 0, 60},        // elite boss: (2 + 4) x 2.5 x 4 drops
+        {"dragon", 10, 1, 0, 48, 60, 30, 20},   // tier 5: no elite HP row, tier-4 stats
+        {"weak", 1, 0, 0, 1, 3, 1, 1},          // HP -300 % stops at 1
     };
     for (const Case& c : cases) {
         DataModelPtr e = enemy(c.id, c.level, c.elite, c.rift);
@@ -125,7 +125,7 @@ TEST_F(CharacterEnemiesTest, EnemyRecordKeysAndSkills)
 TEST_F(CharacterEnemiesTest, RewardsOfAnEnemy)
 {
     DataModelPtr dungeon = DataModel::create();
-    dungeon->setDouble(0.5, "gold_adj");  // raised to 1
+    dungeon->setDouble(0.5, "gold_adj"); // raised to 1
     dungeon->setDouble(2.0, "score_adj");
     DataModelPtr wolf = enemy("wolf", 10);
     EXPECT_EQ(Store::getEnemyGold(wolf, dungeon), 30); // 10 x 2 x 1.5
@@ -142,8 +142,8 @@ TEST_F(CharacterEnemiesTest, RewardsOfAnEnemy)
     setBalance("GameBalance", "GOLD_RATE", 1.5);
 
     GameDataPool::getInstance().setInt(2, "rift_level");
-    EXPECT_EQ(Store::getEnemyGold(wolf, dungeon), 36);   // + 20 %
-    EXPECT_EQ(Store::getEnemyScore(wolf, dungeon), 80);  // + 100 %
+    EXPECT_EQ(Store::getEnemyGold(wolf, dungeon), 36);  // + 20 %
+    EXPECT_EQ(Store::getEnemyScore(wolf, dungeon), 80); // + 100 %
 }
 
 TEST_F(CharacterEnemiesTest, RosterQuotaAndRetryBudget)
@@ -202,7 +202,7 @@ TEST_F(CharacterEnemiesTest, RosterCandidatesLevelsAndElites)
 
 class NpcPartyTest : public CharacterFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         CharacterFixture::SetUp();

@@ -216,7 +216,7 @@ inline const char* kCharacterMasterData = R"json({
 
 class CharacterFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         master_ = DataModel::createWithJson(kCharacterMasterData);

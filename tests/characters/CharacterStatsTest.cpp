@@ -36,16 +36,13 @@ TEST_F(CharacterStatsTest, AttackAndArmorMultipliersByBuffType)
     };
     // base attack 100, base armor 50
     const Case cases[] = {
-        {1, 0, 0, 180, 90},   // +0.8 on both
-        {3, 0, 5, 60, 30},    // 1 - 0.08 x 5 = 0.6 on both
-        {5, 25, 0, 125, 50},  // attack only
-        {8, 10, 0, 110, 50},
-        {6, 20, 0, 100, 60},  // armor only
-        {9, 40, 0, 100, 70},
-        {17, 30, 0, 70, 50},
-        {18, 30, 0, 100, 35},
-        {24, 12, 0, 100, 38}, // flat armor down
-        {7, 99, 0, 100, 50},  // taunt changes neither
+        {1, 0, 0, 180, 90},                        // +0.8 on both
+        {3, 0, 5, 60, 30},                         // 1 - 0.08 x 5 = 0.6 on both
+        {5, 25, 0, 125, 50},                       // attack only
+        {8, 10, 0, 110, 50},  {6, 20, 0, 100, 60}, // armor only
+        {9, 40, 0, 100, 70},  {17, 30, 0, 70, 50},
+        {18, 30, 0, 100, 35}, {24, 12, 0, 100, 38}, // flat armor down
+        {7, 99, 0, 100, 50},                        // taunt changes neither
     };
     for (const Case& c : cases) {
         DataModelPtr ch = makeCharacter(300, 100, 50);
@@ -71,8 +68,8 @@ TEST_F(CharacterStatsTest, ItemsAndPassivesAddToTheStats)
 {
     DataModelPtr ch = makeCharacter(300, 100, 50);
     learnPassives(ch, "pa_might_1", "pa_vigor_1");
-    Store::equipItem(ch, makeItem(0, 1, 20));          // weapon: attack +20
-    Store::equipItem(ch, makeItem(1, 2, 10, 4, 25));   // armor: armor +10, sub HP +25
+    Store::equipItem(ch, makeItem(0, 1, 20));        // weapon: attack +20
+    Store::equipItem(ch, makeItem(1, 2, 10, 4, 25)); // armor: armor +10, sub HP +25
     CharUtil::addBuff(ch, 5, makeBuff(5, 50));
     CharUtil::addBuff(ch, 12, makeBuff(12, 60));
     EXPECT_EQ(Store::getAttack(ch), 187); // (100 + 20) x 1.5 + 7
@@ -180,12 +177,12 @@ TEST_F(CharacterStatsTest, ResistanceAddsOwnGroupAndCommonEffects)
         float resist;
     };
     const Case cases[] = {
-        {0, 0},                            // plain damage
-        {1, 10 + 1 + 2 + 4 + 8 + 32},      // fire
-        {2, 1 + 2 + 4 + 32},               // water shares the group
-        {3, 2 + 4 + 32},                   // earth
-        {5, 2 + 16},                       // holy: not one of the four
-        {6, 2 + 64},                       // dark
+        {0, 0},                       // plain damage
+        {1, 10 + 1 + 2 + 4 + 8 + 32}, // fire
+        {2, 1 + 2 + 4 + 32},          // water shares the group
+        {3, 2 + 4 + 32},              // earth
+        {5, 2 + 16},                  // holy: not one of the four
+        {6, 2 + 64},                  // dark
         {7, 0},
     };
     for (const Case& c : cases) {
@@ -271,7 +268,7 @@ TEST_F(CharacterStatsTest, EquippingReplacesTheSlotAndHeals)
 
 class SaikyoTest : public CharacterFixture
 {
-protected:
+  protected:
     // A bag item of the armor slot, category 7 (the paladin's).
     DataModelPtr bagItem(double mainValue, int extras, int subType, int requiredLevel = 1)
     {
@@ -347,10 +344,9 @@ TEST_F(CharacterStatsTest, DetailLines)
     Store::equipItem(ch, makeItem(1, 2, 0, 21, 12.25));
     std::vector<std::string> lines = Store::getHeroDetailText(ch);
     const std::vector<std::string> expected = {
-        "Lv.10",     "HP 300",         "ATK 105",        "DEF 50",
-        "SPD 10",    "Guard 0.0%",     "Block 50.0%",    "Crit 5.1%",
-        "CritDmg 150.0%", "Fire 12.2%", "Water 0.0%",    "Wind 0.0%",
-        "Earth 0.0%", "Holy 0.0%",     "Dark 0.0%",
+        "Lv.10",      "HP 300",      "ATK 105",    "DEF 50",         "SPD 10",
+        "Guard 0.0%", "Block 50.0%", "Crit 5.1%",  "CritDmg 150.0%", "Fire 12.2%",
+        "Water 0.0%", "Wind 0.0%",   "Earth 0.0%", "Holy 0.0%",      "Dark 0.0%",
     };
     EXPECT_EQ(lines, expected);
 }

@@ -12,7 +12,7 @@ using Stage = StageDataStore;
 
 class StageDataStoreTest : public CharacterFixture
 {
-protected:
+  protected:
     static DataModelPtr dungeon(const char* id) { return Stage::getDungeonInfo(id); }
 
     static void clear(int level, const std::vector<std::string>& ids)
@@ -65,8 +65,8 @@ TEST_F(StageDataStoreTest, BossFloorsAndChapters)
         int floor;
         const char* chapter; // "" for none
     };
-    const Case cases[] = {{0, "CH_1"}, {4, "CH_1"}, {5, "CH_2"}, {15, "CH_4"},
-                          {19, "CH_4"}, {20, ""}};
+    const Case cases[] = {{0, "CH_1"},  {4, "CH_1"},  {5, "CH_2"},
+                          {15, "CH_4"}, {19, "CH_4"}, {20, ""}};
     for (const Case& c : cases) {
         DataModelPtr chapter = Stage::getCurrentChapter(dungeon("1"), c.floor);
         EXPECT_EQ(chapter ? chapter->getString("name") : "", c.chapter) << c.floor;
@@ -146,10 +146,10 @@ TEST_F(StageDataStoreTest, ElitesOnlyInEliteChaptersWithoutBoss)
     auto elites = [](const std::vector<DataModelPtr>& roster) {
         return std::count_if(roster.begin(), roster.end(), CharUtil::isElite);
     };
-    EXPECT_EQ(elites(Stage::getEnemy(dungeon("1"), 0)), 1);  // chapter 1 fields elites
-    EXPECT_EQ(elites(Stage::getEnemy(dungeon("1"), 4)), 0);  // ... but not beside its boss
-    EXPECT_EQ(elites(Stage::getEnemy(dungeon("1"), 5)), 0);  // chapter 2 does not
-    EXPECT_EQ(elites(Stage::getEnemy(dungeon("3"), 0)), 0);  // no chapters at all
+    EXPECT_EQ(elites(Stage::getEnemy(dungeon("1"), 0)), 1); // chapter 1 fields elites
+    EXPECT_EQ(elites(Stage::getEnemy(dungeon("1"), 4)), 0); // ... but not beside its boss
+    EXPECT_EQ(elites(Stage::getEnemy(dungeon("1"), 5)), 0); // chapter 2 does not
+    EXPECT_EQ(elites(Stage::getEnemy(dungeon("3"), 0)), 0); // no chapters at all
 }
 
 TEST_F(StageDataStoreTest, CurrentDungeonRoster)

@@ -7,7 +7,7 @@
 
 class BattleLogicHelper
 {
-public:
+  public:
     // Shows a number over a character: a heal (green) or damage number. The battle passes one
     // bound to the character's view; null shows nothing.
     using NumberView = std::function<void(int amount, bool heal)>;

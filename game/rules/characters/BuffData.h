@@ -13,7 +13,7 @@
 
 class BuffData
 {
-public:
+  public:
     // A deep copy of the template named name, with "value" replaced when value > 0 and a
     // duration of time seconds ("limit_time" and "limit_max"); time 0 takes the template's
     // "limit_time". Null for an empty name or a name without a template.

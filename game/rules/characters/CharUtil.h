@@ -10,7 +10,7 @@
 
 class CharUtil
 {
-public:
+  public:
     static constexpr int kSelectRandom = 0;
     static constexpr int kSelectMostWounded = 1;
 

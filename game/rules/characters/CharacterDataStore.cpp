@@ -138,8 +138,8 @@ const std::vector<CharacterDataStore::enemyst>& CharacterDataStore::getEnemyTabl
     return tables().enemies;
 }
 
-const CharacterDataStore::ClassInfoData* CharacterDataStore::getClassInfo(
-    const std::string& classId)
+const CharacterDataStore::ClassInfoData*
+CharacterDataStore::getClassInfo(const std::string& classId)
 {
     for (const ClassInfoData& row : tables().classes) {
         if (row.id == classId) {
@@ -149,8 +149,8 @@ const CharacterDataStore::ClassInfoData* CharacterDataStore::getClassInfo(
     return nullptr;
 }
 
-const CharacterDataStore::ImageInfoData* CharacterDataStore::getImageInfo(
-    const std::string& imageId)
+const CharacterDataStore::ImageInfoData*
+CharacterDataStore::getImageInfo(const std::string& imageId)
 {
     if (imageId.empty()) {
         return nullptr;
@@ -228,8 +228,8 @@ std::string CharacterDataStore::getCharacterName(const std::string& classId,
         }
     }
     int variant = Random::getInstance().nextInt(1, 2);
-    std::string key = entry->getString("random_name") + std::to_string(variant) + "_" +
-                      (sex == 2 ? "F" : "M");
+    std::string key =
+        entry->getString("random_name") + std::to_string(variant) + "_" + (sex == 2 ? "F" : "M");
     return GameContext::getInstance().getLanguage(key);
 }
 

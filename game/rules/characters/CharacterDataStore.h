@@ -22,7 +22,7 @@
 
 class CharacterDataStore
 {
-public:
+  public:
     static constexpr int kSlotCount = 7;
     static constexpr int kMaxLevel = 99;
     static constexpr int kExpTableSize = 200;
@@ -238,7 +238,7 @@ public:
     // and the remaining supporter keys are removed.
     static void createNPCParty();
 
-private:
+  private:
     // Forgets the experience table (CharacterLevels.cpp).
     static void resetExpTable();
     // Writes the level values "speed", "attack", "base_attack", "armor", "base_armor" of a

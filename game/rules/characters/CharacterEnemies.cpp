@@ -55,11 +55,13 @@ int enemyHP(const CharacterDataStore::enemyst& row, int level, int elite, int ri
         }
     }
     if (row.hp_adjust != 0) {
-        hp = StatMath::add(hp, StatMath::truncate(static_cast<double>(hp) * (row.hp_adjust / 10.0)));
+        hp =
+            StatMath::add(hp, StatMath::truncate(static_cast<double>(hp) * (row.hp_adjust / 10.0)));
         hp = hp < 1 ? 1 : hp;
     }
     if (rift > 0) {
-        float added = balance("RIFT_HP_ADD_RATE") * static_cast<float>(rift) * static_cast<float>(hp);
+        float added =
+            balance("RIFT_HP_ADD_RATE") * static_cast<float>(rift) * static_cast<float>(hp);
         hp = StatMath::add(hp, StatMath::truncate(added));
     }
     return hp;
@@ -348,8 +350,8 @@ int CharacterDataStore::getEnemyScore(const DataModelPtr& enemy, const DataModel
     if (!enemy) {
         return 0;
     }
-    float points = static_cast<float>(static_cast<int64_t>(enemy->getInt("tier")) *
-                                      enemy->getInt("level"));
+    float points =
+        static_cast<float>(static_cast<int64_t>(enemy->getInt("tier")) * enemy->getInt("level"));
     int score = StatMath::truncate(points * atLeastOne(dungeon, "score_adj"));
     int rift = riftLevel();
     if (rift > 0) {

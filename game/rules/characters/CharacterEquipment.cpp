@@ -60,9 +60,9 @@ DataModelPtr strongest(const std::vector<DataModelPtr>& candidates, int heroLeve
         // On an equal main value a candidate wins with more extra effects, or with as many and
         // a sub effect type number above the best's 0/1 sub flag. The flag, not the type, is
         // what is remembered, so a sub effect of type 2 or more beats an item with type 1.
-        bool better = value > bestValue ||
-                      (value == bestValue && (extra > bestExtra ||
-                                              (extra == bestExtra && sub > bestSub)));
+        bool better =
+            value > bestValue ||
+            (value == bestValue && (extra > bestExtra || (extra == bestExtra && sub > bestSub)));
         if (better) {
             best = item;
             bestValue = value;
@@ -78,7 +78,8 @@ DataModelPtr strongest(const std::vector<DataModelPtr>& candidates, int heroLeve
 std::vector<DataModelPtr> CharacterDataStore::getEquipItemList(const DataModelPtr& c)
 {
     std::vector<DataModelPtr> items;
-    CharacterStatWalk::forEachItem(c, [&items](const DataModelPtr& item) { items.push_back(item); });
+    CharacterStatWalk::forEachItem(c,
+                                   [&items](const DataModelPtr& item) { items.push_back(item); });
     return items;
 }
 
@@ -136,7 +137,8 @@ void CharacterDataStore::setSaikyoEquipment(const DataModelPtr& hero)
         if (DataModelPtr equipped = getEquipItemAtType(hero, type)) {
             candidates.push_back(equipped);
         }
-        for (const DataModelPtr& item : CharacterItems::getEmptyEquipItem(type, categories, false)) {
+        for (const DataModelPtr& item :
+             CharacterItems::getEmptyEquipItem(type, categories, false)) {
             candidates.push_back(item);
         }
         if (DataModelPtr best = strongest(candidates, level)) {
@@ -164,8 +166,7 @@ std::vector<std::string> CharacterDataStore::getHeroDetailText(const DataModelPt
     lines.push_back(formatInt("%s %d", text("STAT_SPD"), getSpeed(c)));
     lines.push_back(format("%s %.01f%%", text("STAT_GD_RATE"), getGuardRate(c)));
     lines.push_back(format("%s %.01f%%", text("STAT_GD_VALUE"), getGuardValue(c) * 100.0f));
-    lines.push_back(
-        format("%s %.01f%%", text("STAT_CRT_RATE"), getCriticalChanceRate(c) / 100.0f));
+    lines.push_back(format("%s %.01f%%", text("STAT_CRT_RATE"), getCriticalChanceRate(c) / 100.0f));
     lines.push_back(
         format("%s %.01f%%", text("STAT_CRT_VALUE"), getCriticalDamageRate(c) * 100.0f));
     // Resistances in the order fire, water, wind, earth, holy, dark.

@@ -119,9 +119,8 @@ DataModelPtr CharacterItems::createEmptySlotItem(int type)
     return ItemDataStore::createEmptySlotItem(type);
 }
 
-std::vector<DataModelPtr> CharacterItems::getEmptyEquipItem(int type,
-                                                            const std::vector<int>& categories,
-                                                            bool skipFavourites)
+std::vector<DataModelPtr>
+CharacterItems::getEmptyEquipItem(int type, const std::vector<int>& categories, bool skipFavourites)
 {
     return ItemDataStore::getEmptyEquipItem(type, categories, skipFavourites);
 }

@@ -9,7 +9,7 @@
 
 class CharacterItems
 {
-public:
+  public:
     static bool available();
 
     static int getAttack(const DataModelPtr& item);

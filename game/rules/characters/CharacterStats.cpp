@@ -51,13 +51,15 @@ int CharacterDataStore::getMaxHP(const DataModelPtr& c)
         return 0;
     }
     int hp = c->getInt("base_hp");
-    CharacterStatWalk::forEachItem(
-        c, [&hp](const DataModelPtr& item) { hp = StatMath::add(hp, CharacterItems::getHP(item)); });
+    CharacterStatWalk::forEachItem(c, [&hp](const DataModelPtr& item) {
+        hp = StatMath::add(hp, CharacterItems::getHP(item));
+    });
     // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
     // depend on the very value it changes (and would never finish computing).
     CharacterStatWalk::forEachBuff(c, [&hp](int key, const DataModelPtr& buff) {
         if ((key == 12 || key == 13) && buff->getInt("value_type") == 1) {
-            hp = StatMath::add(hp, StatMath::truncate(static_cast<float>(buff->getDouble("value"))));
+            hp =
+                StatMath::add(hp, StatMath::truncate(static_cast<float>(buff->getDouble("value"))));
         }
     });
     return StatMath::add(hp, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 15));
@@ -166,8 +168,8 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     if (DataModelPtr weapon = c->getData("slot_0")) {
         factor = CharacterItems::getWeaponSpeed(weapon);
     }
-    CharacterStatWalk::forEachBuff(c, [&factor](int, const DataModelPtr& buff) {
-        if (buff->getInt("type") == 19) {
+    CharacterStatWalk::forEachBuff(c, [&factor](int type, const DataModelPtr& buff) {
+        if (type == 19) {
             factor = static_cast<float>(factor - buff->getDouble("value") / 100.0);
         }
     });

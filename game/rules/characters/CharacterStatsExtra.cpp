@@ -21,10 +21,10 @@ struct ResistEffects
 };
 
 constexpr ResistEffects kResist[] = {
-    {21, 58, 52, true}, // 1 fire
-    {22, 58, 53, true}, // 2 water
-    {24, 59, 55, true}, // 3 earth
-    {23, 59, 54, true}, // 4 wind
+    {21, 58, 52, true},  // 1 fire
+    {22, 58, 53, true},  // 2 water
+    {24, 59, 55, true},  // 3 earth
+    {23, 59, 54, true},  // 4 wind
     {25, 60, 56, false}, // 5 holy
     {26, 60, 57, false}, // 6 dark
 };
@@ -73,8 +73,8 @@ float CharacterDataStore::getResistElement(const DataModelPtr& c, int element)
         part += CharacterItems::getItemEffectValue(item, effects.secondOwn);
         return part;
     });
-    CharacterStatWalk::forEachBuff(c, [&](int, const DataModelPtr& buff) {
-        if (buffResists(buff->getInt("type"), element)) {
+    CharacterStatWalk::forEachBuff(c, [&](int type, const DataModelPtr& buff) {
+        if (buffResists(type, element)) {
             total += BattleLogicHelper::getBuffValue(c, buff);
         }
     });
@@ -133,8 +133,7 @@ bool CharacterDataStore::getIgnoreArmorAttack(const DataModelPtr& c)
 int CharacterDataStore::getRegeneValue(const DataModelPtr& c)
 {
     int regene = 0;
-    CharacterStatWalk::forEachBuff(c, [&](int, const DataModelPtr& buff) {
-        int type = buff->getInt("type");
+    CharacterStatWalk::forEachBuff(c, [&](int type, const DataModelPtr& buff) {
         if (type == 11 || type == 23) {
             regene =
                 StatMath::add(regene, StatMath::truncate(BattleLogicHelper::getBuffValue(c, buff)));
@@ -150,8 +149,7 @@ int CharacterDataStore::getRegeneValue(const DataModelPtr& c)
 int CharacterDataStore::getPoisonDamage(const DataModelPtr& c)
 {
     int poison = 0;
-    CharacterStatWalk::forEachBuff(c, [&](int, const DataModelPtr& buff) {
-        int type = buff->getInt("type");
+    CharacterStatWalk::forEachBuff(c, [&](int type, const DataModelPtr& buff) {
         if (type == 15 || type == 16) {
             poison = StatMath::truncate(static_cast<float>(poison) +
                                         BattleLogicHelper::getBuffValue(c, buff));

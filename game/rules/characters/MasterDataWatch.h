@@ -9,7 +9,7 @@
 
 class MasterDataWatch
 {
-public:
+  public:
     // True (once) when GameContext's master data is not the one last seen; then remembers it.
     bool changed()
     {
@@ -29,7 +29,7 @@ public:
         source_ = source;
     }
 
-private:
+  private:
     bool seen_ = false;
     DataModelPtr source_;
 };

@@ -5,6 +5,6 @@
 // their fixture; until then GameDataPool runs without those rules.
 class PoolRuleHooks
 {
-public:
+  public:
     static void install();
 };

@@ -9,7 +9,7 @@
 
 class StatMath
 {
-public:
+  public:
     static int32_t truncate(double value)
     {
         if (std::isnan(value)) {

@@ -66,6 +66,12 @@ DataModelPtr SkillDataStoreV2::getSkill(const std::string& cls, const std::strin
     if (!map || id.empty()) {
         return nullptr;
     }
+    // Records are keyed by their id, so the entry under that key is the answer whenever its
+    // "id" agrees; the walk below only serves maps keyed otherwise. The stat rules resolve the
+    // passive skills on every call, and a class holds about a hundred records.
+    if (DataModelPtr keyed = getEntry(map, id); keyed && keyed->getString("id") == id) {
+        return keyed;
+    }
     DataModelPtr found;
     map->forEach([&](const std::string&, const DataValuePtr& value) {
         if (!found && value->isModel() && value->modelValue()->getString("id") == id) {

@@ -16,7 +16,7 @@
 
 class StageDataStore
 {
-public:
+  public:
     static constexpr int kMaxDungeons = 98;
     static constexpr int kRankingMapBase = 100;
 
