@@ -52,7 +52,9 @@ void SimpleDialogLayer::build(const std::vector<std::pair<std::string, int>>& bu
     panel->setPosition(centre.x - kPanelWidth * 0.5f, centre.y - kPanelHeight * 0.5f);
     addChild(panel);
     if (auto label = BootFont::create(message_, kTextSize)) {
-        label->setWrapWidth((kPanelWidth - 40.0f) / label->getFontScale());
+        label->setWrapWidth(kPanelWidth - 40.0f);
+        label->setLineBreak(Label::LineBreak::Words); // still breaks anywhere in Japanese
+        label->setAlignment(Label::Alignment::Center);
         label->setColor(Color3B(0, 0, 0));
         label->setPosition(kPanelWidth * 0.5f, kPanelHeight * 0.65f);
         panel->addChild(label);

@@ -98,7 +98,9 @@ TEST_F(SceneFlowTest, DamagedSaveShowsABlockingDialogUntilOk)
     engine.getTouchDispatcher().touchBegan(1, Vec2(5, 5)); // on the dimmed screen: nothing
     engine.getTouchDispatcher().touchEnded(1, Vec2(5, 5));
     EXPECT_NE(openDialog(), nullptr);
-    openDialog()->press(1);
+    // The OK button sits in the middle of the panel's lower part.
+    engine.getTouchDispatcher().touchBegan(2, Vec2(320, 483));
+    engine.getTouchDispatcher().touchEnded(2, Vec2(320, 483));
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_TRUE(director.isBackScene());
     ASSERT_TRUE(stepUntil([&] { return director.isDataLoaded(); }));

@@ -141,7 +141,9 @@ void writeContactSheets(const GeneratorOptions& o, const AssetOutput& out,
         return;
     }
     for (const auto& [family, images] : out.families()) {
-        writePng(o.contactDir + "/" + family + ".png", ContactSheet::compose(images));
+        // Character sheets are shown twice their size so single pixels can be judged.
+        int minSide = family == "characters" ? 512 : 64;
+        writePng(o.contactDir + "/" + family + ".png", ContactSheet::compose(images, 2048, minSide));
     }
     if (!fontSamples.empty()) {
         writePng(o.contactDir + "/fonts.png", ContactSheet::stack(fontSamples));

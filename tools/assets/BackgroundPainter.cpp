@@ -23,6 +23,33 @@ Theme themeFor(const std::string& n)
     if (has("konkuri") || has("concrete")) {
         return {{120, 124, 128, 255}, {96, 98, 102, 255}, {40, 42, 46, 255}, {220, 230, 255, 255}, false, false};
     }
+    if (has("cove") || has("sea") || has("umi") || has("water")) {
+        return {{60, 110, 120, 255}, {50, 90, 110, 255}, {10, 30, 50, 255}, {140, 240, 255, 255}, false, false, true};
+    }
+    if (has("ruins") || has("iseki") || has("desert")) {
+        return {{170, 140, 100, 255}, {150, 120, 80, 255}, {60, 40, 30, 255}, {255, 220, 150, 255}, true, true};
+    }
+    if (has("temple") || has("shrine") || has("holy")) {
+        return {{200, 190, 160, 255}, {170, 150, 110, 255}, {70, 60, 40, 255}, {255, 240, 180, 255}, true, true};
+    }
+    if (has("spire") || has("tower") || has("tou")) {
+        return {{90, 100, 140, 255}, {70, 76, 110, 255}, {20, 24, 44, 255}, {170, 200, 255, 255}, true, true};
+    }
+    if (has("rift") || has("umbral") || has("void") || has("abyss")) {
+        return {{60, 40, 90, 255}, {40, 30, 60, 255}, {10, 5, 20, 255}, {220, 120, 255, 255}, true, false};
+    }
+    if (has("crypt")) {
+        return {{80, 76, 84, 255}, {60, 56, 60, 255}, {15, 12, 18, 255}, {150, 255, 170, 255}, true, true};
+    }
+    if (has("vale") || has("field") || has("plain")) {
+        return {{90, 130, 70, 255}, {110, 100, 60, 255}, {60, 100, 140, 255}, {255, 250, 200, 255}, false, false, true};
+    }
+    if (has("keep") || has("fort")) {
+        return {{120, 110, 100, 255}, {100, 80, 64, 255}, {30, 24, 20, 255}, {255, 200, 120, 255}, true, true};
+    }
+    if (has("frost")) {
+        return {{150, 190, 220, 255}, {190, 220, 240, 255}, {40, 70, 110, 255}, {220, 250, 255, 255}, false, true};
+    }
     if (has("forest") || has("mori") || has("green")) {
         return {{60, 100, 50, 255}, {80, 70, 40, 255}, {30, 60, 40, 255}, {200, 255, 160, 255}, false, false, true};
     }

@@ -44,7 +44,9 @@ CharacterLook guess(const std::string& id)
         {"knight", "human", "armor,helm,visor"}, {"warrior", "human", "armor"},
         {"fighter", "human", "armor"}, {"thief", "human", "hood"}, {"rogue", "human", "hood"},
         {"ninja", "human", "hood"},   {"archer", "human", ""},     {"hunter", "human", ""},
-        {"yoroi", "human", "armor,helm,visor,glow"},
+        {"yoroi", "human", "armor,helm,visor,glow"}, {"pal", "human", "armor,helm,cape"},
+        {"war", "human", "armor"}, {"pri", "human", "robe,hood"}, {"ran", "human", "hood"},
+        {"nec", "human", "robe,hood,staff,glow"}, {"sam", "human", "armor"},
     };
     CharacterLook look;
     for (const Rule& r : rules) {

@@ -40,6 +40,17 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
             im.fillTriangle(14, torsoY, 20 + stride, torsoY + 14, 12, torsoY + 14, dark(c));
         }
     }
+    if (L.has("bow")) {
+        // A bow slung across the back.
+        Rgba wood{150, 96, 48, 255};
+        for (int i = 0; i < 10; ++i) {
+            float a0 = -1.2f + i * 0.24f, a1 = a0 + 0.24f;
+            im.thickLine(9 + 9 * std::cos(a0), torsoY + 4 + 9 * std::sin(a0), 9 + 9 * std::cos(a1),
+                         torsoY + 4 + 9 * std::sin(a1), 1.3f, wood);
+        }
+        im.line(int(9 + 9 * std::cos(-1.2f)), int(torsoY + 4 + 9 * std::sin(-1.2f)),
+                int(9 + 9 * std::cos(1.2f)), int(torsoY + 4 + 9 * std::sin(1.2f)), {230, 230, 220, 255});
+    }
     if (L.has("tail")) {
         int tx = facing == 0 ? 17 : 17;
         im.thickLine(tx - 3, torsoY + 8, tx + 3, torsoY + 11 - stride, 1.5f, dark(L.main));
@@ -190,7 +201,7 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
         if (facing == 0) {
             im.fillRect(hx + hw - 1, top + 3, 2, 8, h);
         } else {
-            im.fillRect(hx + 3, top + 3, hw - 2, 8, h);
+            im.fillRect(hx + 5, top + 3, hw - 4, 8, h); // the face stays open on the left
         }
     }
     if (L.has("hat")) {

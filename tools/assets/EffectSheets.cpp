@@ -99,7 +99,6 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
             }
             float sweep = std::min(1.0f, local * 1.6f);
             float fade = local > 0.6f ? (1 - local) / 0.4f : 1.0f;
-            float base = k == "cross_slash" && i == 1 ? kPi * 0.75f : -kPi * 0.75f;
             if (k == "claw") {
                 float x = C - 12 + i * 12;
                 im.thickLine(x - 10, C - 22, x - 10 + 20 * sweep, C - 22 + 44 * sweep, 3,
@@ -108,10 +107,17 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
                              alphaScaled(L, fade));
                 continue;
             }
-            float a0 = base + (k == "double_slash" && i == 1 ? 0.6f : 0);
-            float span = 2.4f * sweep * (k == "cross_slash" && i == 1 ? -1 : 1);
-            arc(im, C + 6, C - 6, 24, a0 + kPi / 2, a0 + kPi / 2 + span, 7, alphaScaled(Cc, fade * 0.9f));
-            arc(im, C + 6, C - 6, 24, a0 + kPi / 2, a0 + kPi / 2 + span, 3, alphaScaled(L, fade));
+            // A crescent bulging to the upper right, drawn from its head back along the sweep.
+            bool mirrored = (k == "cross_slash" || k == "double_slash") && i == 1;
+            float ox = mirrored ? C + 10 : C - 10, oy = C + 10;
+            float a0 = -kPi * 0.5f, dir = mirrored ? -1.0f : 1.0f;
+            float head = a0 + dir * (kPi * 0.55f) * sweep;
+            float tail = a0 + dir * std::max(0.0f, (kPi * 0.55f) * (sweep - 0.8f) + 0.0f);
+            float r = 34 - (k == "double_slash" && i == 1 ? 8 : 0);
+            im.glow(ox + r * 0.7f * std::cos(head), oy + r * 0.7f * std::sin(head),
+                    18, alphaScaled(Cc, fade * 0.5f));
+            arc(im, ox, oy, r, tail, head, 11, alphaScaled(Cc, fade * 0.85f));
+            arc(im, ox, oy, r + 1.5f, tail, head, 5, alphaScaled(L, fade));
         }
         return;
     }

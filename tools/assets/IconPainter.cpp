@@ -149,6 +149,137 @@ bool has(const std::string& s, const char* w)
 {
     return s.find(w) != std::string::npos;
 }
+
+// The upper half of a question mark: an open ring from the left round to the bottom.
+void arcSymbol(Image& im, float cx, float cy, float r, Rgba c, float s)
+{
+    for (int i = 0; i < 16; ++i) {
+        float a0 = 3.1416f + i * 0.2454f, a1 = a0 + 0.2454f;
+        im.thickLine(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1),
+                     cy + r * std::sin(a1), 2 * s, c);
+    }
+}
+
+// A round badge for buffs, auras and skills: its colour and symbol come from the words of the
+// name; "down", "weaken", "poison" and other harmful words get a dark badge.
+void badge(Image& im, const std::string& name, float cx, float cy, float r)
+{
+    bool harmful = has(name, "down") || has(name, "weaken") || has(name, "poison") ||
+                   has(name, "venom") || has(name, "stagger") || has(name, "stun") ||
+                   has(name, "slow") || has(name, "death") || has(name, "break") ||
+                   has(name, "freeze") || has(name, "sleep");
+    Rgba c = has(name, "atk") || has(name, "berserk") || has(name, "pow") ? Rgba{220, 70, 40, 255}
+             : has(name, "def") || has(name, "barrier") || has(name, "guard") || has(name, "armor")
+                 ? Rgba{60, 110, 220, 255}
+             : has(name, "hp") || has(name, "regene") || has(name, "heal") ? Rgba{60, 190, 90, 255}
+             : has(name, "poison") || has(name, "venom") ? Rgba{120, 170, 40, 255}
+             : has(name, "freeze") || has(name, "ice") ? Rgba{90, 180, 240, 255}
+             : has(name, "holy") ? Rgba{240, 200, 60, 255}
+             : has(name, "dark") || has(name, "death") ? Rgba{110, 50, 150, 255}
+             : has(name, "taunt") ? Rgba{240, 130, 30, 255}
+             : has(name, "resist") ? Rgba{150, 110, 200, 255}
+             : has(name, "slow") || has(name, "stagger") ? Rgba{150, 150, 100, 255}
+             : has(name, "samon") || has(name, "summon") ? Rgba{200, 60, 160, 255}
+             : has(name, "magic") ? Rgba{120, 70, 210, 255}
+             : has(name, "shot") ? Rgba{70, 150, 70, 255}
+                                 : Rgba{uint8_t(80 + fnv1a(name) % 150),
+                                        uint8_t(80 + (fnv1a(name) >> 8) % 150),
+                                        uint8_t(80 + (fnv1a(name) >> 16) % 150), 255};
+    if (harmful) {
+        c = mix(c, Rgba{40, 20, 50, 255}, 0.35f);
+    }
+    im.fillCircle(cx, cy, r, shade(c, 0.55f));
+    im.fillCircle(cx, cy, r * 0.84f, c);
+    im.fillEllipse(cx - r * 0.3f, cy - r * 0.45f, r * 0.35f, r * 0.2f, withAlpha({255, 255, 255, 255}, 90));
+    Rgba w{255, 255, 255, 255};
+    float s = r / 10;
+    auto arrow = [&](bool up, float ox) {
+        float d = up ? -1 : 1;
+        im.fillTriangle(cx + ox - 3.5f * s, cy + d * 0.5f * s, cx + ox + 3.5f * s, cy + d * 0.5f * s,
+                        cx + ox, cy + d * 5 * s, w);
+        im.fillRect(int(cx + ox - 1.2f * s), int(up ? cy : cy - 4.5f * s), std::max(1, int(2.4f * s)),
+                    std::max(1, int(4.5f * s)), w);
+    };
+    if (has(name, "barrier") || has(name, "ward") || has(name, "resist") || has(name, "def") ||
+        has(name, "armor")) {
+        im.fillRect(int(cx - 4 * s), int(cy - 5 * s), int(8 * s), int(5 * s), w);
+        im.fillTriangle(cx - 4 * s, cy - 0.5f * s, cx + 4 * s, cy - 0.5f * s, cx, cy + 6 * s, w);
+        im.fillRect(int(cx - 0.6f * s), int(cy - 4 * s), std::max(1, int(1.2f * s)), int(8 * s), c);
+        if (has(name, "break")) {
+            im.thickLine(cx - 3 * s, cy - 6 * s, cx + 2 * s, cy + 5 * s, 1.2f * s, shade(c, 0.4f));
+        }
+        if (has(name, "up") || has(name, "down")) {
+            arrow(has(name, "up"), 5.5f * s);
+        }
+    } else if (has(name, "freeze") || has(name, "ice")) {
+        for (int i = 0; i < 3; ++i) {
+            float a = i * 1.047f;
+            im.thickLine(cx - 6 * s * std::cos(a), cy - 6 * s * std::sin(a), cx + 6 * s * std::cos(a),
+                         cy + 6 * s * std::sin(a), 1.4f * s, w);
+        }
+    } else if (has(name, "poison") || has(name, "venom")) {
+        im.fillCircle(cx, cy + 2 * s, 3.8f * s, w);
+        im.fillTriangle(cx - 3.6f * s, cy + 1.5f * s, cx + 3.6f * s, cy + 1.5f * s, cx, cy - 6 * s, w);
+        if (has(name, "venom")) {
+            im.fillCircle(cx, cy + 2 * s, 1.5f * s, c);
+        }
+    } else if (has(name, "death")) {
+        im.fillCircle(cx, cy - 1.5f * s, 4.5f * s, w);
+        im.fillRect(int(cx - 2.5f * s), int(cy + 2 * s), int(5 * s), int(3 * s), w);
+        im.fillCircle(cx - 1.8f * s, cy - 1.5f * s, 1.2f * s, c);
+        im.fillCircle(cx + 1.8f * s, cy - 1.5f * s, 1.2f * s, c);
+    } else if (has(name, "regene") || has(name, "heal") || has(name, "hp")) {
+        im.fillRect(int(cx - 1.5f * s), int(cy - 5 * s), int(3 * s) + 1, int(10 * s), w);
+        im.fillRect(int(cx - 5 * s), int(cy - 1.5f * s), int(10 * s), int(3 * s) + 1, w);
+        if (has(name, "aura")) {
+            im.ring(cx, cy, 6.5f * s, 7.5f * s, w);
+        }
+    } else if (has(name, "holy")) {
+        im.fillCircle(cx, cy, 3 * s, w);
+        for (int i = 0; i < 8; ++i) {
+            float a = i * 0.785f;
+            im.thickLine(cx + 4.5f * s * std::cos(a), cy + 4.5f * s * std::sin(a),
+                         cx + 6.5f * s * std::cos(a), cy + 6.5f * s * std::sin(a), 1.2f * s, w);
+        }
+    } else if (has(name, "dark")) {
+        im.fillCircle(cx, cy, 5.5f * s, w);
+        im.fillCircle(cx + 2.5f * s, cy - 1.5f * s, 4.5f * s, c);
+    } else if (has(name, "taunt")) {
+        im.fillRect(int(cx - 1.3f * s), int(cy - 6 * s), int(2.6f * s) + 1, int(8 * s), w);
+        im.fillCircle(cx, cy + 4.5f * s, 1.5f * s, w);
+    } else if (has(name, "stagger") || has(name, "stun") || has(name, "sleep")) {
+        for (int i = 0; i < 3; ++i) {
+            float a = i * 2.094f - 1.57f;
+            float x = cx + 4 * s * std::cos(a), y = cy + 4 * s * std::sin(a);
+            im.thickLine(x - 2 * s, y, x + 2 * s, y, 1.1f * s, w);
+            im.thickLine(x, y - 2 * s, x, y + 2 * s, 1.1f * s, w);
+        }
+    } else if (has(name, "slow")) {
+        im.fillTriangle(cx - 4 * s, cy - 5 * s, cx + 4 * s, cy - 5 * s, cx, cy, w);
+        im.fillTriangle(cx - 4 * s, cy + 5 * s, cx + 4 * s, cy + 5 * s, cx, cy, w);
+    } else if (has(name, "berserk")) {
+        im.fillTriangle(cx - 4 * s, cy + 5 * s, cx + 4 * s, cy + 5 * s, cx, cy - 6 * s, w);
+        im.fillTriangle(cx - 2 * s, cy + 5 * s, cx + 2 * s, cy + 5 * s, cx, cy - 1 * s, c);
+    } else if (has(name, "shot")) {
+        im.thickLine(cx - 5 * s, cy + 5 * s, cx + 4 * s, cy - 4 * s, 1.2f * s, w);
+        im.fillTriangle(cx + 5.5f * s, cy - 5.5f * s, cx + 1 * s, cy - 4 * s, cx + 4 * s, cy - 1 * s, w);
+    } else if (has(name, "magic")) {
+        for (int i = 0; i < 5; ++i) {
+            float a = -1.5708f + i * 1.2566f, b = a + 2.5133f;
+            im.thickLine(cx + 5.5f * s * std::cos(a), cy + 5.5f * s * std::sin(a),
+                         cx + 5.5f * s * std::cos(b), cy + 5.5f * s * std::sin(b), 1.1f * s, w);
+        }
+    } else if (has(name, "samon") || has(name, "summon")) {
+        im.ring(cx, cy, 4.5f * s, 6 * s, w);
+        im.ring(cx, cy, 1.5f * s, 2.5f * s, w);
+    } else {
+        bool down = has(name, "down") || has(name, "weaken") || harmful;
+        arrow(!down, 0);
+        if (has(name, "aura")) {
+            im.ring(cx, cy, 6.5f * s, 7.5f * s, w);
+        }
+    }
+}
 } // namespace
 
 Image IconPainter::item(int type, int category, int rarity, int variant)
@@ -219,38 +350,20 @@ Image IconPainter::named(const std::string& name, int w, int h)
         im.fillRect(int(cx) - 1, y0 + bh / 3 - 1, 3, 3, {255, 230, 90, 255});
     } else if (has(name, "hatena") || has(name, "help") || has(name, "tips")) {
         im.fillCircle(cx, cy, r, {60, 120, 220, 255});
-        im.ring(cx, cy, r * 0.3f, r * 0.55f, {255, 255, 255, 255});
-        im.fillRect(int(cx - r * 0.55f), int(cy - r * 0.1f), int(r * 0.5f) + 1, int(r * 0.4f) + 1, {60, 120, 220, 255});
-        im.fillRect(int(cx) - 1, int(cy + r * 0.2f), 2, std::max(1, int(r * 0.25f)), {255, 255, 255, 255});
-        im.fillRect(int(cx) - 1, int(cy + r * 0.6f), 2, 2, {255, 255, 255, 255});
-    } else if (has(name, "sk_attack") || has(name, "attack")) {
+        Rgba w{255, 255, 255, 255};
+        float s = r / 10;
+        arcSymbol(im, cx, cy - 2.5f * s, 4 * s, w, s);
+        im.thickLine(cx + 0.5f * s, cy + 1.5f * s, cx, cy + 3.5f * s, 2 * s, w);
+        im.fillCircle(cx, cy + 6.5f * s, 1.3f * s, w);
+    } else if (has(name, "sk_attack") || name == "attack") {
         im.fillCircle(cx, cy, r, {180, 50, 40, 255});
-        Image sword = item(0, 0, 1, 0);
+        Image sword = item(0, has(name, "_m") ? 1 : 0, 1, 0);
         im.blitScaled(sword, int(cx - r * 0.8f), int(cy - r * 0.8f), int(r * 1.6f), int(r * 1.6f));
     } else if (has(name, "empty")) {
         im.ring(cx, cy, r - 2, r, {160, 160, 170, 220});
         im.fillCircle(cx, cy, r - 2, {60, 60, 70, 140});
     } else {
-        // Buff-style badge: colour and arrow from the words of the name.
-        Rgba c = has(name, "atk") || has(name, "pow") || has(name, "str") ? Rgba{220, 60, 40, 255}
-                 : has(name, "def") || has(name, "guard") || has(name, "shield") ? Rgba{60, 110, 220, 255}
-                 : has(name, "spd") || has(name, "speed") || has(name, "haste") ? Rgba{60, 200, 90, 255}
-                 : has(name, "poison") ? Rgba{140, 60, 180, 255}
-                 : has(name, "heal") || has(name, "regen") ? Rgba{90, 220, 120, 255}
-                 : has(name, "crit") ? Rgba{250, 200, 40, 255}
-                 : has(name, "stun") || has(name, "sleep") ? Rgba{230, 230, 80, 255}
-                 : has(name, "fire") ? Rgba{240, 110, 30, 255}
-                 : has(name, "ice") ? Rgba{120, 200, 250, 255}
-                 : Rgba{uint8_t(80 + fnv1a(name) % 150), uint8_t(80 + (fnv1a(name) >> 8) % 150),
-                        uint8_t(80 + (fnv1a(name) >> 16) % 150), 255};
-        bool down = has(name, "down") || has(name, "debuff") || has(name, "poison") || has(name, "stun");
-        im.fillCircle(cx, cy, r, shade(c, 0.6f));
-        im.fillCircle(cx, cy, r * 0.82f, c);
-        float d = down ? 1 : -1;
-        im.fillTriangle(cx - r * 0.55f, cy - d * r * 0.05f, cx + r * 0.55f, cy - d * r * 0.05f,
-                        cx, cy + d * r * 0.6f, {255, 255, 255, 255});
-        im.fillRect(int(cx - r * 0.2f), int(down ? cy - r * 0.55f : cy), std::max(1, int(r * 0.4f)),
-                    std::max(1, int(r * 0.55f)), {255, 255, 255, 255});
+        badge(im, name, cx, cy, r);
     }
     im.outline(kOutline);
     return im;

@@ -109,6 +109,55 @@ std::vector<float> SoundSynth::effect(const std::string& fileName, const std::st
         }
         return x.finish(0.7f);
     }
+    if (has(n, "thunder") || has(n, "bolt")) {
+        Voice x(0.9f);
+        x.noise(0, 0.06f, 0.95f, 0.8f, 1.0f, rng);
+        x.noise(0.03f, 0.85f, 0.3f, 0.02f, 0.8f, rng, 0.01f, 1.5f);
+        x.tone(0.02f, 0.6f, 90 * v, 40 * v, 0.6f, 0);
+        return x.finish(0.9f);
+    }
+    if (has(n, "holy")) {
+        Voice x(1.0f);
+        for (int k : {0, 4, 7, 12, 16}) {
+            x.tone(k * 0.01f, 0.95f, noteHz(12 + k) * v, noteHz(12 + k) * v, 0.25f, 0, 0.08f);
+        }
+        x.noise(0, 0.8f, 0.9f, 0.9f, 0.08f, rng, 0.1f);
+        return x.finish(0.7f);
+    }
+    if (has(n, "dark")) {
+        Voice x(0.9f);
+        x.tone(0, 0.85f, 110 * v, 70 * v, 0.5f, 3, 0.05f);
+        x.tone(0, 0.85f, 113 * v, 72 * v, 0.5f, 3, 0.05f);
+        x.noise(0, 0.7f, 0.05f, 0.02f, 0.5f, rng, 0.2f);
+        return x.finish(0.8f);
+    }
+    if (has(n, "debuff")) {
+        Voice x(0.6f);
+        x.tone(0, 0.55f, 700 * v, 180 * v, 0.5f, 2, 0.01f);
+        x.tone(0.05f, 0.5f, 720 * v, 190 * v, 0.3f, 0, 0.01f);
+        return x.finish(0.7f);
+    }
+    if (has(n, "buff")) {
+        Voice x(0.6f);
+        x.tone(0, 0.55f, 260 * v, 1040 * v, 0.5f, 2, 0.01f);
+        x.tone(0.05f, 0.5f, 390 * v, 1560 * v, 0.3f, 0, 0.01f);
+        return x.finish(0.7f);
+    }
+    if (has(n, "magic")) {
+        Voice x(0.8f);
+        for (int i = 0; i < 10; ++i) {
+            float f = noteHz(randInt(rng, 12, 30)) * v;
+            x.tone(i * 0.05f, 0.3f, f, f, 0.25f, 0, 0.005f);
+        }
+        x.tone(0, 0.75f, 300 * v, 600 * v, 0.3f, 2, 0.1f);
+        return x.finish(0.7f);
+    }
+    if (has(n, "arrow") || has(n, "shot")) {
+        Voice x(0.25f);
+        x.noise(0, 0.2f, 0.5f, 0.9f, 0.7f, rng, 0.01f);
+        x.tone(0, 0.12f, 900 * v, 400 * v, 0.3f, 2, 0.002f);
+        return x.finish(0.6f);
+    }
     if (has(n, "swing")) {
         Voice x(0.3f);
         x.noise(0, 0.28f, 0.05f * v, 0.6f * v, 1.0f, rng, 0.06f, 1.5f);

@@ -66,7 +66,7 @@ WindowSets::Scheme WindowSets::scheme(int index) const
     s.style = set % 3;
     s.border = hsv(hue, 0.55f, 0.95f);
     s.accent = hsv(hue + 20, 0.35f, 1.0f);
-    bool dark = set >= 4 || n % 2 == 1;
+    bool dark = set >= 4 || n % 4 != 3; // white labels read best on dark fills
     s.fill = dark ? withAlpha(hsv(hue, 0.6f, 0.25f), 225) : withAlpha(hsv(hue, 0.25f, 0.9f), 235);
     return s;
 }
