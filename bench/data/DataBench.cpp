@@ -73,7 +73,10 @@ void ParseIntoValueTree(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ParseIntoValueTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(ParseIntoValueTree)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // The same strict, full-precision reading into rapidjson's own document.
 void ParseIntoRapidjsonDocument(benchmark::State& state)
@@ -86,7 +89,10 @@ void ParseIntoRapidjsonDocument(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ParseIntoRapidjsonDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(ParseIntoRapidjsonDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void PathLookupThreeSegments(benchmark::State& state)
 {
@@ -112,8 +118,8 @@ BENCHMARK(PathLookupThreeSegments)->Repetitions(5)->ReportAggregatesOnly();
 
 const std::string& cipherText()
 {
-    static const std::string bytes = DataEncryption::encrypt(document().substr(0, kDocumentSize),
-                                                             kKey);
+    static const std::string bytes =
+        DataEncryption::encrypt(document().substr(0, kDocumentSize), kKey);
     return bytes;
 }
 
@@ -126,7 +132,10 @@ void DecipherWithDataEncryption(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(DecipherWithDataEncryption)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(DecipherWithDataEncryption)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // OpenSSL alone: one EVP pass over the same bytes into a buffer made beforehand.
 void DecipherWithRawEvp(benchmark::State& state)
@@ -147,13 +156,16 @@ void DecipherWithRawEvp(benchmark::State& state)
     EVP_CIPHER_CTX_free(context);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(DecipherWithRawEvp)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(DecipherWithRawEvp)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // Keeps each benchmark's time per iteration (in ns; the median of the repetitions) for the
 // ratios printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {

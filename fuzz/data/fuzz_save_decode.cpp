@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Inputs are mostly not enciphered under our key, so also try them as the plain text of a
     // save file, which reaches the JSON reader with real documents.
     DataModelPtr plainModel;
-    int plainCode =
-        DataEncryption::decodeSaveText(DataEncryption::encryptWithBase64(text, key), key,
-                                       plainModel);
+    int plainCode = DataEncryption::decodeSaveText(DataEncryption::encryptWithBase64(text, key),
+                                                   key, plainModel);
     for (const DataModelPtr& loaded : {model, plainModel}) {
         if (!loaded) {
             continue;

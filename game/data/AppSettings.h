@@ -11,7 +11,7 @@
 
 class AppSettings
 {
-public:
+  public:
     static AppSettings& getInstance();
 
     // The value of a setting; empty when it is unknown.
@@ -24,7 +24,7 @@ public:
     std::string clientKey() const { return get("client_key"); }
     std::string rankingServerUrl() const { return get("ranking_server_url"); }
 
-private:
+  private:
     AppSettings();
 
     std::map<std::string, std::string> defaults_;

@@ -20,8 +20,8 @@ std::string BaseUtility::replace(std::string_view text, std::string_view from, s
     return out;
 }
 
-std::string BaseUtility::replaceNumber(std::string_view text, std::string_view from,
-                                       int64_t number, bool comma)
+std::string BaseUtility::replaceNumber(std::string_view text, std::string_view from, int64_t number,
+                                       bool comma)
 {
     return replace(text, from, comma ? getCommaString(number) : std::to_string(number));
 }
@@ -52,8 +52,7 @@ std::vector<int> BaseUtility::convertUnixTime(int64_t seconds)
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::vector<std::string> BaseUtility::stringSplit(std::string_view text,
-                                                  std::string_view separator)
+std::vector<std::string> BaseUtility::stringSplit(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> pieces;
     if (text.empty()) {

@@ -12,7 +12,7 @@
 
 class BaseUtility
 {
-public:
+  public:
     // text with every occurrence of from replaced by to, scanning left to right and going on
     // after each inserted replacement (inserted text is never searched again). An empty from
     // changes nothing.

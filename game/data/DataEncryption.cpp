@@ -38,7 +38,7 @@ Block keyBlock(std::string_view key)
 // One AES-128-ECB pass without padding over whole blocks.
 class BlockCipher
 {
-public:
+  public:
     BlockCipher(std::string_view key, bool encipher) : context_(EVP_CIPHER_CTX_new())
     {
         Block k = keyBlock(key);
@@ -54,14 +54,13 @@ public:
     {
         int written = 0;
         return ready_ &&
-               EVP_CipherUpdate(context_.get(), out, &written, in, static_cast<int>(length)) ==
-                   1 &&
+               EVP_CipherUpdate(context_.get(), out, &written, in, static_cast<int>(length)) == 1 &&
                static_cast<size_t>(written) == length;
     }
 
     bool ready() const { return ready_; }
 
-private:
+  private:
     struct Free
     {
         void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }

@@ -21,16 +21,16 @@
 
 class DataEncryption
 {
-public:
+  public:
     static constexpr size_t kBlockSize = 16;
 
     // The result codes of decoding a save file's text, as the loading screen knows them.
     enum SaveDecodeResult
     {
-        kSaveLoaded = 0,     // a non-empty document
-        kSaveMissing = 1,    // the text is empty (or the file missing)
+        kSaveLoaded = 0,      // a non-empty document
+        kSaveMissing = 1,     // the text is empty (or the file missing)
         kSaveUndecodable = 2, // the Base64 text decodes to nothing, or the plain text is empty
-        kSaveNotJson = 3,    // the plain text is not a JSON object, or an object with no keys
+        kSaveNotJson = 3,     // the plain text is not a JSON object, or an object with no keys
     };
 
     // Base64 text of the enciphered blocks of plain; empty for an empty plain text.

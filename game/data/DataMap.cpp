@@ -72,6 +72,28 @@ void DataMap::set(std::string_view key, DataValuePtr value)
     compactIfSparse();
 }
 
+void DataMap::appendAll(Pending* first, Pending* last)
+{
+    entries_.reserve(entries_.size() + static_cast<size_t>(last - first));
+    for (Pending* pending = first; pending != last; ++pending) {
+        if (!pending->value) {
+            continue;
+        }
+        if (!slots_.empty() || entries_.size() >= kIndexThreshold) {
+            set(pending->key, std::move(pending->value)); // large maps keep their index
+            continue;
+        }
+        long at = position(pending->key);
+        if (at >= 0) {
+            entries_[static_cast<size_t>(at)].value.reset(); // a repeated key: leaves a hole
+            --live_;
+        }
+        entries_.push_back(Entry{std::string(pending->key), std::move(pending->value)});
+        ++live_;
+    }
+    compactIfSparse();
+}
+
 void DataMap::remove(std::string_view key)
 {
     long at = position(key);

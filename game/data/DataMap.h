@@ -17,14 +17,24 @@
 
 class DataMap
 {
-public:
+  public:
     struct Entry
     {
         std::string key;
         DataValuePtr value; // null marks a removed entry (a hole)
     };
 
+    // A name and value waiting to be stored by appendAll.
+    struct Pending
+    {
+        std::string_view key;
+        DataValuePtr value; // null: nothing to store
+    };
+
     const DataValuePtr* find(std::string_view key) const;
+    // Stores each pending value in order, exactly as set() one by one would (a repeated key
+    // ends with its last value at its last position), but quicker for a map being filled.
+    void appendAll(Pending* first, Pending* last);
     // Stores value under key. Storing the object already there changes nothing; anything else
     // moves the key to the end.
     void set(std::string_view key, DataValuePtr value);
@@ -43,7 +53,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr size_t kIndexThreshold = 16;
     static constexpr uint32_t kEmptySlot = UINT32_MAX;
 

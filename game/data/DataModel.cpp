@@ -72,9 +72,8 @@ const DataValuePtr* DataModel::find(std::string_view path) const
     while (true) {
         size_t dot = path.find('.', start);
         bool last = dot == std::string_view::npos || dot + 1 == path.size();
-        std::string_view segment = path.substr(start, dot == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : dot - start);
+        std::string_view segment = path.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         const DataValuePtr* found = model->map_->find(segment);
         if (last || !found) {
             return found;

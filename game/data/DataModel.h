@@ -22,7 +22,7 @@
 
 class DataModel
 {
-public:
+  public:
     static DataModelPtr create();
     // The model parsed from JSON text, or null when the text is empty or not a JSON object.
     static DataModelPtr createWithJson(const std::string& text);
@@ -45,6 +45,11 @@ public:
     void remove(std::string_view key);
     // Makes room for count more keys (a hint for builders; changes nothing visible).
     void reserve(size_t count) { map_->reserve(count); }
+    // Stores the pending values in order, as setValue one by one would (for builders).
+    void setValues(DataMap::Pending* first, DataMap::Pending* last)
+    {
+        map_->appendAll(first, last);
+    }
 
     // The raw value at a dotted path, or null; with plain true the whole argument is one key.
     DataValuePtr get(std::string_view path, bool plain = false) const;
@@ -77,7 +82,7 @@ public:
 
     DataModel();
 
-private:
+  private:
     // The stored value pointer at a path, or null; no reference count is touched.
     const DataValuePtr* find(std::string_view path) const;
     DataModelPtr cloneAt(int depth) const;

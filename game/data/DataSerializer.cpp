@@ -8,11 +8,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -37,7 +37,7 @@ DataValuePtr stringUpToNul(const char* text, size_t length)
 // repeated name ends at its last position.
 class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
 {
-public:
+  public:
     DataModelPtr takeRoot() { return std::move(root_); }
 
     bool Null() { return skip(); }
@@ -70,13 +70,7 @@ public:
     {
         size_t first = top().first;
         DataModelPtr model = DataModel::create();
-        model->reserve(memberCount_ - first);
-        for (size_t i = first; i < memberCount_; ++i) {
-            Member& member = members_[i];
-            if (member.value) {
-                model->setValue(std::move(member.value), member.key);
-            }
-        }
+        model->setValues(members_.data() + first, members_.data() + memberCount_);
         memberCount_ = first;
         leave();
         if (depth_ == 0) {
@@ -98,17 +92,15 @@ public:
         return add(DataValue::createArray(std::move(array)));
     }
 
-private:
+  private:
     struct Frame
     {
         bool isArray = false;
         size_t first = 0; // where the container's members or elements start on their stack
     };
-    struct Member
-    {
-        std::string_view key; // into the text being read, which outlives the parse
-        DataValuePtr value; // null while the value is being read, or when it maps to nothing
-    };
+    // key points into the text being read, which outlives the parse; value is null while it
+    // is being read, and when it maps to nothing.
+    using Member = DataMap::Pending;
 
     bool enter(bool isArray)
     {
@@ -173,7 +165,8 @@ size_t formatDouble(double value, char* out)
     }
     char scientific[40]; // d.ddddde-XXX
     char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
-                              std::chars_format::scientific).ptr;
+                              std::chars_format::scientific)
+                    .ptr;
     char* exponentMark = std::find(scientific, end, 'e');
     int exponent = 0;
     std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), end, exponent);

@@ -24,7 +24,7 @@
 
 class DataSerializer
 {
-public:
+  public:
     static constexpr int kMaxDepth = 512;
 
     // Null for an empty text, a parse error, or a root that is not an object.

@@ -17,7 +17,7 @@ using DataArray = std::vector<DataValuePtr>;
 
 class DataValue
 {
-public:
+  public:
     enum class Kind
     {
         Integer,
@@ -62,6 +62,6 @@ public:
         std::variant<int32_t, double, std::string, DataArray, DataModelPtr, std::shared_ptr<void>>;
     explicit DataValue(Content content) : content_(std::move(content)) {}
 
-private:
+  private:
     Content content_;
 };

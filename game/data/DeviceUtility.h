@@ -6,7 +6,7 @@
 
 class DeviceUtility
 {
-public:
+  public:
     using SleepHandler = std::function<void(bool keepAwake)>;
 
     // Asks the platform to keep the screen awake (true) or to allow sleep again (false).
@@ -15,6 +15,6 @@ public:
     // Installs the platform's handler; an empty handler restores the no-op.
     static void setSleepHandler(SleepHandler handler);
 
-private:
+  private:
     static SleepHandler& sleepHandler();
 };

@@ -67,7 +67,7 @@ FreeBlock* refill(size_t sizeClass)
     }
     size_t blockSize = (sizeClass + 1) * NodePool::kGranularity;
     size_t count = kSlabSize / blockSize;
-    char* slab = static_cast<char*>(::operator new(count * blockSize));
+    char* slab = static_cast<char*>(::operator new(count* blockSize));
     FreeBlock* head = nullptr;
     for (size_t i = count; i-- > 0;) {
         auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);

@@ -17,7 +17,7 @@
 
 class NodePool
 {
-public:
+  public:
     static constexpr size_t kGranularity = 8;
     static constexpr size_t kMaxPooledSize = 1024;
 
@@ -28,7 +28,7 @@ public:
 // A standard allocator over NodePool, for std::allocate_shared and containers.
 template <typename T> class NodeAllocator
 {
-public:
+  public:
     using value_type = T;
 
     NodeAllocator() noexcept = default;

@@ -10,7 +10,7 @@ using SortOrderPtr = std::shared_ptr<SortOrder>;
 
 class SortOrder
 {
-public:
+  public:
     static constexpr int kAscending = 0;
     static constexpr int kDescending = 1;
 
@@ -25,7 +25,7 @@ public:
     const std::vector<std::string>& keys() const { return keys_; }
     const std::vector<int>& directions() const { return directions_; }
 
-private:
+  private:
     std::vector<std::string> keys_;
     std::vector<int> directions_;
 };

@@ -13,7 +13,7 @@
 
 class SortUtility
 {
-public:
+  public:
     // The list sorted by order; a null order returns it unchanged.
     static std::vector<DataModelPtr> sort(std::vector<DataModelPtr> list,
                                           const SortOrderPtr& order);

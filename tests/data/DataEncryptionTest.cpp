@@ -75,9 +75,14 @@ TEST(DataEncryptionBase64, DecodingSkipsForeignCharactersAndStopsAtPadding)
         const char* bytes;
     };
     const Case cases[] = {
-        {"Zm9v\nYmFy\n", "foobar"}, {" Zm 9v\tYg==", "foob"}, {"Zg==Zm9v", "f"},
-        {"Zm9vY", "foo"},          {"====", ""},           {"*!?", ""},
-        {"Zm8", "fo"},             {"=Zm9v", ""},
+        {"Zm9v\nYmFy\n", "foobar"},
+        {" Zm 9v\tYg==", "foob"},
+        {"Zg==Zm9v", "f"},
+        {"Zm9vY", "foo"},
+        {"====", ""},
+        {"*!?", ""},
+        {"Zm8", "fo"},
+        {"=Zm9v", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DataEncryption::decodeBase64(c.text), c.bytes) << c.text;
@@ -101,9 +106,9 @@ TEST(DataEncryptionCipher, PaddingAndLengths)
         plain.back() = 'y';
         EXPECT_EQ(DataEncryption::decrypt(DataEncryption::encrypt(plain, kKey), kKey), plain)
             << length;
-        EXPECT_EQ(DataEncryption::decryptWithBase64(
-                      DataEncryption::encryptWithBase64(plain, kKey), kKey),
-                  plain)
+        EXPECT_EQ(
+            DataEncryption::decryptWithBase64(DataEncryption::encryptWithBase64(plain, kKey), kKey),
+            plain)
             << length;
     }
 }

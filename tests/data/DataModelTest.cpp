@@ -84,8 +84,8 @@ TEST(DataModelPaths, SegmentRules)
     EXPECT_EQ(root->get(""), nullptr);
     EXPECT_EQ(root->get("a."), root->get("a"));
     EXPECT_EQ(root->get("a.b."), root->get("a.b"));
-    EXPECT_EQ(root->getInt("a..", -1), 9);  // a, then the empty key
-    EXPECT_EQ(root->getInt(".x", -1), 4);   // the empty key, then x
+    EXPECT_EQ(root->getInt("a..", -1), 9); // a, then the empty key
+    EXPECT_EQ(root->getInt(".x", -1), 4);  // the empty key, then x
     EXPECT_EQ(root->get("a.missing.c"), nullptr);
     EXPECT_EQ(root->getData("a.b"), b);
     EXPECT_EQ(root->getData("a.b.c"), nullptr);

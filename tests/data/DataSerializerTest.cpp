@@ -1,11 +1,16 @@
 #include "game/data/DataSerializer.h"
 
 #include "engine/base/FileUtil.h"
+#include "engine/base/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+
 #include <limits>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <string>
 
 namespace {
@@ -31,7 +36,9 @@ TEST(DataSerializerWrite, ScalarsInRapidjsonFormatting)
         {"small", DataValue::createDouble(1.5e-7), R"({"v":1.5e-7})"},
         {"shortest", DataValue::createDouble(0.1 + 0.2), R"({"v":0.30000000000000004})"},
         {"escapes", DataValue::createString("q\"b\\s/\b\f\n\r\t\x01\x1f\x7f"),
-         R"({"v":"q\"b\\s/\b\f\n\r\t\u0001\u001F)" "\x7f" R"("})"},
+         R"({"v":"q\"b\\s/\b\f\n\r\t\u0001\u001F)"
+         "\x7f"
+         R"("})"},
         {"embedded nul", DataValue::createString(std::string("a\0b", 3)), R"({"v":"a\u0000b"})"},
         {"japanese", DataValue::createString("勇者の剣"), "{\"v\":\"勇者の剣\"}"},
         {"empty array", DataValue::createArray({}), R"({"v":[]})"},
@@ -147,8 +154,21 @@ TEST(DataSerializerParse, RepeatedNameEndsAtLastPosition)
 TEST(DataSerializerParse, RejectedTexts)
 {
     const char* texts[] = {
-        "", " ", "{", "{}x", "{} {}", "{\"a\":1,}", "[1,]", "{\"a\":NaN}", "{\"a\":Infinity}",
-        "// c\n{}", "{/*c*/}", "{'a':1}", "{\"a\":01}", "{\"a\":\"\t\"}", "{\"a\" 1}",
+        "",
+        " ",
+        "{",
+        "{}x",
+        "{} {}",
+        "{\"a\":1,}",
+        "[1,]",
+        "{\"a\":NaN}",
+        "{\"a\":Infinity}",
+        "// c\n{}",
+        "{/*c*/}",
+        "{'a':1}",
+        "{\"a\":01}",
+        "{\"a\":\"\t\"}",
+        "{\"a\" 1}",
     };
     for (const char* text : texts) {
         EXPECT_EQ(DataSerializer::parseJson(text), nullptr) << text;
@@ -200,8 +220,15 @@ TEST(DataSerializerParse, DomMappingStepsMatchTheReader)
 
 TEST(DataSerializerRoundTrip, DoublesReadBackExactly)
 {
-    const double values[] = {0.1,     1.0 / 3.0, 2.0 / 3.0, 1e-300, 5e-324, 1.7976931348623157e308,
-                             123456789.123456789, -2.2250738585072014e-308, 9007199254740993.0};
+    const double values[] = {0.1,
+                             1.0 / 3.0,
+                             2.0 / 3.0,
+                             1e-300,
+                             5e-324,
+                             1.7976931348623157e308,
+                             123456789.123456789,
+                             -2.2250738585072014e-308,
+                             9007199254740993.0};
     DataModel model;
     for (size_t i = 0; i < std::size(values); ++i) {
         model.setDouble(values[i], std::to_string(i));
@@ -226,6 +253,71 @@ TEST(DataSerializerFile, MissingEmptyAndValidFiles)
     DataModelPtr model = DataSerializer::parseJsonFromFile(valid);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->getString("k"), "v");
+}
+
+} // namespace
+
+namespace {
+
+std::string layoutOf(std::string text)
+{
+    for (char& c : text) {
+        c = std::isdigit(static_cast<unsigned char>(c)) ? 'd' : c;
+    }
+    return text;
+}
+
+std::string rapidjsonDouble(double value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.Double(value);
+    return buffer.GetString();
+}
+
+// Our doubles use rapidjson's layout with the shortest digits: never longer than rapidjson's
+// own text, laid out the same (point, exponent, sign) whenever rapidjson's is as short, mostly
+// the very same text for the decimals a game stores, and always the same double back.
+TEST(DataSerializerRoundTrip, DoublesMatchRapidjsonLayoutWithShortestDigits)
+{
+    Random::getInstance().seed(5);
+    std::vector<double> decimals; // values a game stores: the same text as rapidjson's
+    std::vector<double> values = {1e21,     1e22, 1.5e-7, 1e-6,     123456789012345678901.0,
+                                  0.001,    -5.0, 1e300,  4.9e-324, 100.0,
+                                  1234.5678};
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits =
+            (uint64_t(Random::getInstance().next32()) << 32) | Random::getInstance().next32();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) {
+            values.push_back(value);
+        }
+        decimals.push_back(Random::getInstance().nextInt(-1000000, 1000000) / 1000.0);
+    }
+    values.insert(values.end(), decimals.begin(), decimals.end());
+    int differing = 0;
+    for (double value : values) {
+        DataModel model;
+        model.setDouble(value, "v");
+        std::string text = model.serialize(false);
+        std::string ours = text.substr(5, text.size() - 6);
+        std::string theirs = rapidjsonDouble(value);
+        ASSERT_LE(ours.size(), theirs.size()) << theirs;
+        if (ours.size() == theirs.size()) {
+            ASSERT_EQ(layoutOf(ours), layoutOf(theirs)) << ours << " " << theirs;
+        }
+        DataModelPtr back = DataSerializer::parseJson(text);
+        ASSERT_NE(back, nullptr) << text;
+        ASSERT_EQ(back->getDouble("v"), value) << text;
+    }
+    for (double value : decimals) {
+        DataModel model;
+        model.setDouble(value, "v");
+        std::string text = model.serialize(false);
+        differing += text.substr(5, text.size() - 6) != rapidjsonDouble(value);
+    }
+    EXPECT_LT(differing, static_cast<int>(decimals.size()) / 100);
 }
 
 } // namespace

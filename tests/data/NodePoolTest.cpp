@@ -1,5 +1,5 @@
-#include "game/data/DataSerializer.h"
 #include "game/data/NodePool.h"
+#include "game/data/DataSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST(NodePool, ModelsCrossThreads)
         std::vector<std::thread> workers;
         for (size_t i = 0; i < made.size(); ++i) {
             workers.emplace_back([&made, i] {
-                made[i] = DataSerializer::parseJson(
-                    R"({"id":)" + std::to_string(i) + R"(,"list":[1,2,{"k":"a long text value"}]})");
+                made[i] = DataSerializer::parseJson(R"({"id":)" + std::to_string(i) +
+                                                    R"(,"list":[1,2,{"k":"a long text value"}]})");
                 DataModelPtr scratch = DataModel::create(); // freed on this thread
                 scratch->setString("temporary", "t");
             });

@@ -26,9 +26,14 @@ TEST(BaseUtilityText, Replace)
         const char* result;
     };
     const Case cases[] = {
-        {"aXbXc", "X", "XX", "aXXbXXc"}, {"aaa", "aa", "b", "ba"},   {"abc", "z", "y", "abc"},
-        {"abc", "", "y", "abc"},         {"", "a", "b", ""},         {"%d/%d", "%d", "7", "7/7"},
-        {"LvLv", "Lv", "", ""},          {"勇者の剣", "の", "-", "勇者-剣"},
+        {"aXbXc", "X", "XX", "aXXbXXc"},
+        {"aaa", "aa", "b", "ba"},
+        {"abc", "z", "y", "abc"},
+        {"abc", "", "y", "abc"},
+        {"", "a", "b", ""},
+        {"%d/%d", "%d", "7", "7/7"},
+        {"LvLv", "Lv", "", ""},
+        {"勇者の剣", "の", "-", "勇者-剣"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BaseUtility::replace(c.text, c.from, c.to), c.result) << c.text;
@@ -60,9 +65,14 @@ TEST(BaseUtilityText, CommaString)
 TEST(BaseUtilityText, Split)
 {
     const std::pair<const char*, Pieces> cases[] = {
-        {"a..b", {"a", "", "b"}}, {"a.", {"a"}},          {".a", {"", "a"}},
-        {"", {}},                 {".", {""}},            {"abc", {"abc"}},
-        {"a.b.c", {"a", "b", "c"}}, {"..", {"", ""}},
+        {"a..b", {"a", "", "b"}},
+        {"a.", {"a"}},
+        {".a", {"", "a"}},
+        {"", {}},
+        {".", {""}},
+        {"abc", {"abc"}},
+        {"a.b.c", {"a", "b", "c"}},
+        {"..", {"", ""}},
     };
     for (const auto& [text, pieces] : cases) {
         EXPECT_EQ(BaseUtility::stringSplit(text, "."), pieces) << text;

@@ -21,7 +21,7 @@ const std::string kDocument = R"({"gold":1500,"name":"勇者","heros":{"1":{"cla
 
 class DataInspectorTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         dir_ = fs::path(::testing::TempDir()) /
@@ -84,7 +84,8 @@ TEST_F(DataInspectorTest, MasterDataRoundTripAndKeyOverride)
     ASSERT_EQ(run({"encipher-master", path("master.json"), path("data"), "--key", key}), 0);
     std::string bytes = readFile("data");
     EXPECT_EQ(bytes.size() % 16, 0u);
-    EXPECT_EQ(DataEncryption::decrypt(bytes, key), DataSerializer::parseJson(kDocument)->serialize(false));
+    EXPECT_EQ(DataEncryption::decrypt(bytes, key),
+              DataSerializer::parseJson(kDocument)->serialize(false));
 
     ASSERT_EQ(run({"--key", key, "decipher-master", path("data")}), 0) << err_.str();
     EXPECT_EQ(out_.str(), DataSerializer::parseJson(kDocument)->serialize(true) + "\n");

@@ -12,12 +12,11 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: sablecrest-data <command> <input> [output] [--key <16 characters>]\n"
-    "  encipher-master <in.json> <out>   JSON file to master data file\n"
-    "  decipher-master <in> [out.json]   master data file to pretty JSON\n"
-    "  decode-save <in> [out.json]       save file to pretty JSON\n"
-    "  encode-save <in.json> <out>       JSON file to save file\n";
+const char kUsage[] = "usage: sablecrest-data <command> <input> [output] [--key <16 characters>]\n"
+                      "  encipher-master <in.json> <out>   JSON file to master data file\n"
+                      "  decipher-master <in> [out.json]   master data file to pretty JSON\n"
+                      "  decode-save <in> [out.json]       save file to pretty JSON\n"
+                      "  encode-save <in.json> <out>       JSON file to save file\n";
 
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
@@ -116,8 +115,7 @@ int DataInspector::decipherMaster(const std::string& in, const std::string& out,
     return writeOutput(out, document->serialize(true) + "\n");
 }
 
-int DataInspector::decodeSave(const std::string& in, const std::string& out,
-                              const std::string& key)
+int DataInspector::decodeSave(const std::string& in, const std::string& out, const std::string& key)
 {
     std::string text;
     if (!readInput(in, text)) {
@@ -134,8 +132,7 @@ int DataInspector::decodeSave(const std::string& in, const std::string& out,
     }
 }
 
-int DataInspector::encodeSave(const std::string& in, const std::string& out,
-                              const std::string& key)
+int DataInspector::encodeSave(const std::string& in, const std::string& out, const std::string& key)
 {
     std::string text;
     if (!readInput(in, text)) {

@@ -18,13 +18,13 @@
 
 class DataInspector
 {
-public:
+  public:
     DataInspector(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     // Runs one command line (without the program name); returns the exit code.
     int run(const std::vector<std::string>& args);
 
-private:
+  private:
     int encipherMaster(const std::string& in, const std::string& out, const std::string& key);
     int decipherMaster(const std::string& in, const std::string& out, const std::string& key);
     int decodeSave(const std::string& in, const std::string& out, const std::string& key);
