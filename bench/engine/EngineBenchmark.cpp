@@ -75,11 +75,36 @@ void BM_TenThousandActions(benchmark::State& state)
     director.reset();
 }
 
+// Building and releasing a scene of 10,000 nodes that each run an action and a schedule (a
+// battle scene being replaced): release must stay linear in the number of nodes.
+void BM_BuildAndReleaseTenThousandNodes(benchmark::State& state)
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    director.setRenderer(nullptr);
+    director.runWithScene(Scene::create());
+    for (auto _ : state) {
+        auto scene = Scene::create();
+        for (int i = 0; i < 10000; ++i) {
+            auto node = Node::create();
+            scene->addChild(node);
+            node->runAction(Actions::repeatForever(Actions::rotateBy(1.0, 360)));
+            node->schedule([](float) {}, "tick");
+        }
+        director.replaceScene(scene);
+        director.stepFrame(1.0f / 60.0f);
+        director.replaceScene(Scene::create());
+        director.stepFrame(1.0f / 60.0f);
+    }
+    director.reset();
+}
+
 } // namespace
 
 BENCHMARK(BM_FrameGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TenThousandActions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndReleaseTenThousandNodes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -22,9 +22,7 @@ void ActionManager::removeTarget(Node* node)
         holes_ = true;
     }
     node->actionSlot_ = -1;
-    if (!updating_) {
-        compact();
-    }
+    // The hole is swept at the end of the next update: releasing a big scene stays linear.
 }
 
 void ActionManager::update(float frameDt)

@@ -36,7 +36,9 @@ Node::~Node()
         child->parent_ = nullptr;
     }
     Director& director = Director::getInstance();
-    director.getScheduler().unscheduleAll(this);
+    if (hasSchedules_) {
+        director.getScheduler().unscheduleAll(this);
+    }
     if (actionSlot_ >= 0) {
         director.getActionManager().removeTarget(this);
     }
@@ -525,6 +527,7 @@ size_t Node::getNumberOfRunningActions() const
 
 void Node::scheduleUpdate(int priority)
 {
+    hasSchedules_ = true;
     Director::getInstance().getScheduler().schedule([this](float dt) { update(dt); }, this,
                                                     kUpdateKey, priority, 0,
                                                     Scheduler::kRepeatForever, 0, this);
@@ -538,12 +541,14 @@ void Node::unscheduleUpdate()
 void Node::schedule(std::function<void(float)> fn, const std::string& key, float interval,
                     unsigned repeat, float delay)
 {
+    hasSchedules_ = true;
     Director::getInstance().getScheduler().schedule(std::move(fn), this, key, 0, interval, repeat,
                                                     delay, this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key)
 {
+    hasSchedules_ = true;
     Director::getInstance().getScheduler().schedule(std::move(fn), this, key, 0, delay, 0, 0,
                                                     this);
 }
@@ -560,6 +565,9 @@ bool Node::isScheduled(const std::string& key) const
 
 void Node::unscheduleAllCallbacks()
 {
+    if (!hasSchedules_) {
+        return;
+    }
     Director::getInstance().getScheduler().unscheduleAll(this);
 }
 

@@ -265,4 +265,6 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+    // Whether this node ever scheduled something (saves a scheduler search on release).
+    bool hasSchedules_ = false;
 };

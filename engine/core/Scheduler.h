@@ -9,7 +9,9 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Node;
@@ -52,12 +54,18 @@ private:
         unsigned calls = 0;
         bool removed = false;
     };
-    void insertSorted(Entry&& entry);
+    using EntryPtr = std::shared_ptr<Entry>;
+    void insertSorted(const EntryPtr& entry);
     bool runEntry(Entry& entry, double dt);
     void markRemoved(const void* owner, const std::string* key);
+    void sweep();
 
-    std::vector<Entry> entries_;
-    std::vector<Entry> pending_;
+    // In order of priority (ties: order of scheduling); removed entries wait for the sweep.
+    std::vector<EntryPtr> entries_;
+    // Scheduled during an update: they join at its end.
+    std::vector<EntryPtr> pending_;
+    // The live entries of each owner, so that removing them costs only their number.
+    std::unordered_map<const void*, std::vector<Entry*>> byOwner_;
     bool updating_ = false;
     bool anyRemoved_ = false;
 };
