@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSections[] = {"weapon", "armor", "helm", "boots",
+constexpr const char* kSections[] = {"weapon", "armor",  "helm",     "boots",
                                      "glove",  "shield", "accessory"};
 
 void setBalance(const DataModelPtr& balance, const std::string& name, double value)
@@ -158,7 +158,8 @@ void BM_EffectPool(benchmark::State& state)
 {
     setUp();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ItemDataStore::getItemEffectList(0, ItemDataStore::kSlotKindExtra));
+        benchmark::DoNotOptimize(
+            ItemDataStore::getItemEffectList(0, ItemDataStore::kSlotKindExtra));
     }
 }
 

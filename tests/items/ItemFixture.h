@@ -1,8 +1,9 @@
 #pragma once
 // Master data of the item tests' own: a small effect table (sub-only, extra-only and shared
 // effects, a fixed-value effect, a skill boost and a summon), two effect sets, the item balance
-// constants, hero growth values, a minion, two weapon balance rows, shop entries and English texts whose placeholders stay
-// visible. The catalogue starts empty; each test adds the rows it needs and calls load().
+// constants, hero growth values, a minion, two weapon balance rows, shop entries and English texts
+// whose placeholders stay visible. The catalogue starts empty; each test adds the rows it needs and
+// calls load().
 #include "engine/base/Random.h"
 #include "game/data/DataModel.h"
 #include "game/rules/characters/CharacterDataStore.h"
@@ -117,7 +118,7 @@ inline const char* kItemMasterData = R"json({
 // A clean player state and the fixture master data, with an empty catalogue, for every test.
 class ItemFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         reset();
@@ -172,7 +173,8 @@ protected:
     // One common row of each slot type, so that every type roll finds an entry.
     void addEveryType(int rarity)
     {
-        const char* sections[] = {"weapon", "armor", "helm", "boots", "glove", "shield", "accessory"};
+        const char* sections[] = {"weapon", "armor",  "helm",     "boots",
+                                  "glove",  "shield", "accessory"};
         for (int type = 0; type < 7; ++type) {
             addEntry(sections[type], std::string(sections[type]) + std::to_string(rarity), type,
                      rarity);

@@ -118,6 +118,20 @@ TEST_F(Generation, TypeRollWeighsWeaponsAgainstTheOtherSlots)
     EXPECT_EQ(ItemDataStore::getEquipTypes(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
+TEST_F(Generation, TypeWeightsAreKeptOnceReadButNotWhenNoneWereThere)
+{
+    // Rolled once with the weights present (by the fixture's earlier tests or here): kept even
+    // when the balance values change later.
+    ItemDataStore::judgeType();
+    setBalance("TYPE_TABLE_WEAPON", 0);
+    setBalance("TYPE_TABLE_OTHER", 10000);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        seen.insert(ItemDataStore::judgeType());
+    }
+    EXPECT_EQ(seen.size(), 7u);
+}
+
 TEST_F(Generation, MainEffectAndShareBySlotType)
 {
     struct Case
@@ -147,8 +161,8 @@ TEST_F(Generation, WeaponCategoryFactorAppliesToWeaponsWithABalanceRow)
         int value, type, category, expected;
     };
     const Case cases[] = {
-        {100, 0, 1, 80}, {101, 0, 1, 80}, {100, 0, 0, 100}, {100, 1, 1, 100},
-        {100, 0, -1, 100}, {100, 0, 9, 100},
+        {100, 0, 1, 80},  {101, 0, 1, 80},   {100, 0, 0, 100},
+        {100, 1, 1, 100}, {100, 0, -1, 100}, {100, 0, 9, 100},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ItemDataStore::getMainValueCategoryAdjust(c.value, c.type, c.category),
@@ -251,7 +265,10 @@ TEST_F(Generation, EffectValueStretchesTheMaximumByRarity)
         float low, high;
     };
     const Case cases[] = {
-        {20, 5, 0, 5, 20}, {20, 5, 3, 5, 30}, {20, 5, 1, 5, 22}, {20, 5, 9, 5, 20},
+        {20, 5, 0, 5, 20},
+        {20, 5, 3, 5, 30},
+        {20, 5, 1, 5, 22},
+        {20, 5, 9, 5, 20},
     };
     for (const Case& c : cases) {
         float seenMax = c.low;
@@ -435,8 +452,8 @@ TEST_F(Generation, GachaRouteHonoursAGivenRarityAndTypeAndIgnoresDropGates)
 TEST_F(Generation, DropGatesNeedLevelThirtyAndForTypeTwoATierThreeEnemy)
 {
     for (int rarity = 0; rarity < 4; ++rarity) {
-        const char* sections[] = {"weapon", "armor", "helm", "boots", "glove", "shield",
-                                  "accessory"};
+        const char* sections[] = {"weapon", "armor",  "helm",     "boots",
+                                  "glove",  "shield", "accessory"};
         for (int type = 0; type < 7; ++type) {
             addEntry(sections[type], "g1_" + std::to_string(type) + std::to_string(rarity), type,
                      rarity, 0, 1);
@@ -490,7 +507,7 @@ TEST_F(Generation, DropChanceThresholdByTierAndFind)
     };
     // Rate 1000; factors 1.2, 1.5, 2.0, 3.0 for tiers 1..4; none outside.
     const Case cases[] = {
-        {2, 20.0f, 1800}, {0, 0.0f, 1000}, {7, 0.0f, 1000}, {-1, 0.0f, 1000},
+        {2, 20.0f, 1800}, {0, 0.0f, 1000}, {7, 0.0f, 1000},  {-1, 0.0f, 1000},
         {1, 0.0f, 1200},  {3, 0.0f, 2000}, {4, 50.0f, 4500}, {0, 12.5f, 1125},
     };
     for (const Case& c : cases) {

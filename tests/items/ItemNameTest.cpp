@@ -92,8 +92,8 @@ TEST_F(Names, CategoryAndNamingOfTestItems)
         const DataModelPtr* hero;
         int category;
     };
-    const Case cases[] = {{0, &mage, 1}, {0, &knight, 0}, {6, &mage, 13}, {3, &knight, 6},
-                          {7, &mage, 0}, {-1, &knight, 0}};
+    const Case cases[] = {{0, &mage, 1},   {0, &knight, 0}, {6, &mage, 13},
+                          {3, &knight, 6}, {7, &mage, 0},   {-1, &knight, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(ItemDataStore::judgeCategory(c.type, *c.hero), c.category) << c.type;
     }
@@ -124,8 +124,8 @@ TEST_F(Names, TestItemsFollowTheirTypeAndRarityRules)
     DataModelPtr hero = makeItem(R"({"uid": 1, "class": "mage", "level": 30})");
     pool.addHero(hero);
     pool.setCurrentHero(1);
-    const std::set<int> extrasByType[] = {{8, 7}, {11}, {11, 12}, {11, 12}, {8, 7, 11, 12},
-                                          {11, 12}, {8, 7, 11, 12, 13}};
+    const std::set<int> extrasByType[] = {{8, 7},         {11},     {11, 12},          {11, 12},
+                                          {8, 7, 11, 12}, {11, 12}, {8, 7, 11, 12, 13}};
     const std::set<int> subsByType[] = {{0, 5, 6}, {0}, {0}, {0}, {0}, {0}, {0, 1, 2, 3, 4}};
     bool sawEmptySub = false;
     for (int i = 0; i < 400; ++i) {

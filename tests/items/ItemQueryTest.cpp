@@ -114,9 +114,11 @@ TEST_F(Queries, RequiredLevelAndExtraCount)
     };
     const Case cases[] = {
         {R"({"require_level": 10, "extra1Effect": 43, "extra1Value": 4.5,
-             "extra2Effect": 43, "extra2Value": 7.2})", 1, 2},
+             "extra2Effect": 43, "extra2Value": 7.2})",
+         1, 2},
         {R"({"require_level": 10, "extra1Effect": 43, "extra1Value": 4.5})", 5, 1},
-        {R"({"require_level": 30, "extra1Effect": 12, "extra2Effect": 0, "extra3Effect": 7})", 30, 1},
+        {R"({"require_level": 30, "extra1Effect": 12, "extra2Effect": 0, "extra3Effect": 7})", 30,
+         1},
         {R"({"require_level": 0})", 1, 0},
         {R"({"require_level": 8, "extra1Effect": 1, "extra2Effect": 2, "extra3Effect": 3})", 8, 3},
         {R"({"require_level": 8, "extra1Effect": -1, "extra2Effect": 2})", 8, 0},
@@ -246,7 +248,7 @@ TEST_F(Queries, AutoSellNeedsTheSwitchAndTheRarityFlagAndNeverSellsLegends)
         bool sold;
     };
     const Case cases[] = {
-        {false, true, true, true, 0, false}, {true, true, false, false, 0, true},
+        {false, true, true, true, 0, false},  {true, true, false, false, 0, true},
         {true, true, false, false, 1, false}, {true, false, false, true, 2, true},
         {true, true, true, true, 3, false},   {true, true, true, true, 4, false},
         {true, true, true, true, -1, false},

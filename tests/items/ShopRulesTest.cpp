@@ -33,9 +33,9 @@ TEST_F(Shop, PaymentTakesThePriceInTheEntrysCurrency)
         int goldAfter, diaAfter;
     };
     const Case cases[] = {
-        {"ngacha_1", 500, 0, true, 0, 0},     {"ngacha_1", 499, 999, false, 499, 999},
+        {"ngacha_1", 500, 0, true, 0, 0},      {"ngacha_1", 499, 999, false, 499, 999},
         {"sgacha_1", 1000, 30, true, 1000, 0}, {"sgacha_1", 1000, 29, false, 1000, 29},
-        {"free_gacha", 0, 0, true, 0, 0},     {"no_such_entry", 1000, 1000, false, 1000, 1000},
+        {"free_gacha", 0, 0, true, 0, 0},      {"no_such_entry", 1000, 1000, false, 1000, 1000},
     };
     GameDataPool& pool = GameDataPool::getInstance();
     for (const Case& c : cases) {
@@ -243,11 +243,9 @@ TEST_F(Shop, ADrawThatMakesNoItemGivesThePaymentBack)
 
 TEST_F(Shop, SellTextCountsByRarityAndShowsTheTotalWithCommas)
 {
-    std::vector<DataModelPtr> items = {bagItem(1, 0, 600), bagItem(2, 2, 400),
-                                       bagItem(3, 0, 234)};
+    std::vector<DataModelPtr> items = {bagItem(1, 0, 600), bagItem(2, 2, 400), bagItem(3, 0, 234)};
     EXPECT_EQ(ShopDataStore::getTotalSellPrice(items), 1234);
-    EXPECT_EQ(ShopDataStore::createSellText(items),
-              "★2\n★★0\n★★★1\n★★★★0\n\nSale price 1,234G");
+    EXPECT_EQ(ShopDataStore::createSellText(items), "★2\n★★0\n★★★1\n★★★★0\n\nSale price 1,234G");
     EXPECT_EQ(ShopDataStore::createSellText({}), "★0\n★★0\n★★★0\n★★★★0\n\nSale price 0G");
 }
 

@@ -3,8 +3,8 @@
 #include "game/rules/items/ItemDataStore.h"
 
 #include "engine/base/Random.h"
-#include "game/rules/characters/CharacterDataStore.h"
 #include "game/data/BaseUtility.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/state/GameContext.h"
 
 #include <algorithm>
@@ -12,11 +12,10 @@
 #include <cstdlib>
 #include <string_view>
 
-
 namespace {
 
 constexpr std::array<std::string_view, 7> kSections = {"weapon", "armor",  "helm",     "boots",
-                                                        "glove",  "shield", "accessory"};
+                                                       "glove",  "shield", "accessory"};
 constexpr std::array<float, 7> kMainStatusBalance = {1.0f, 0.7f, 0.3f, 1.0f, 0.3f, 0.7f, 0.1f};
 constexpr std::array<int, 4> kAccessoryMainEffects = {1, 4, 2, 3};
 
@@ -144,8 +143,7 @@ void readDropTables(const DataModel& master, ItemTables& t)
     }
     t.baseDropRate = readBalanceInt(master, "DROP_ITEM_RATE");
     for (size_t tier = 0; tier < t.dropAdjust.size(); ++tier) {
-        t.dropAdjust[tier] =
-            readBalanceFloat(master, "DROP_ADJUST_T" + std::to_string(tier + 1));
+        t.dropAdjust[tier] = readBalanceFloat(master, "DROP_ADJUST_T" + std::to_string(tier + 1));
     }
 }
 
@@ -239,10 +237,13 @@ int ItemDataStore::judgeRarity(int table)
 
 int ItemDataStore::judgeType()
 {
+    // Built on the first roll and kept; a table of zeros (rolled before the balance values were
+    // there) is built again, or every later roll would be a weapon for good.
     std::vector<int>& weights = tables().judgeTypeTable;
-    if (weights.empty()) {
+    bool empty = std::all_of(weights.begin(), weights.end(), [](int w) { return w == 0; });
+    if (empty) {
         GameContext& context = GameContext::getInstance();
-        weights.push_back(static_cast<int>(context.getGameBalanceValue("TYPE_TABLE_WEAPON")));
+        weights.assign(1, static_cast<int>(context.getGameBalanceValue("TYPE_TABLE_WEAPON")));
         int other = static_cast<int>(context.getGameBalanceValue("TYPE_TABLE_OTHER"));
         weights.insert(weights.end(), 6, other);
     }
@@ -327,7 +328,8 @@ float ItemDataStore::getSubValueRandomChange(float max, float min, int rarity)
         "ITEM_MOD_MAX_RATE_LEGEND"};
     float rate = 1.0f;
     if (rarity >= 0 && rarity < static_cast<int>(kStretch.size())) {
-        rate = GameContext::getInstance().getGameBalanceValue(kStretch[static_cast<size_t>(rarity)]);
+        rate =
+            GameContext::getInstance().getGameBalanceValue(kStretch[static_cast<size_t>(rarity)]);
     }
     if (max == min) {
         return max;
@@ -352,7 +354,8 @@ bool ItemDataStore::checkDrop(float find, int tier)
     int b = Random::getInstance().nextInt(1, 10000);
     int rate = t.baseDropRate;
     if (tier >= 1 && tier <= 4) {
-        rate = static_cast<int>(static_cast<float>(rate) * t.dropAdjust[static_cast<size_t>(tier - 1)]);
+        rate = static_cast<int>(static_cast<float>(rate) *
+                                t.dropAdjust[static_cast<size_t>(tier - 1)]);
     }
     double widened = static_cast<double>(rate);
     int threshold = static_cast<int>(widened + widened * (find / 100.0));

@@ -21,7 +21,7 @@
 
 class ItemDataStore
 {
-public:
+  public:
     // Rarity numbers.
     static constexpr int kRarityCommon = 0;
     static constexpr int kRarityRare = 1;
@@ -114,7 +114,8 @@ public:
     static std::vector<int> getItemEffectSet(int n, int excluded);
     // Catalogue indices of a rarity (-1 any), a type (-1 any) and a category in the list
     // (empty: any), in catalogue order.
-    static std::vector<int> searchItemInfo(int rarity, int type, const std::vector<int>& categories);
+    static std::vector<int> searchItemInfo(int rarity, int type,
+                                           const std::vector<int>& categories);
     static void addSubEffectV2(const DataModelPtr& item, int index);
     static void addExtraEffectV2(const DataModelPtr& item, int index);
     // A new item from a catalogue row at about level (level − 3 .. level + 3, at least 10);
@@ -222,7 +223,7 @@ public:
     // A test drop chance: the item (not put in the bag) or null.
     static DataModelPtr checkItemDropTest(const DataModelPtr& enemy, float find);
 
-private:
+  private:
     // The value of an extra slot (1..3) and its effect id.
     static int getExtraEffect(const DataModel& item, int slot);
     static double getExtraValue(const DataModel& item, int slot);

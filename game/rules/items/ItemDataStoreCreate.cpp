@@ -39,7 +39,7 @@ bool contains(const std::vector<int>& list, int value)
 // slots that draw from it, while whether it is empty at all decides whether a kind is filled.
 class EffectPool
 {
-public:
+  public:
     EffectPool(const DataModelPtr& effects, int kind) : effects_(effects), kind_(kind) {}
 
     // True when some definition is usable in the kind (the pool is not built for this).
@@ -72,7 +72,7 @@ public:
         return id;
     }
 
-private:
+  private:
     bool matches(const DataValue& value) const
     {
         if (!value.isModel()) {
@@ -107,7 +107,8 @@ private:
 
 int drawFromList(const std::vector<int>& list)
 {
-    return list[static_cast<size_t>(Random::getInstance().nextInt(0, static_cast<int>(list.size()) - 1))];
+    return list[static_cast<size_t>(
+        Random::getInstance().nextInt(0, static_cast<int>(list.size()) - 1))];
 }
 
 // The rolled value of an effect definition for an item of a rarity.
@@ -328,8 +329,8 @@ DataModelPtr ItemDataStore::itemCreate(int level, int rarity, int type, int /*un
 {
     int rolledRarity = judgeRarity(table);
     int rolledType = judgeType();
-    std::vector<int> found =
-        ItemDataStore::getItemIndicesOf(rarity < 0 ? rolledRarity : rarity, type < 0 ? rolledType : type);
+    std::vector<int> found = ItemDataStore::getItemIndicesOf(rarity < 0 ? rolledRarity : rarity,
+                                                             type < 0 ? rolledType : type);
     if (found.empty()) {
         return nullptr;
     }

@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 
-
 namespace {
 
 constexpr std::array<const char*, 7> kEmptySlotIcons = {
@@ -49,9 +48,8 @@ std::string getExtraEffectString(const DataModelPtr& item, int slot)
         return {};
     }
     std::string n = std::to_string(slot);
-    return ItemDataStore::getValueString(
-        static_cast<float>(item->getDouble("extra" + n + "Value")),
-        item->getInt("extra" + n + "Effect"));
+    return ItemDataStore::getValueString(static_cast<float>(item->getDouble("extra" + n + "Value")),
+                                         item->getInt("extra" + n + "Effect"));
 }
 
 } // namespace
@@ -63,7 +61,8 @@ std::string ItemDataStore::getIconFilePath(const DataModelPtr& item)
         return path;
     }
     int type = item->getInt("type");
-    if (item->getInt("is_empty") == 1 && type >= 0 && type < static_cast<int>(kEmptySlotIcons.size())) {
+    if (item->getInt("is_empty") == 1 && type >= 0 &&
+        type < static_cast<int>(kEmptySlotIcons.size())) {
         path = kEmptySlotIcons[static_cast<size_t>(type)];
     }
     std::string image = item->getString("image");
@@ -208,9 +207,8 @@ std::vector<DataModelPtr> ItemDataStore::getEmptyEquipItem(int type,
     return free;
 }
 
-std::vector<DataModelPtr> ItemDataStore::getEmptyEquipItem(int type,
-                                                           const std::vector<int>& categories,
-                                                           bool excludeFavorite)
+std::vector<DataModelPtr>
+ItemDataStore::getEmptyEquipItem(int type, const std::vector<int>& categories, bool excludeFavorite)
 {
     return getEmptyEquipItem(type, categories, excludeFavorite, {});
 }

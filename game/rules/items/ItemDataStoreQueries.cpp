@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace {
 
 // Effect ids bound to rules.
@@ -95,7 +94,8 @@ int ItemDataStore::getStatValue(const DataModelPtr& item, int id)
     if (!item) {
         return 0;
     }
-    int value = item->getInt("mainEffect") == id ? static_cast<int>(item->getDouble("mainValue")) : 0;
+    int value =
+        item->getInt("mainEffect") == id ? static_cast<int>(item->getDouble("mainValue")) : 0;
     if (item->getInt("subEffect") == id) {
         value = static_cast<int>(static_cast<float>(value) +
                                  static_cast<float>(item->getDouble("subValue")));

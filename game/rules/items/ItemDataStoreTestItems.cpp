@@ -104,7 +104,9 @@ std::vector<int> getTestExtraCandidates(int type, int category)
 
 int getTestExtraLimit(int rarity)
 {
-    return rarity == ItemDataStore::kRarityEpic ? 2 : rarity == ItemDataStore::kRarityLegend ? 3 : 1;
+    return rarity == ItemDataStore::kRarityEpic     ? 2
+           : rarity == ItemDataStore::kRarityLegend ? 3
+                                                    : 1;
 }
 
 void addTestExtras(const DataModelPtr& item, int type, int category, int rarity)
@@ -144,7 +146,8 @@ DataModelPtr ItemDataStore::createWithBaseData(const DataModelPtr& item)
     }
     int type = item->getInt("type");
     int rarity = item->getInt("rarity");
-    if (DataModelPtr row = ItemNameStore::generateNameData(type, item->getInt("category"), rarity)) {
+    if (DataModelPtr row =
+            ItemNameStore::generateNameData(type, item->getInt("category"), rarity)) {
         item->setString(row->getString("name"), "name");
         return item;
     }

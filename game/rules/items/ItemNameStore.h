@@ -7,7 +7,7 @@
 
 class ItemNameStore
 {
-public:
+  public:
     struct NameRow
     {
         std::string_view name;

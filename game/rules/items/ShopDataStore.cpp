@@ -187,7 +187,8 @@ std::string ShopDataStore::getInventoryExtendText()
 {
     GameContext& context = GameContext::getInstance();
     DataModelPtr entry = getShopInfo("add_box");
-    std::string cost = std::to_string(entry ? entry->getInt("cost") : 0) + context.getLanguage("DIA");
+    std::string cost =
+        std::to_string(entry ? entry->getInt("cost") : 0) + context.getLanguage("DIA");
     return BaseUtility::replace(context.getLanguage("DL_BOX_ADD"), "$COST$", cost);
 }
 

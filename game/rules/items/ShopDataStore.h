@@ -14,7 +14,7 @@
 
 class ShopDataStore
 {
-public:
+  public:
     static constexpr int kCostGold = 0;
     static constexpr int kCostDia = 1;
     static constexpr int kInventoryStep = 10;
@@ -41,11 +41,11 @@ public:
     struct GachaResult
     {
         GachaStatus status = GachaStatus::NoEntry;
-        DataModelPtr item;       // the drawn item (Drawn only)
-        bool autoSold = false;   // the item was sold at once and did not enter the bag
-        int sellPrice = 0;       // gold paid for an auto-sold item
-        std::string dialogKey;   // message key of the refusal dialog, or empty
-        std::string sound;       // "box2" for a legend, "box1" for any other drawn item
+        DataModelPtr item;     // the drawn item (Drawn only)
+        bool autoSold = false; // the item was sold at once and did not enter the bag
+        int sellPrice = 0;     // gold paid for an auto-sold item
+        std::string dialogKey; // message key of the refusal dialog, or empty
+        std::string sound;     // "box2" for a legend, "box1" for any other drawn item
     };
 
     // One gacha draw of an entry ("ngacha_1" … "sgacha_5"): refuses a full bag before paying,
