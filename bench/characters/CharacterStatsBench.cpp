@@ -2,7 +2,6 @@
 // skill value, with nothing cached: each call walks the seven slots, the buff map and the
 // passive skills again. Measured here for a hero with seven items, ten buffs and two passive
 // skills, and for a whole frame of 28 such fighters (each of the four stats once per fighter).
-// Items 0 ns/call means the item rules are not in the build.
 #include "game/data/DataModel.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"

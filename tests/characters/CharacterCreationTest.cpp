@@ -32,6 +32,36 @@ TEST_F(CharacterCreationTest, TablesFollowTheMasterDataOrder)
     EXPECT_EQ(Store::getImageInfo("unknown"), nullptr);
 }
 
+TEST_F(CharacterCreationTest, ChipViewOfALook)
+{
+    using Kind = Store::ChipViewSpec::Kind;
+    Store::ChipViewSpec spec;
+    ASSERT_TRUE(Store::getChipViewSpec("mage", spec));
+    EXPECT_EQ(spec.kind, Kind::Multi);
+    EXPECT_EQ(spec.file, "res/char/char_p_magi01.png");
+    EXPECT_FLOAT_EQ(spec.offx, 216.0f);
+    EXPECT_EQ(spec.pattern, 1);
+    EXPECT_EQ(spec.frameWidth, 24);
+    EXPECT_EQ(spec.frameHeight, 32);
+    ASSERT_TRUE(Store::getChipViewSpec("slime", spec));
+    EXPECT_EQ(spec.kind, Kind::Monster);
+    EXPECT_EQ(spec.monsterIndex, 2);
+
+    master_->getData("CharacterData.ImageData.hero")->setInt(2, "type");
+    master_->getData("CharacterData.ImageData.mage")->setInt(0, "type");
+    master_->getData("CharacterData.ImageData.slime")->setInt(4, "type");
+    Store::initData(master_);
+    ASSERT_TRUE(Store::getChipViewSpec("hero", spec));
+    EXPECT_EQ(spec.frameHeight, 48);
+    EXPECT_EQ(spec.pattern, 2);
+    ASSERT_TRUE(Store::getChipViewSpec("mage", spec));
+    EXPECT_EQ(spec.kind, Kind::Single);
+    EXPECT_EQ(spec.file, "res/sample/char_p_magi01.png");
+    EXPECT_FALSE(Store::getChipViewSpec("slime", spec));
+    EXPECT_FALSE(Store::getChipViewSpec("", spec));
+    EXPECT_FALSE(Store::getChipViewSpec("unknown", spec));
+}
+
 TEST_F(CharacterCreationTest, TablesFollowNewMasterData)
 {
     DataModelPtr other = DataModel::createWithJson(

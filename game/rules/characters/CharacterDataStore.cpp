@@ -163,6 +163,37 @@ CharacterDataStore::getImageInfo(const std::string& imageId)
     return nullptr;
 }
 
+bool CharacterDataStore::getChipViewSpec(const std::string& imageId, ChipViewSpec& spec)
+{
+    const ImageInfoData* row = getImageInfo(imageId);
+    if (!row || row->type < 0 || row->type > 3) {
+        return false;
+    }
+    spec = ChipViewSpec();
+    switch (row->type) {
+    case 0:
+        spec.kind = ChipViewSpec::Kind::Single;
+        spec.file = "res/sample/" + row->img;
+        break;
+    case 1:
+    case 2:
+        spec.kind = ChipViewSpec::Kind::Multi;
+        spec.file = "res/char/" + row->img;
+        spec.offx = static_cast<float>(row->offx);
+        spec.offy = static_cast<float>(row->offy);
+        spec.pattern = row->type;
+        spec.frameWidth = row->type == 1 ? 24 : 32;
+        spec.frameHeight = row->type == 1 ? 32 : 48;
+        break;
+    default:
+        spec.kind = ChipViewSpec::Kind::Monster;
+        spec.file = "res/char/" + row->img;
+        spec.monsterIndex = row->offx;
+        break;
+    }
+    return true;
+}
+
 std::vector<std::string> CharacterDataStore::getClassIdList()
 {
     std::vector<std::string> ids;

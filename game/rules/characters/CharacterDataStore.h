@@ -70,6 +70,25 @@ class CharacterDataStore
         float def_adjust = 0.0f;
     };
 
+    // How the UI builds the animated sprite of a look (the chip view).
+    struct ChipViewSpec
+    {
+        enum class Kind
+        {
+            Single,  // one 32 x 32 chip
+            Multi,   // a block of a multi-character sheet
+            Monster, // a monster sheet
+        };
+        Kind kind = Kind::Single;
+        std::string file;  // resource path of the sheet or chip
+        float offx = 0.0f; // block origin on a multi-character sheet
+        float offy = 0.0f;
+        int frameWidth = 32; // frame size in pixels
+        int frameHeight = 32;
+        int pattern = 0;      // multi-character sheet pattern (1: 24 x 32, 2: 32 x 48)
+        int monsterIndex = 0; // the character's index on a monster sheet
+    };
+
     // --- Tables (CharacterDataStore.cpp) ---------------------------------------------------
 
     // Empties and refills the enemy, image and class tables from the master data root (null
@@ -85,6 +104,11 @@ class CharacterDataStore
     // The first image row with that id, or null (also for the empty id). The UI layer builds
     // the animated sprite of a look from this row.
     static const ImageInfoData* getImageInfo(const std::string& imageId);
+    // What createCharacterChipView builds for a look: type 0 a single chip "res/sample/<img>",
+    // 1 and 2 a block of the multi-character sheet "res/char/<img>" at (offx, offy) with
+    // 24 x 32 or 32 x 48 frames, 3 the monster sheet "res/char/<img>" with offx as the index.
+    // False for an empty id, an id without a row or another type.
+    static bool getChipViewSpec(const std::string& imageId, ChipViewSpec& spec);
 
     // --- Classes and hero creation (CharacterDataStore.cpp) ---------------------------------
 

@@ -124,8 +124,11 @@ int CharacterDataStore::getStatsHeroBaseHP(int level, bool monotone)
         return balanced(getStatsPlayerBaseHP(level), level);
     }
     // "Never below the previous level", walked up from level 1 instead of recursing down.
+    // Heroes stop at 99; the walk is bounded so that an absurd level cannot stall the game.
+    constexpr int kLongestWalk = 10000;
+    int last = std::min(level, kLongestWalk);
     int hp = balanced(getStatsPlayerBaseHP(1), 1);
-    for (int l = 2; l <= level; ++l) {
+    for (int l = 2; l <= last; ++l) {
         int here = balanced(getStatsPlayerBaseHP(l), l);
         hp = here < hp ? hp + 1 : here;
     }
