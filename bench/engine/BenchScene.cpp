@@ -80,7 +80,8 @@ ScenePtr BenchScene::create(const std::string& dir)
     for (int i = 0; i < 10; ++i) {
         auto frame = NineSliceSprite::create("bench/window.png", 9);
         frame->setContentSize(Size(300, 120));
-        frame->setPosition(170.0f + static_cast<float>(i % 2) * 300, 100.0f + static_cast<float>(i) * 100);
+        frame->setPosition(170.0f + static_cast<float>(i % 2) * 300,
+                           100.0f + static_cast<float>(i) * 100);
         scene->addChild(frame);
     }
 

@@ -8,7 +8,7 @@
 
 class BenchScene
 {
-public:
+  public:
     // Writes the font to dir and builds the scene.
     static ScenePtr create(const std::string& dir);
 };

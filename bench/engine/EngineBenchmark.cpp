@@ -25,8 +25,8 @@ void drawFrames(benchmark::State& state, RenderBackend backend)
     renderer->setLayout(&director.getScreenLayout());
     director.getScreenLayout().setPixelSize(640, 1136);
     director.setRenderer(renderer.get());
-    director.runWithScene(BenchScene::create(
-        (std::filesystem::temp_directory_path() / "sablecrest_bench").string()));
+    director.runWithScene(
+        BenchScene::create((std::filesystem::temp_directory_path() / "sablecrest_bench").string()));
     director.drawFrame(); // uploads the textures
     renderer->finish();
     for (auto _ : state) {
@@ -63,8 +63,8 @@ void BM_TenThousandActions(benchmark::State& state)
         node->runAction(Actions::repeatForever(Actions::sequence(
             Actions::moveBy(0.5, Vec2(10, 0)), Actions::moveBy(0.5, Vec2(-10, 0)))));
         node->runAction(Actions::repeatForever(Actions::rotateBy(1.0, 360)));
-        node->runAction(Actions::repeatForever(
-            Actions::sequence(Actions::fadeOut(0.3), Actions::fadeIn(0.3))));
+        node->runAction(
+            Actions::repeatForever(Actions::sequence(Actions::fadeOut(0.3), Actions::fadeIn(0.3))));
         node->runAction(Actions::repeatForever(Actions::sequence(
             Actions::delay(0.2), Actions::call([] {}), Actions::scaleTo(0.2, 1.5f))));
     }

@@ -15,7 +15,7 @@ using ActionPtr = std::shared_ptr<Action>;
 
 class Action
 {
-public:
+  public:
     // Slack for comparing accumulated frame times with durations (1/60 s added 30 times
     // should reach 0.5 s, not fall short by a rounding error).
     static constexpr double kTimeEpsilon = 1e-7;
@@ -35,7 +35,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     bool done_ = false;
     int tag_ = -1;
@@ -44,10 +44,10 @@ protected:
 // An action with a known duration (seconds).
 class FiniteTimeAction : public Action
 {
-public:
+  public:
     double getDuration() const { return duration_; }
 
-protected:
+  protected:
     double duration_ = 0;
 };
 
@@ -55,13 +55,13 @@ protected:
 // The last step always calls update(1), so the end state is exact.
 class ActionInterval : public FiniteTimeAction
 {
-public:
+  public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     virtual void update(double t) = 0;
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit ActionInterval(double duration);
     double elapsed_ = 0;
 };
@@ -70,7 +70,7 @@ using ActionIntervalPtr = std::shared_ptr<ActionInterval>;
 // An action that happens at once: its step runs execute() and passes all its time on.
 class ActionInstant : public FiniteTimeAction
 {
-public:
+  public:
     double step(double dt) override;
     virtual void execute() = 0;
 };

@@ -20,7 +20,7 @@
 
 class Actions
 {
-public:
+  public:
     // --- instants ----------------------------------------------------------------------------
     static ActionPtr call(std::function<void()> fn);
     static ActionPtr show();
@@ -35,8 +35,7 @@ public:
     static ActionIntervalPtr moveTo(double duration, const Vec2& position);
     // Jumps along parabolas: jumps arcs of the given height while moving by delta.
     static ActionIntervalPtr jumpBy(double duration, const Vec2& delta, float height, int jumps);
-    static ActionIntervalPtr jumpTo(double duration, const Vec2& position, float height,
-                                    int jumps);
+    static ActionIntervalPtr jumpTo(double duration, const Vec2& position, float height, int jumps);
     static ActionIntervalPtr rotateBy(double duration, float degrees);
     // Turns the shorter way round to the angle.
     static ActionIntervalPtr rotateTo(double duration, float degrees);

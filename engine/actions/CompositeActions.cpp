@@ -24,14 +24,17 @@ std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& actions)
 
 class SequenceAction : public FiniteTimeAction
 {
-public:
+  public:
     explicit SequenceAction(std::vector<ActionPtr> actions) : actions_(std::move(actions))
     {
         for (const auto& a : actions_) {
             duration_ += durationOf(a);
         }
     }
-    ActionPtr clone() const override { return std::make_shared<SequenceAction>(cloneAll(actions_)); }
+    ActionPtr clone() const override
+    {
+        return std::make_shared<SequenceAction>(cloneAll(actions_));
+    }
     void startWithTarget(Node* target) override
     {
         Action::startWithTarget(target);
@@ -70,14 +73,14 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
     size_t index_ = 0;
 };
 
 class SpawnAction : public FiniteTimeAction
 {
-public:
+  public:
     explicit SpawnAction(std::vector<ActionPtr> actions) : actions_(std::move(actions))
     {
         for (const auto& a : actions_) {
@@ -123,14 +126,14 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
     double elapsed_ = 0;
 };
 
 class RepeatAction : public FiniteTimeAction
 {
-public:
+  public:
     // times == 0 with forever == true repeats without end.
     RepeatAction(ActionPtr inner, unsigned times, bool forever)
         : inner_(std::move(inner)), times_(times), forever_(forever)
@@ -188,7 +191,7 @@ public:
         Action::stop();
     }
 
-private:
+  private:
     ActionPtr inner_;
     unsigned times_;
     bool forever_;

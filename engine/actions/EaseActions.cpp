@@ -37,7 +37,7 @@ double ease(EaseKind kind, double t, double rate)
 
 class EaseAction : public ActionInterval
 {
-public:
+  public:
     EaseAction(ActionIntervalPtr inner, EaseKind kind, double rate)
         : ActionInterval(inner ? inner->getDuration() : 0), inner_(std::move(inner)), kind_(kind),
           rate_(rate > 0 ? rate : 1.0)
@@ -69,7 +69,7 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     ActionIntervalPtr inner_;
     EaseKind kind_;
     double rate_;

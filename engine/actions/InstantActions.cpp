@@ -6,7 +6,7 @@ namespace {
 
 class CallAction : public ActionInstant
 {
-public:
+  public:
     explicit CallAction(std::function<void()> fn) : fn_(std::move(fn)) {}
     ActionPtr clone() const override { return std::make_shared<CallAction>(fn_); }
     void execute() override
@@ -18,13 +18,13 @@ public:
         }
     }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 class VisibilityAction : public ActionInstant
 {
-public:
+  public:
     explicit VisibilityAction(bool visible) : visible_(visible) {}
     ActionPtr clone() const override { return std::make_shared<VisibilityAction>(visible_); }
     void execute() override
@@ -34,13 +34,13 @@ public:
         }
     }
 
-private:
+  private:
     bool visible_;
 };
 
 class RemoveSelfAction : public ActionInstant
 {
-public:
+  public:
     ActionPtr clone() const override { return std::make_shared<RemoveSelfAction>(); }
     void execute() override
     {
@@ -52,7 +52,7 @@ public:
 
 class PlaceAction : public ActionInstant
 {
-public:
+  public:
     explicit PlaceAction(Vec2 p) : position_(p) {}
     ActionPtr clone() const override { return std::make_shared<PlaceAction>(position_); }
     void execute() override
@@ -62,7 +62,7 @@ public:
         }
     }
 
-private:
+  private:
     Vec2 position_;
 };
 

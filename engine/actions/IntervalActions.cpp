@@ -16,7 +16,7 @@ float lerp(float a, float b, double t)
 
 class DelayAction : public ActionInterval
 {
-public:
+  public:
     explicit DelayAction(double d) : ActionInterval(d) {}
     ActionPtr clone() const override { return std::make_shared<DelayAction>(duration_); }
     void update(double) override {}
@@ -25,7 +25,7 @@ public:
 // Moves relative to wherever the node is, so that other moves running at the same time add up.
 class MoveByAction : public ActionInterval
 {
-public:
+  public:
     MoveByAction(double d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     ActionPtr clone() const override { return std::make_shared<MoveByAction>(duration_, delta_); }
     void startWithTarget(Node* target) override
@@ -43,7 +43,7 @@ public:
         previous_ = next;
     }
 
-protected:
+  protected:
     Vec2 delta_;
     Vec2 start_;
     Vec2 previous_;
@@ -51,7 +51,7 @@ protected:
 
 class MoveToAction : public ActionInterval
 {
-public:
+  public:
     MoveToAction(double d, Vec2 end) : ActionInterval(d), end_(end) {}
     ActionPtr clone() const override { return std::make_shared<MoveToAction>(duration_, end_); }
     void startWithTarget(Node* target) override
@@ -68,14 +68,14 @@ public:
         target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t));
     }
 
-private:
+  private:
     Vec2 end_;
     Vec2 start_;
 };
 
 class JumpByAction : public ActionInterval
 {
-public:
+  public:
     JumpByAction(double d, Vec2 delta, float height, int jumps)
         : ActionInterval(d), delta_(delta), height_(height), jumps_(std::max(1, jumps))
     {
@@ -104,7 +104,7 @@ public:
         previous_ = next;
     }
 
-protected:
+  protected:
     Vec2 delta_;
     float height_;
     int jumps_;
@@ -114,7 +114,7 @@ protected:
 
 class JumpToAction : public JumpByAction
 {
-public:
+  public:
     JumpToAction(double d, Vec2 end, float height, int jumps)
         : JumpByAction(d, Vec2(), height, jumps), end_(end)
     {
@@ -129,13 +129,13 @@ public:
         JumpByAction::startWithTarget(target);
     }
 
-private:
+  private:
     Vec2 end_;
 };
 
 class RotateAction : public ActionInterval
 {
-public:
+  public:
     RotateAction(double d, float angle, bool relative)
         : ActionInterval(d), angle_(angle), relative_(relative)
     {
@@ -169,7 +169,7 @@ public:
         target_->setRotation(static_cast<float>(start_ + delta_ * t));
     }
 
-private:
+  private:
     float angle_;
     bool relative_;
     float start_ = 0;
@@ -178,7 +178,7 @@ private:
 
 class ScaleAction : public ActionInterval
 {
-public:
+  public:
     ScaleAction(double d, float sx, float sy, bool relative)
         : ActionInterval(d), sx_(sx), sy_(sy), relative_(relative)
     {
@@ -200,7 +200,7 @@ public:
         target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
     }
 
-private:
+  private:
     float sx_, sy_;
     bool relative_;
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
@@ -208,7 +208,7 @@ private:
 
 class TintAction : public ActionInterval
 {
-public:
+  public:
     TintAction(double d, int r, int g, int b, bool relative)
         : ActionInterval(d), r_(r), g_(g), b_(b), relative_(relative)
     {
@@ -241,7 +241,7 @@ public:
                                   channel(start_.b, end_[2])));
     }
 
-private:
+  private:
     int r_, g_, b_;
     bool relative_;
     Color3B start_;
@@ -250,7 +250,7 @@ private:
 
 class FadeAction : public ActionInterval
 {
-public:
+  public:
     FadeAction(double d, uint8_t to) : ActionInterval(d), to_(to) {}
     ActionPtr clone() const override { return std::make_shared<FadeAction>(duration_, to_); }
     void startWithTarget(Node* target) override
@@ -261,17 +261,18 @@ public:
     void update(double t) override
     {
         double v = from_ + (static_cast<int>(to_) - from_) * t;
-        target_->setOpacity(static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255)));
+        target_->setOpacity(
+            static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255)));
     }
 
-private:
+  private:
     uint8_t to_;
     int from_ = 255;
 };
 
 class BlinkAction : public ActionInterval
 {
-public:
+  public:
     BlinkAction(double d, int times) : ActionInterval(d), times_(std::max(1, times)) {}
     ActionPtr clone() const override { return std::make_shared<BlinkAction>(duration_, times_); }
     void startWithTarget(Node* target) override
@@ -297,14 +298,14 @@ public:
         ActionInterval::stop();
     }
 
-private:
+  private:
     int times_;
     bool wasVisible_ = true;
 };
 
 class AnimateAction : public ActionInterval
 {
-public:
+  public:
     explicit AnimateAction(const Animation& animation)
         : ActionInterval(animation.getDuration()), animation_(animation)
     {
@@ -332,17 +333,15 @@ public:
         }
     }
 
-private:
+  private:
     Animation animation_;
     long shown_ = -1;
 };
 
 class TweenAction : public ActionInterval
 {
-public:
-    TweenAction(double d, std::function<void(double)> fn) : ActionInterval(d), fn_(std::move(fn))
-    {
-    }
+  public:
+    TweenAction(double d, std::function<void(double)> fn) : ActionInterval(d), fn_(std::move(fn)) {}
     ActionPtr clone() const override { return std::make_shared<TweenAction>(duration_, fn_); }
     void update(double t) override
     {
@@ -351,7 +350,7 @@ public:
         }
     }
 
-private:
+  private:
     std::function<void(double)> fn_;
 };
 

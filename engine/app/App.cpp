@@ -68,8 +68,9 @@ bool App::setUp()
         renderer_ = Renderer::createOffscreen(static_cast<int>(design.width),
                                               static_cast<int>(design.height), backend);
         if (!renderer_) {
-            std::fprintf(stderr, "sablecrest: no offscreen renderer (%s); running without "
-                                 "drawing\n",
+            std::fprintf(stderr,
+                         "sablecrest: no offscreen renderer (%s); running without "
+                         "drawing\n",
                          SDL_GetError());
         }
     } else {
@@ -93,7 +94,8 @@ bool App::setUp()
     }
     director.getKeyDispatcher().setTextInputHook([this](bool on) {
         if (on) {
-            TextInputTarget* target = Director::getInstance().getKeyDispatcher().getTextInputTarget();
+            TextInputTarget* target =
+                Director::getInstance().getKeyDispatcher().getTextInputTarget();
             if (target && window_ && renderer_) {
                 Rect r = Director::getInstance().getScreenLayout().getDesignToPixel().applyToRect(
                     target->getInputRect());
@@ -352,8 +354,8 @@ void App::pollEvents()
         case SDL_FINGERUP: {
             float w = renderer_ ? static_cast<float>(renderer_->getPixelWidth()) : 1;
             float h = renderer_ ? static_cast<float>(renderer_->getPixelHeight()) : 1;
-            Vec2 p = director.getScreenLayout().pixelToDesign(Vec2(e.tfinger.x * w,
-                                                                   e.tfinger.y * h));
+            Vec2 p =
+                director.getScreenLayout().pixelToDesign(Vec2(e.tfinger.x * w, e.tfinger.y * h));
             int id = fingerTouchId(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 touches.touchBegan(id, p);

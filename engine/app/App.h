@@ -30,7 +30,7 @@ struct AppHandlers
 
 class App
 {
-public:
+  public:
     static App& getInstance();
 
     // Runs until the end; returns the process exit code.
@@ -45,7 +45,7 @@ public:
     bool saveScreenshot(const std::string& path);
     Renderer* getRenderer() const { return renderer_.get(); }
 
-private:
+  private:
     App() = default;
     bool setUp();
     void tearDown();

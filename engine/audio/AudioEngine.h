@@ -15,7 +15,7 @@ typedef struct _Mix_Music Mix_Music;
 
 class AudioEngine
 {
-public:
+  public:
     static AudioEngine& getInstance();
 
     // Opens the device (called by the app; safe to call again). False when it runs silent.
@@ -48,7 +48,7 @@ public:
     // How many effects were asked to play (also when silent): lets tests check sound calls.
     unsigned long getEffectPlayCount() const { return effectPlays_; }
 
-private:
+  private:
     AudioEngine() = default;
     Mix_Chunk* loadEffect(const std::string& file);
 

@@ -73,8 +73,8 @@ void ActionManager::compact()
 
 size_t ActionManager::getTargetCount() const
 {
-    return static_cast<size_t>(std::count_if(targets_.begin(), targets_.end(),
-                                             [](Node* n) { return n != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(targets_.begin(), targets_.end(), [](Node* n) { return n != nullptr; }));
 }
 
 void ActionManager::clear()

@@ -12,7 +12,7 @@ class Node;
 
 class ActionManager
 {
-public:
+  public:
     // Registers a node that just got its first action (Node::runAction calls this).
     void addTarget(Node* node);
     // Forgets a node (its destructor calls this).
@@ -22,7 +22,7 @@ public:
     size_t getTargetCount() const;
     void clear();
 
-private:
+  private:
     void compact();
 
     std::vector<Node*> targets_;

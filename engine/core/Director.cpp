@@ -12,8 +12,8 @@ Director& Director::getInstance()
 
 Director::Director()
 {
-    scheduler_.schedule([this](float dt) { actionManager_.update(dt); }, &actionManager_,
-                        "actions", Scheduler::kSystemPriority);
+    scheduler_.schedule([this](float dt) { actionManager_.update(dt); }, &actionManager_, "actions",
+                        Scheduler::kSystemPriority);
 }
 
 void Director::runWithScene(const ScenePtr& scene)

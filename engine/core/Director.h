@@ -22,7 +22,7 @@ class Renderer;
 
 class Director
 {
-public:
+  public:
     static Director& getInstance();
 
     Scheduler& getScheduler() { return scheduler_; }
@@ -72,7 +72,7 @@ public:
     // Ends the running scene and drops every schedule and action (tests; shutdown).
     void reset();
 
-private:
+  private:
     Director();
     void applyPendingScene();
 

@@ -7,7 +7,7 @@
 
 class Layer : public Node
 {
-public:
+  public:
     static std::shared_ptr<Layer> create();
     Layer();
 };

@@ -7,8 +7,8 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -382,9 +382,9 @@ DrawState Node::makeOwnState(const DrawState& parentState) const
 {
     DrawState state;
     state.transform = parentState.transform * getNodeToParentTransform();
-    state.color = Color3B(multiply(color_.r, parentState.color.r),
-                          multiply(color_.g, parentState.color.g),
-                          multiply(color_.b, parentState.color.b));
+    state.color =
+        Color3B(multiply(color_.r, parentState.color.r), multiply(color_.g, parentState.color.g),
+                multiply(color_.b, parentState.color.b));
     state.opacity = multiply(opacity_, parentState.opacity);
     return state;
 }
@@ -408,7 +408,8 @@ void Node::onEnter()
     running_ = true;
     std::vector<NodePtr> children = children_;
     for (auto& child : children) {
-        if (!child->running_) {
+        // A child removed by a sibling's onEnter stays out.
+        if (!child->running_ && child->parent_ == this) {
             child->onEnter();
         }
     }
@@ -549,8 +550,7 @@ void Node::schedule(std::function<void(float)> fn, const std::string& key, float
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key)
 {
     hasSchedules_ = true;
-    Director::getInstance().getScheduler().schedule(std::move(fn), this, key, 0, delay, 0, 0,
-                                                    this);
+    Director::getInstance().getScheduler().schedule(std::move(fn), this, key, 0, delay, 0, 0, this);
 }
 
 void Node::unschedule(const std::string& key)

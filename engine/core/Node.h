@@ -41,7 +41,7 @@ struct DrawState
 
 class Node : public std::enable_shared_from_this<Node>
 {
-public:
+  public:
     static std::shared_ptr<Node> create();
 
     Node();
@@ -58,7 +58,10 @@ public:
     void addChild(const NodePtr& child, int localZOrder, const std::string& name);
     // cleanup: also stop the child's actions and schedules (and those of its descendants).
     void removeChild(Node* child, bool cleanup = true);
-    void removeChild(const NodePtr& child, bool cleanup = true) { removeChild(child.get(), cleanup); }
+    void removeChild(const NodePtr& child, bool cleanup = true)
+    {
+        removeChild(child.get(), cleanup);
+    }
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
@@ -221,7 +224,7 @@ public:
     // Internal: actions of this node, in the order they were started.
     std::vector<ActionPtr> actions_;
 
-protected:
+  protected:
     // The state this node draws with, from what its parent passes down.
     DrawState makeOwnState(const DrawState& parentState) const;
     // What this node passes down to its children.
@@ -231,7 +234,7 @@ protected:
     uint8_t getInheritedOpacity() const;
     void markTransformDirty() { transformDirty_ = true; }
 
-private:
+  private:
     void insertChild(const NodePtr& child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
 

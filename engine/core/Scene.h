@@ -11,14 +11,14 @@
 
 class Scene : public Node
 {
-public:
+  public:
     static std::shared_ptr<Scene> create();
     Scene();
 
     void setOnEntryFinished(std::function<void()> fn) { onEntryFinished_ = std::move(fn); }
     void onEnterTransitionDidFinish() override;
 
-private:
+  private:
     std::function<void()> onEntryFinished_;
 };
 using ScenePtr = std::shared_ptr<Scene>;

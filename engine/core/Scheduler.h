@@ -18,7 +18,7 @@ class Node;
 
 class Scheduler
 {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static constexpr int kSystemPriority = INT_MIN;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
@@ -39,7 +39,7 @@ public:
     void clear();
     size_t getEntryCount() const;
 
-private:
+  private:
     struct Entry
     {
         Callback fn;

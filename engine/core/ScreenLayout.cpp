@@ -25,8 +25,8 @@ void ScreenLayout::update()
     float sx = static_cast<float>(pixelWidth_) / designSize_.width;
     float sy = static_cast<float>(pixelHeight_) / designSize_.height;
     scale_ = std::max(sx, sy);
-    visibleSize_ = Size(static_cast<float>(pixelWidth_) / scale_,
-                        static_cast<float>(pixelHeight_) / scale_);
+    visibleSize_ =
+        Size(static_cast<float>(pixelWidth_) / scale_, static_cast<float>(pixelHeight_) / scale_);
     visibleOrigin_ = Vec2((designSize_.width - visibleSize_.width) / 2,
                           (designSize_.height - visibleSize_.height) / 2);
     // px = (x - ox) * s;  py = H - (y - oy) * s

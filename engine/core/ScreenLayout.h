@@ -8,7 +8,7 @@
 
 class ScreenLayout
 {
-public:
+  public:
     ScreenLayout();
     // Recomputes the mapping; sizes below one pixel or unit count as one.
     void setDesignSize(const Size& designSize);
@@ -27,7 +27,7 @@ public:
     const Transform& getDesignToPixel() const { return designToPixel_; }
     Vec2 pixelToDesign(const Vec2& pixel) const;
 
-private:
+  private:
     void update();
 
     Size designSize_;

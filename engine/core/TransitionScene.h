@@ -11,7 +11,7 @@
 
 class TransitionScene : public Scene
 {
-public:
+  public:
     enum class Kind
     {
         SlideFromLeft,
@@ -43,7 +43,7 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const DrawState& parentState) override;
 
-private:
+  private:
     void finish();
 
     Kind kind_;

@@ -22,7 +22,7 @@ enum class KeyCode
 // The text input that has the keyboard (EditBox implements it).
 class TextInputTarget
 {
-public:
+  public:
     virtual ~TextInputTarget() = default;
     virtual void onTextInput(const std::string& utf8) = 0;
     // Text being composed by an input method, not yet committed ("" when none).
@@ -36,7 +36,7 @@ public:
 
 class KeyDispatcher
 {
-public:
+  public:
     using Listener = std::function<void(KeyCode)>;
 
     void addListener(Node* node, Listener listener);
@@ -53,7 +53,7 @@ public:
     void setTextInputHook(std::function<void(bool)> hook) { textInputHook_ = std::move(hook); }
     void reset();
 
-private:
+  private:
     struct Entry
     {
         Node* node;

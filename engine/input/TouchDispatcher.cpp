@@ -74,8 +74,7 @@ void TouchDispatcher::removeListeners(Node* node)
             e.listener->attached = false;
         }
     }
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), owned),
-                     listeners_.end());
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), owned), listeners_.end());
     for (auto& [id, active] : touches_) {
         auto& c = active.claimants;
         c.erase(std::remove_if(c.begin(), c.end(), owned), c.end());

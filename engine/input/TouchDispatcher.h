@@ -15,7 +15,7 @@ class Node;
 
 class TouchDispatcher
 {
-public:
+  public:
     void addListener(Node* node, const TouchListenerPtr& listener);
     void removeListener(const TouchListenerPtr& listener);
     void removeListeners(Node* node);
@@ -37,7 +37,7 @@ public:
     size_t getListenerCount() const { return listeners_.size(); }
     void reset();
 
-private:
+  private:
     struct Entry
     {
         Node* node;

@@ -16,8 +16,8 @@ struct Transform
     // this after other: first other, then this.
     constexpr Transform operator*(const Transform& o) const
     {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     // The inverse; identity when the transform is singular (a node scaled to zero).
     Transform inverse() const

@@ -1,8 +1,8 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
 #include <algorithm>
 #include <cctype>
+#include <curl/curl.h>
 
 #include "engine/core/Director.h"
 
@@ -140,8 +140,8 @@ void HttpClient::run()
                 response.status = status;
                 response.body = std::move(job->received);
             } else {
-                response.error = job->tooLarge ? "answer too large"
-                                               : curl_easy_strerror(msg->data.result);
+                response.error =
+                    job->tooLarge ? "answer too large" : curl_easy_strerror(msg->data.result);
             }
             curl_multi_remove_handle(multi, msg->easy_handle);
             curl_easy_cleanup(msg->easy_handle);

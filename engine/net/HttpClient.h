@@ -21,7 +21,7 @@
 
 class HttpClient
 {
-public:
+  public:
     static constexpr size_t kMaxResponseBytes = 16u << 20;
 
     static HttpClient& getInstance();
@@ -39,7 +39,7 @@ public:
     // Internal: one request on the worker thread.
     struct Job;
 
-private:
+  private:
     HttpClient();
     ~HttpClient() = default;
     void run();

@@ -4,7 +4,7 @@
 
 class Device
 {
-public:
+  public:
     // The device's preferred language as a lower-case ISO 639 code ("ja", "en"): the override
     // when one is set, else SDL's preferred locales, else $LC_ALL, $LC_MESSAGES, $LANG; "en"
     // when nothing says.

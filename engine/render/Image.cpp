@@ -48,9 +48,9 @@ bool Image::savePng(const std::string& path) const
     if (isEmpty()) {
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(data_.data()), width_, height_, 32, width_ * 4,
-        SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(data_.data()), width_, height_, 32,
+                                           width_ * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
         return false;
     }

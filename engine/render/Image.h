@@ -9,7 +9,7 @@
 
 class Image
 {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Color4B fill = Color4B(0, 0, 0, 0));
 
@@ -28,7 +28,7 @@ public:
     // An empty image when the file is missing or not a picture.
     static Image loadFile(const std::string& path);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> data_;

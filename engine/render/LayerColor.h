@@ -10,7 +10,7 @@
 
 class LayerColor : public Node
 {
-public:
+  public:
     static std::shared_ptr<LayerColor> create(const Color4B& color);
     static std::shared_ptr<LayerColor> create(const Color4B& color, float width, float height);
 
@@ -18,7 +18,7 @@ public:
     void setBlendMode(BlendMode blend) { blend_ = blend; }
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+  private:
     BlendMode blend_ = BlendMode::Alpha;
 };
 using LayerColorPtr = std::shared_ptr<LayerColor>;

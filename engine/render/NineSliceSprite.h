@@ -13,7 +13,7 @@
 
 class NineSliceSprite : public Node
 {
-public:
+  public:
     // Borders in pixels of the picture. Null when the file cannot be loaded.
     static std::shared_ptr<NineSliceSprite> create(const std::string& file, float left, float top,
                                                    float right, float bottom);
@@ -30,7 +30,7 @@ public:
     const TexturePtr& getTexture() const { return frame_.texture; }
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+  private:
     SpriteFrame frame_;
     float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     BlendMode blend_ = BlendMode::Alpha;

@@ -9,7 +9,7 @@
 
 class ProgressRadial : public Node
 {
-public:
+  public:
     // Sweeps over the frame's picture; null when the frame has no texture.
     static std::shared_ptr<ProgressRadial> create(const SpriteFrame& frame);
     // Sweeps over a plain rectangle of the given size in the node's colour.
@@ -23,7 +23,7 @@ public:
     bool isReverseDirection() const { return reverse_; }
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+  private:
     SpriteFrame frame_;
     float percentage_ = 0;
     bool reverse_ = false;

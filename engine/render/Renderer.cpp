@@ -90,9 +90,9 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height, Rende
     width = std::max(1, width);
     height = std::max(1, height);
     if (backend != RenderBackend::Software && ensureVideo()) {
-        SDL_Window* window = SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED,
-                                              SDL_WINDOWPOS_UNDEFINED, width, height,
-                                              SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        SDL_Window* window =
+            SDL_CreateWindow("offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                             height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         if (window) {
             if (SDL_Renderer* sdl = createAccelerated(window)) {
                 std::unique_ptr<Renderer> r(new Renderer());
@@ -113,8 +113,8 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height, Rende
             return nullptr;
         }
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         return nullptr;
     }
@@ -197,7 +197,7 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t ve
         uv_.push_back(vertices[i].uv.x);
         uv_.push_back(vertices[i].uv.y);
     }
-    Command cmd{texture,         blend,      clipStack_.back(),        zStack_.back(),
+    Command cmd{texture,         blend,      clipStack_.back(),         zStack_.back(),
                 indices_.size(), indexCount, static_cast<size_t>(base), vertexCount};
     for (size_t i = 0; i < indexCount; ++i) {
         indices_.push_back(base + indices[i]);
@@ -343,8 +343,8 @@ void Renderer::present()
 Image Renderer::readPixels()
 {
     Image image(pixelWidth_, pixelHeight_);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
-                             image.getData().data(), pixelWidth_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.getData().data(),
+                             pixelWidth_ * 4) != 0) {
         return Image();
     }
     return image;

@@ -30,7 +30,7 @@ enum class RenderBackend
 
 class Renderer
 {
-public:
+  public:
     // A renderer drawing into the window. Null when SDL cannot make one.
     static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, RenderBackend backend);
     // A renderer with no window on screen: software into a memory surface, or GL into a
@@ -69,7 +69,7 @@ public:
     Image readPixels();
     size_t getLastBatchCount() const { return lastBatches_; }
 
-private:
+  private:
     Renderer() = default;
     struct Command
     {
@@ -99,7 +99,7 @@ private:
     std::vector<float> uv_;
     std::vector<int> indices_;
     std::vector<Command> commands_;
-    std::vector<Rect> clips_;       // pixel rectangles; index 0 is "no clip"
+    std::vector<Rect> clips_; // pixel rectangles; index 0 is "no clip"
     std::vector<int> clipStack_;
     std::vector<float> batchXy_;
     std::vector<uint8_t> batchColors_;

@@ -23,9 +23,8 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(const TexturePtr& texture)
     if (!texture) {
         return nullptr;
     }
-    return createWithTexture(
-        texture, Rect(0, 0, static_cast<float>(texture->getWidth()),
-                      static_cast<float>(texture->getHeight())));
+    return createWithTexture(texture, Rect(0, 0, static_cast<float>(texture->getWidth()),
+                                           static_cast<float>(texture->getHeight())));
 }
 
 std::shared_ptr<Sprite> Sprite::createWithTexture(const TexturePtr& texture, const Rect& rect)

@@ -12,7 +12,7 @@
 
 class Sprite : public Node
 {
-public:
+  public:
     // Null when the file cannot be loaded (the caller decides what to show instead).
     static std::shared_ptr<Sprite> create(const std::string& file);
     // A rectangle of the file in its pixels (origin at the top-left corner).
@@ -44,7 +44,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-protected:
+  protected:
     TexturePtr texture_;
     Rect rect_;
     bool flipX_ = false;

@@ -15,7 +15,7 @@ struct SDL_Renderer;
 
 class Texture
 {
-public:
+  public:
     // Null when the file is missing or not a picture.
     static std::shared_ptr<Texture> createFromFile(const std::string& path);
     static std::shared_ptr<Texture> createFromImage(const Image& image);
@@ -32,7 +32,7 @@ public:
     // The GPU texture for this renderer (made on first use); null when it cannot be made.
     SDL_Texture* getHandle(SDL_Renderer* renderer, unsigned rendererId);
 
-private:
+  private:
     Texture() = default;
 
     SDL_Surface* surface_ = nullptr;

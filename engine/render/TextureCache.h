@@ -9,7 +9,7 @@
 
 class TextureCache
 {
-public:
+  public:
     static TextureCache& getInstance();
 
     // The texture of the file (loaded on first use); null when it cannot be loaded. Failed
@@ -22,7 +22,7 @@ public:
     void removeUnused();
     void clear();
 
-private:
+  private:
     TextureCache() = default;
     std::unordered_map<std::string, TexturePtr> textures_;
 };

@@ -12,7 +12,7 @@
 
 class BMFont
 {
-public:
+  public:
     struct Glyph
     {
         int x = 0, y = 0, width = 0, height = 0;
@@ -41,7 +41,7 @@ public:
     // Nearest-pixel filtering of the pages (pixel-art fonts).
     void setAliased(bool aliased);
 
-private:
+  private:
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, int> kerning_;
     std::vector<std::string> pageFiles_;

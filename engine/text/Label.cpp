@@ -108,6 +108,9 @@ Label::Label(BMFontPtr font) : font_(std::move(font))
 
 void Label::setString(const std::string& text)
 {
+    if (text == text_ && !quads_.empty()) {
+        return; // counters set every frame cost nothing while they do not change
+    }
     text_ = text;
     layout();
 }

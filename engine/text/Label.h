@@ -17,7 +17,7 @@
 
 class Label : public Node
 {
-public:
+  public:
     enum class Alignment
     {
         Left,
@@ -61,7 +61,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+  private:
     struct Quad
     {
         float x0, y0, x1, y1; // local design units

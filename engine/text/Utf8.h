@@ -7,7 +7,7 @@
 
 class Utf8
 {
-public:
+  public:
     static std::vector<uint32_t> decode(const std::string& text);
     static std::string encode(const std::vector<uint32_t>& codepoints);
     static void append(std::string& out, uint32_t codepoint);

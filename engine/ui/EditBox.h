@@ -18,7 +18,7 @@
 
 class EditBox : public Node, public TextInputTarget
 {
-public:
+  public:
     // Null when the font cannot be read.
     static std::shared_ptr<EditBox> create(const Size& size, const std::string& fntFile,
                                            float fontScale, const NodePtr& background = nullptr);
@@ -50,7 +50,7 @@ public:
     Rect getInputRect() const override { return getWorldBoundingBox(); }
     void onExit() override;
 
-private:
+  private:
     void refresh();
 
     LabelPtr label_;

@@ -13,7 +13,7 @@
 
 class Menu : public Node
 {
-public:
+  public:
     static std::shared_ptr<Menu> create();
     static std::shared_ptr<Menu> create(const std::vector<MenuItemPtr>& items);
 
@@ -25,7 +25,7 @@ public:
 
     void onExit() override;
 
-private:
+  private:
     bool onTouchBegan(const Touch& touch);
     void onTouchMoved(const Touch& touch);
     void onTouchEnded(const Touch& touch);

@@ -8,7 +8,7 @@
 
 class MenuItem : public Node
 {
-public:
+  public:
     using Callback = std::function<void(MenuItem*)>;
 
     MenuItem();
@@ -21,7 +21,7 @@ public:
     // Calls the callback (when enabled).
     virtual void activate();
 
-private:
+  private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;

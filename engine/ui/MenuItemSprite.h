@@ -8,7 +8,7 @@
 
 class MenuItemSprite : public MenuItem
 {
-public:
+  public:
     // Null when the normal image is null.
     static std::shared_ptr<MenuItemSprite> create(const NodePtr& normal, const NodePtr& selected,
                                                   const NodePtr& disabled, Callback callback);
@@ -29,7 +29,7 @@ public:
     void selected() override;
     void unselected() override;
 
-private:
+  private:
     void place(const NodePtr& image);
     void updateImages();
 

@@ -12,7 +12,7 @@ const char* const kInertiaKey = "scroll inertia";
 constexpr int kAnimationTag = 0x5c011;
 // Fraction of the speed kept after one second of gliding.
 constexpr double kFrictionPerSecond = 0.03;
-constexpr float kStopSpeed = 8; // units per second
+constexpr float kStopSpeed = 8;  // units per second
 constexpr float kWheelStep = 60; // units per wheel step
 
 } // namespace
@@ -220,8 +220,8 @@ void ScrollView::onTouchEnded(const Touch& touch)
     if (samples_.size() >= 2) {
         double span = samples_.back().time - samples_.front().time;
         if (span > 1e-6) {
-            velocity_ = (samples_.back().location - samples_.front().location) /
-                        static_cast<float>(span);
+            velocity_ =
+                (samples_.back().location - samples_.front().location) / static_cast<float>(span);
         }
     }
     if (direction_ == Direction::Vertical) {

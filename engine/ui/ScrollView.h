@@ -16,7 +16,7 @@
 
 class ScrollView : public Node
 {
-public:
+  public:
     enum class Direction
     {
         Vertical,
@@ -53,12 +53,12 @@ public:
     void setContentSize(const Size& size) override;
     void onExit() override;
 
-protected:
+  protected:
     virtual void onScrolled() {}
     // A touch that went down and up without becoming a drag.
     virtual void onTap(const Touch& touch) {}
 
-private:
+  private:
     bool onTouchBegan(const Touch& touch);
     void onTouchMoved(const Touch& touch);
     void onTouchEnded(const Touch& touch);

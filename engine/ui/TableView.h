@@ -15,15 +15,14 @@
 
 class TableView : public ScrollView
 {
-public:
+  public:
     enum class FillOrder
     {
         BottomUp,
         TopDown
     };
 
-    static std::shared_ptr<TableView> create(TableViewDataSource* dataSource,
-                                             const Size& viewSize);
+    static std::shared_ptr<TableView> create(TableViewDataSource* dataSource, const Size& viewSize);
     TableView(TableViewDataSource* dataSource, const Size& viewSize);
 
     void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
@@ -48,11 +47,11 @@ public:
     // Position of the cell's lower-left corner in the container.
     float getCellY(size_t idx) const;
 
-protected:
+  protected:
     void onScrolled() override;
     void onTap(const Touch& touch) override;
 
-private:
+  private:
     void layoutCells();
     void placeCell(const TableViewCellPtr& cell, size_t idx);
 

@@ -6,12 +6,12 @@
 
 class TableViewCell : public Node
 {
-public:
+  public:
     static std::shared_ptr<TableViewCell> create() { return std::make_shared<TableViewCell>(); }
     size_t getIdx() const { return idx_; }
     void setIdx(size_t idx) { idx_ = idx; }
 
-private:
+  private:
     size_t idx_ = 0;
 };
 using TableViewCellPtr = std::shared_ptr<TableViewCell>;

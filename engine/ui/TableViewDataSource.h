@@ -11,7 +11,7 @@ class TableView;
 
 class TableViewDataSource
 {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual size_t numberOfCells(TableView* table) = 0;
     virtual Size cellSizeForIndex(TableView* table, size_t idx) = 0;

@@ -8,7 +8,7 @@ class TableViewCell;
 
 class TableViewDelegate
 {
-public:
+  public:
     virtual ~TableViewDelegate() = default;
     virtual void onCellTouched(TableView* table, TableViewCell* cell, const Vec2& pointInCell) {}
 };

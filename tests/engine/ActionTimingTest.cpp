@@ -30,16 +30,15 @@ TEST_F(ActionTimingTest, CallFiresInTheFrameThatCrossesItsTime)
          [](auto f) { return Actions::sequence(Actions::delay(0.5), Actions::call(f)); }, 30},
         {"three delays of 0.1 do not drift",
          [](auto f) {
-             return Actions::sequence(Actions::delay(0.1), Actions::delay(0.1),
-                                      Actions::delay(0.1), Actions::call(f));
+             return Actions::sequence(Actions::delay(0.1), Actions::delay(0.1), Actions::delay(0.1),
+                                      Actions::call(f));
          },
          18},
         {"spawn ends with its longest member",
          [](auto f) {
-             return Actions::sequence(
-                 Actions::spawn(Actions::moveBy(0.2, Vec2(10, 0)), Actions::delay(1.0),
-                                Actions::fadeOut(0.5)),
-                 Actions::call(f));
+             return Actions::sequence(Actions::spawn(Actions::moveBy(0.2, Vec2(10, 0)),
+                                                     Actions::delay(1.0), Actions::fadeOut(0.5)),
+                                      Actions::call(f));
          },
          60},
         {"repeat 4 times a quarter second",
@@ -195,10 +194,11 @@ TEST_F(ActionTimingTest, ActionsStartedInACallbackBeginNextFrame)
     scene->addChild(node);
     int secondAt = -1;
     int frame = 0;
-    node->runAction(Actions::sequence(Actions::delay(0.1), Actions::call([&] {
-        node->runAction(Actions::sequence(Actions::delay(0.1),
-                                          Actions::call([&] { secondAt = frame; })));
-    })));
+    node->runAction(
+        Actions::sequence(Actions::delay(0.1), Actions::call([&] {
+                              node->runAction(Actions::sequence(
+                                  Actions::delay(0.1), Actions::call([&] { secondAt = frame; })));
+                          })));
     for (frame = 1; frame <= 40; ++frame) {
         step();
     }

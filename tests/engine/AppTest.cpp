@@ -42,9 +42,23 @@ TEST(AppConfigTest, ParsesEveryOptionAndReportsBadValues)
     }
     AppConfig config;
     std::string error;
-    const char* args[] = {"app", "--headless", "--frames", "10", "--fixed-dt", "0.02", "--seed",
-                          "42", "--screenshot", "out", "--screenshot-frames", "3,7",
-                          "--renderer", "gl", "--data-dir", "/tmp/d", "--extra"};
+    const char* args[] = {"app",
+                          "--headless",
+                          "--frames",
+                          "10",
+                          "--fixed-dt",
+                          "0.02",
+                          "--seed",
+                          "42",
+                          "--screenshot",
+                          "out",
+                          "--screenshot-frames",
+                          "3,7",
+                          "--renderer",
+                          "gl",
+                          "--data-dir",
+                          "/tmp/d",
+                          "--extra"};
     ASSERT_TRUE(AppConfig::parse(17, args, config, error));
     EXPECT_TRUE(config.headless);
     EXPECT_EQ(*config.frames, 10);

@@ -37,7 +37,7 @@ std::string writeWav(const std::string& path)
 
 class AudioTest : public EngineTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineTest::SetUp();

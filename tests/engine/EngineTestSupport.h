@@ -8,7 +8,7 @@
 
 class EngineTest : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override

@@ -21,7 +21,7 @@ namespace {
 // milliseconds with "slow", /hang never.
 class LoopbackServer
 {
-public:
+  public:
     LoopbackServer()
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -53,7 +53,7 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-private:
+  private:
     void acceptLoop()
     {
         while (!stop_) {
@@ -106,8 +106,9 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         }
-        std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                            " X\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body;
         ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(client);
     }
@@ -121,7 +122,7 @@ private:
 
 class HttpClientTest : public EngineTest
 {
-protected:
+  protected:
     // Steps frames (which drain the completions) until none are pending.
     bool drain(int maxMs = 5000)
     {

@@ -14,7 +14,7 @@ namespace {
 
 class InputTest : public EngineTest
 {
-protected:
+  protected:
     TouchDispatcher& touches() { return Director::getInstance().getTouchDispatcher(); }
     void tap(Vec2 p)
     {
@@ -147,7 +147,7 @@ TEST_F(InputTest, ACallbackThatReplacesTheSceneIsSafe)
 
 class ScrollInputTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();
@@ -224,7 +224,7 @@ TEST_F(ScrollInputTest, TheMouseWheelScrollsUnlessADialogCoversIt)
     view->setContentOffset(Vec2(0, -400));
     touches().mouseWheel(Vec2(250, 300), -1); // towards the player: show what is below
     EXPECT_EQ(view->getContentOffset().y, -340);
-    touches().mouseWheel(Vec2(50, 50), -1);   // not over the view
+    touches().mouseWheel(Vec2(50, 50), -1); // not over the view
     EXPECT_EQ(view->getContentOffset().y, -340);
     scene->addChild(blocker());
     touches().mouseWheel(Vec2(250, 300), -1);
@@ -233,7 +233,7 @@ TEST_F(ScrollInputTest, TheMouseWheelScrollsUnlessADialogCoversIt)
 
 class EditBoxTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();

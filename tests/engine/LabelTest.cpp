@@ -1,6 +1,6 @@
 // Bitmap fonts and labels: parsing, measuring, wrapping.
-#include "engine/text/BMFont.h"
 #include "engine/text/Label.h"
+#include "engine/text/BMFont.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/TestFont.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 class LabelTest : public EngineTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -58,15 +58,11 @@ struct WidthCase
 TEST_F(LabelTest, MeasuresWidthWithAdvancesKerningAndScale)
 {
     const WidthCase cases[] = {
-        {"A", 1, 10, 1},
-        {"AB", 1, 16, 1}, // 10 + 8 - 2
-        {"BA", 1, 18, 1},
-        {"A A", 2, 50, 1},
-        {"あああ", 1, 36, 1},
-        {"AB\nA", 1, 16, 2},
-        {"A?A", 1, 20, 1}, // unknown characters are skipped
-        {"", 1, 0, 0},
-        {"\xff\xfe", 1, 0, 0}, // malformed UTF-8: replacement marks, not in the font
+        {"A", 1, 10, 1},     {"AB", 1, 16, 1}, // 10 + 8 - 2
+        {"BA", 1, 18, 1},    {"A A", 2, 50, 1},     {"あああ", 1, 36, 1},
+        {"AB\nA", 1, 16, 2}, {"A?A", 1, 20, 1},     // unknown characters are skipped
+        {"", 1, 0, 0},       {"\xff\xfe", 1, 0, 0}, // malformed UTF-8: replacement marks, not in
+                                                    // the font
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -91,13 +87,13 @@ struct WrapCase
 TEST_F(LabelTest, WrapsAnywhereOrAtSpaces)
 {
     const WrapCase cases[] = {
-        {"ああああ", 30, Label::LineBreak::Anywhere, 2},   // 24 fits, 36 does not
-        {"ああああ", 23, Label::LineBreak::Anywhere, 4},   // one per line
-        {"ああああ", 5, Label::LineBreak::Anywhere, 4},    // never an empty line
-        {"AAA AAA", 40, Label::LineBreak::Words, 2},      // breaks at the space
-        {"AAA AAA", 40, Label::LineBreak::Anywhere, 2},   // 35 + 10 crosses 40
-        {"AAAAAAAA", 40, Label::LineBreak::Words, 2},     // no space: anywhere
-        {"A\n\nA", 100, Label::LineBreak::Anywhere, 3},   // empty line kept
+        {"ああああ", 30, Label::LineBreak::Anywhere, 2}, // 24 fits, 36 does not
+        {"ああああ", 23, Label::LineBreak::Anywhere, 4}, // one per line
+        {"ああああ", 5, Label::LineBreak::Anywhere, 4},  // never an empty line
+        {"AAA AAA", 40, Label::LineBreak::Words, 2},     // breaks at the space
+        {"AAA AAA", 40, Label::LineBreak::Anywhere, 2},  // 35 + 10 crosses 40
+        {"AAAAAAAA", 40, Label::LineBreak::Words, 2},    // no space: anywhere
+        {"A\n\nA", 100, Label::LineBreak::Anywhere, 3},  // empty line kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.wrap));

@@ -17,7 +17,7 @@ namespace {
 
 class RenderTest : public EngineTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -234,10 +234,10 @@ TEST_F(RenderTest, RadialProgressSweepsFromTwelveOClock)
 {
     // 100 x 100 at (100, 100): centre (150, 150).
     const RadialCase cases[] = {
-        {25, false, {180, 180}, {120, 180}},  // upper right quarter only
-        {25, true, {120, 180}, {180, 180}},   // reversed: upper left
-        {50, false, {180, 120}, {120, 120}},  // right half
-        {75, false, {120, 120}, {120, 180}},  // all but the upper left
+        {25, false, {180, 180}, {120, 180}}, // upper right quarter only
+        {25, true, {120, 180}, {180, 180}},  // reversed: upper left
+        {50, false, {180, 120}, {120, 120}}, // right half
+        {75, false, {120, 120}, {120, 180}}, // all but the upper left
         {100, false, {120, 180}, {99, 99}},
     };
     for (const auto& c : cases) {

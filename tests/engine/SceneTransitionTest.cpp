@@ -10,7 +10,7 @@ namespace {
 // Records its life-cycle calls.
 class RecordingScene : public Scene
 {
-public:
+  public:
     std::string log;
     void onEnter() override
     {

@@ -36,7 +36,7 @@ TEST_F(SchedulerTest, ChangesDuringAnUpdateTakeEffectSafely)
     s.schedule(
         [&](float) {
             if (++a == 1) {
-                s.unschedule(&ownerB, "b");                                // later this frame
+                s.unschedule(&ownerB, "b");                             // later this frame
                 s.schedule([&](float) { ++late; }, &ownerLate, "late"); // from the next frame
             }
         },

@@ -9,7 +9,7 @@ namespace {
 
 class Rows : public TableViewDataSource, public TableViewDelegate
 {
-public:
+  public:
     size_t count = 100;
     int built = 0;
     int reused = 0;
@@ -36,7 +36,7 @@ public:
 
 class TableViewTest : public EngineTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         EngineTest::SetUp();

@@ -52,8 +52,9 @@ std::string DemoFont::write(const std::string& dir)
         int x0 = static_cast<int>(i % kColumns) * kCell;
         int y0 = static_cast<int>(i / kColumns) * kCell;
         int advance = chars[i] < 128 ? 4 : kCell;
-        if (haveFont && FT_Load_Char(face, chars[i], FT_LOAD_RENDER | FT_LOAD_MONOCHROME |
-                                                         FT_LOAD_TARGET_MONO) == 0) {
+        if (haveFont &&
+            FT_Load_Char(face, chars[i],
+                         FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) == 0) {
             FT_GlyphSlot g = face->glyph;
             advance = static_cast<int>(g->advance.x >> 6);
             for (unsigned y = 0; y < g->bitmap.rows; ++y) {

@@ -5,7 +5,7 @@
 
 class DemoFont
 {
-public:
+  public:
     // Writes demo.fnt and its page into dir; returns the .fnt path.
     static std::string write(const std::string& dir);
 };

@@ -21,11 +21,11 @@ TexturePtr makeSheet()
     const Color4B body(240, 200, 120, 255), eye(30, 30, 30, 255);
     for (int f = 0; f < 3; ++f) {
         int x = f * 16;
-        sheet.fillRect(x + 4, 2, 8, 8, body);             // head
+        sheet.fillRect(x + 4, 2, 8, 8, body); // head
         sheet.fillRect(x + 6, 5, 1, 2, eye);
         sheet.fillRect(x + 9, 5, 1, 2, eye);
         sheet.fillRect(x + 5, 10, 6, 4, Color4B(200, 60, 60, 255)); // coat
-        sheet.fillRect(x + 5 + f, 14, 2, 2, eye);          // walking feet
+        sheet.fillRect(x + 5 + f, 14, 2, 2, eye);                   // walking feet
         sheet.fillRect(x + 10 - f, 14, 2, 2, eye);
     }
     for (int i = 0; i < 16; ++i) { // the star in the last cell

@@ -10,7 +10,7 @@
 
 class DemoScene : public Scene, public TableViewDataSource, public TableViewDelegate
 {
-public:
+  public:
     // Colours the self-check looks for.
     static constexpr Color3B kBackground{40, 44, 52};
     static constexpr Color3B kButton{70, 130, 220};
@@ -24,7 +24,7 @@ public:
     TableViewCellPtr cellAtIndex(TableView* table, size_t idx) override;
     void onCellTouched(TableView* table, TableViewCell* cell, const Vec2& point) override;
 
-private:
+  private:
     void build();
     LabelPtr makeLabel(const std::string& text, float scale);
 
