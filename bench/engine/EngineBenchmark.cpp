@@ -101,8 +101,8 @@ void BM_BuildAndReleaseTenThousandNodes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FrameGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenThousandActions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndReleaseTenThousandNodes)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 // sablecrest-engine-demo: shows what the engine draws and how it reacts, in a window or
-// headless (same options as the game). --self-check makes a headless run check its screenshot:
-// the background, the button and the list rows must be where they belong.
+// headless (same options as the game). --self-check makes a run check its screenshot: the
+// background, the button and the list rows must be where they belong.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
 #include "engine/core/Director.h"
+#include "engine/core/ScreenLayout.h"
 #include "engine/render/Image.h"
 #include "tools/engine_demo/DemoFont.h"
 #include "tools/engine_demo/DemoScene.h"
@@ -21,15 +22,22 @@ bool near(Color4B a, Color3B b)
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }
 
-// Looks at the headless screenshot (640 x 1136, design units = pixels, y down in the file).
+// Looks at the screenshot: probes in design units, mapped to its pixels the way the screen
+// layout maps them (headless: 640 x 1136, one pixel per unit; a window: scaled).
 int checkScreenshot(const std::string& path)
 {
     Image image = Image::loadFile(path);
-    if (image.getWidth() != 640 || image.getHeight() != 1136) {
-        std::fprintf(stderr, "self-check: no 640x1136 screenshot at %s\n", path.c_str());
+    if (image.isEmpty()) {
+        std::fprintf(stderr, "self-check: no screenshot at %s\n", path.c_str());
         return 1;
     }
-    auto at = [&](int x, int y) { return image.getPixel(x, 1135 - y); };
+    ScreenLayout layout;
+    layout.setPixelSize(image.getWidth(), image.getHeight());
+    auto at = [&](int x, int y) {
+        Vec2 p = layout.getDesignToPixel().apply(Vec2(static_cast<float>(x) + 0.5f,
+                                                      static_cast<float>(y) + 0.5f));
+        return image.getPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
     struct Probe
     {
         const char* what;
@@ -37,7 +45,7 @@ int checkScreenshot(const std::string& path)
         Color3B expected;
     };
     const Probe probes[] = {
-        {"background", 5, 600, DemoScene::kBackground},
+        {"background", 20, 600, DemoScene::kBackground},
         {"button", 200, 1136 - 430, DemoScene::kButton},
         {"top list row", 300, 60 + 420 - 40, DemoScene::kRow},
         {"bottom of the list", 300, 60 + 20, DemoScene::kRow},
@@ -80,7 +88,7 @@ int main(int argc, char** argv)
         return true;
     };
     int code = App::getInstance().run(config, handlers);
-    if (code == 0 && selfCheck && config.headless && !config.screenshot.empty()) {
+    if (code == 0 && selfCheck && !config.screenshot.empty()) {
         code = checkScreenshot(config.screenshot);
     }
     return code;
