@@ -10,9 +10,13 @@ size_t hashKey(std::string_view key)
     return std::hash<std::string_view>{}(key);
 }
 
+// The first byte settles most mismatches of equal length ("mainValue", "subEffect") before the
+// library compare.
 bool sameKey(const std::string& stored, std::string_view key)
 {
-    return stored.size() == key.size() && std::memcmp(stored.data(), key.data(), key.size()) == 0;
+    return stored.size() == key.size() &&
+           (key.empty() ||
+            (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
 }
 
 } // namespace

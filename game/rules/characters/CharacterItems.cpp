@@ -57,6 +57,12 @@ float CharacterItems::getItemEffectValue(const DataModelPtr& item, int n)
     return static_cast<float>(ItemDataStore::getItemEffectValue(item, n));
 }
 
+std::pair<float, float> CharacterItems::getItemEffectValuePair(const DataModelPtr& item, int first,
+                                                               int second)
+{
+    return ItemDataStore::getItemEffectValuePair(item, first, second);
+}
+
 bool CharacterItems::isItemEffectEnable(const DataModelPtr& item, int n)
 {
     return ItemDataStore::isItemEffectEnable(item, n);

@@ -3,6 +3,7 @@
 // is the one place where the character rules meet ItemDataStore.
 #include "game/data/DataModel.h"
 
+#include <utility>
 #include <vector>
 
 class CharacterItems
@@ -19,6 +20,8 @@ class CharacterItems
     static float getExpFind(const DataModelPtr& item);
     static int getFirstAttackBonus(const DataModelPtr& item);
     static float getItemEffectValue(const DataModelPtr& item, int n);
+    static std::pair<float, float> getItemEffectValuePair(const DataModelPtr& item, int first,
+                                                          int second);
     static bool isItemEffectEnable(const DataModelPtr& item, int n);
     static int getSubEffectType(const DataModelPtr& item);
     static float getSubEffectValue(const DataModelPtr& item);
