@@ -22,6 +22,70 @@ namespace {
 // names can be kept as views until their object is complete. Neither flag changes what is
 // accepted.
 constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseInsituFlag;
+// rapidjson's full-precision reader runs off its table of powers of ten on a number below one
+// whose leading fraction zeros and negative exponent together pass a few hundred
+// ("0.000…01e-300"), so a text holding such a number is read with normal precision instead.
+constexpr unsigned kSafeParseFlags = rapidjson::kParseInsituFlag;
+constexpr long kMaxFullPrecisionScale = 300;
+
+// True when the number starting at text[i] is one of those; i moves past it.
+bool isTinyFractionNumber(const std::string& text, size_t& i)
+{
+    auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (i < text.size() && text[i] == '-') {
+        ++i;
+    }
+    bool zeroInteger = i < text.size() && text[i] == '0';
+    while (digit(i)) {
+        ++i;
+    }
+    long scale = 0; // leading zeros of the fraction plus the negative exponent
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        bool leading = true;
+        while (digit(i)) {
+            leading = leading && text[i] == '0';
+            scale += leading ? 1 : 0;
+            ++i;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+            ++i;
+        }
+        long exponent = 0;
+        while (digit(i)) {
+            exponent = std::min<long>(exponent * 10 + (text[i] - '0'), 100000);
+            ++i;
+        }
+        scale += negative ? exponent : 0;
+    }
+    return zeroInteger && scale >= kMaxFullPrecisionScale;
+}
+
+bool hasTinyFraction(const std::string& text)
+{
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (inString) {
+            i += (c == '\\') ? 2 : 1;
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            if (isTinyFractionNumber(text, i)) {
+                return true;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
 
 // The text up to the first NUL byte, as a string value.
 DataValuePtr stringUpToNul(const char* text, size_t length)
@@ -283,7 +347,9 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     ModelBuilder builder;
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer.data());
-    if (reader.Parse<kParseFlags>(stream, builder).IsError()) {
+    bool failed = hasTinyFraction(text) ? reader.Parse<kSafeParseFlags>(stream, builder).IsError()
+                                        : reader.Parse<kParseFlags>(stream, builder).IsError();
+    if (failed) {
         return nullptr;
     }
     return builder.takeRoot();
