@@ -172,6 +172,46 @@ TEST(Generator, MakesEveryFileAFixtureMasterDataNames)
     fs::remove_all(base);
 }
 
+TEST(Generator, HostileMasterDataNeitherCrashesNorWritesOutsideTheResourceFolder)
+{
+    fs::path base = tempBase("hostile");
+    std::ofstream(base / "master.json") << R"({
+      "CharacterData": {"ImageData": {
+        "far": {"img": "far.png", "offx": 2000000000, "offy": 5, "type": 1},
+        "neg": {"img": "neg.png", "offx": -72, "offy": "x", "type": 1},
+        "esc": {"img": "../../escaped.png", "offx": 0, "offy": 0, "type": 1},
+        "num": {"img": 42, "type": "1"}}},
+      "Resources": {"BGM": {"menu": {"file": "/tmp/abs.wav"}, "odd": 7},
+                    "SE": {"x": {"file": "ok.wav", "file2": "a/../../b.wav"}},
+                    "icon": {"huge": {"type": 1, "file": "huge.png", "x": 0, "y": 0,
+                                      "w": 99999999, "h": 99999999}}},
+      "ItemData": {"weapon": {"1": {"image": "w.png", "rarity": 99, "type": -4, "category": 1e300}}}
+    })";
+    GeneratorOptions o;
+    o.resDir = (base / "res").string();
+    o.assetsDir = SABLECREST_ASSETS_SRC;
+    o.masterJson = (base / "master.json").string();
+    GeneratorReport report = runGenerator(o);
+    EXPECT_TRUE(report.masterLoaded);
+    EXPECT_GT(report.failures, 0) << "the refused names are reported";
+    EXPECT_FALSE(fs::exists(base / "escaped.png"));
+    EXPECT_FALSE(fs::exists(base.parent_path() / "escaped.png"));
+    EXPECT_FALSE(fs::exists(base / "b.wav"));
+    EXPECT_TRUE(fs::exists(o.resDir + "/se/ok.wav"));
+    EXPECT_TRUE(fs::exists(o.resDir + "/icon/w.png"));
+    auto huge = decodeImage(o.resDir + "/icon/huge.png");
+    ASSERT_TRUE(huge.has_value());
+    EXPECT_LE(huge->width(), 4096);
+    EXPECT_FALSE(fs::exists(o.resDir + "/char/far.png")) << "no block to draw, no sheet";
+    // A document that is not JSON gives the fixed sets only.
+    std::ofstream(base / "master.json", std::ios::trunc) << "{ not json";
+    o.resDir = (base / "res2").string();
+    report = runGenerator(o);
+    EXPECT_FALSE(report.masterLoaded);
+    EXPECT_EQ(report.failures, 0);
+    fs::remove_all(base);
+}
+
 TEST(Generator, TwoRunsGiveTheSameBytesAndAnUnchangedInputIsNotRedone)
 {
     fs::path base = tempBase("twice");

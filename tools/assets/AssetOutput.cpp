@@ -17,6 +17,37 @@ AssetOutput::AssetOutput(std::string resDir, uint32_t seed) : resDir_(std::move(
 {
 }
 
+bool isSafeRelativePath(const std::string& rel)
+{
+    if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos ||
+        rel.find(':') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= rel.size()) {
+        size_t end = rel.find('/', start);
+        std::string part = rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool AssetOutput::refuse(const std::string& rel)
+{
+    if (isSafeRelativePath(rel)) {
+        return false;
+    }
+    std::fprintf(stderr, "sablecrest-assets: refusing the file name \"%s\"\n", rel.c_str());
+    ++failures_;
+    return true;
+}
+
 bool AssetOutput::claim(const std::string& rel, bool ok)
 {
     if (!ok) {
@@ -30,6 +61,9 @@ bool AssetOutput::claim(const std::string& rel, bool ok)
 
 bool AssetOutput::png(const std::string& rel, const Image& image, const std::string& family)
 {
+    if (refuse(rel)) {
+        return false;
+    }
     if (has(rel)) {
         return true;
     }
@@ -41,6 +75,9 @@ bool AssetOutput::png(const std::string& rel, const Image& image, const std::str
 
 bool AssetOutput::jpeg(const std::string& rel, const Image& image, const std::string& family)
 {
+    if (refuse(rel)) {
+        return false;
+    }
     if (has(rel)) {
         return true;
     }
@@ -52,6 +89,9 @@ bool AssetOutput::jpeg(const std::string& rel, const Image& image, const std::st
 
 bool AssetOutput::wav(const std::string& rel, const std::vector<float>& samples, int rate)
 {
+    if (refuse(rel)) {
+        return false;
+    }
     if (has(rel)) {
         return true;
     }
@@ -60,6 +100,9 @@ bool AssetOutput::wav(const std::string& rel, const std::vector<float>& samples,
 
 bool AssetOutput::text(const std::string& rel, const std::string& content)
 {
+    if (refuse(rel)) {
+        return false;
+    }
     if (has(rel)) {
         return true;
     }

@@ -17,7 +17,8 @@ public:
 
     // Paths are relative to the resource folder ("char/char_m01.png"). Each returns false when the
     // file could not be written; the failure is also counted. A path already written is skipped
-    // (returns true), so the first generator to claim a name wins.
+    // (returns true), so the first generator to claim a name wins. A name that could leave the
+    // resource folder (absolute, "..", empty parts) is refused and counted as a failure.
     bool png(const std::string& rel, const Image& image, const std::string& family);
     bool jpeg(const std::string& rel, const Image& image, const std::string& family);
     bool wav(const std::string& rel, const std::vector<float>& samples, int rate);
@@ -38,6 +39,7 @@ public:
     }
 
 private:
+    bool refuse(const std::string& rel);
     bool claim(const std::string& rel, bool ok);
 
     std::string resDir_;
@@ -46,6 +48,9 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, Image>>> families_;
     int failures_ = 0;
 };
+
+// True for "a/b.png"; false for absolute paths, "..", "." or empty parts, backslashes, colons.
+bool isSafeRelativePath(const std::string& rel);
 
 // 64-bit FNV-1a, used for seeds and for the input stamp.
 uint64_t fnv1a(const std::string& bytes, uint64_t hash = 1469598103934665603ull);

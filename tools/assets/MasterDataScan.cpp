@@ -1,5 +1,6 @@
 #include "tools/assets/MasterDataScan.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,9 @@
 
 namespace {
 using Value = rapidjson::Value;
+
+// Sheets never grow beyond this many pixels, whatever offsets the document holds.
+constexpr int kMaxOffset = 4096;
 
 bool endsWith(const std::string& s, const std::string& suffix)
 {
@@ -38,10 +42,12 @@ int intMember(const Value& obj, const char* key)
         return it->value.GetInt();
     }
     if (it->value.IsNumber()) {
-        return static_cast<int>(it->value.GetDouble());
+        double d = it->value.GetDouble();
+        return d > 1e9 || d < -1e9 ? -1 : static_cast<int>(d);
     }
     if (it->value.IsString()) {
-        return std::atoi(it->value.GetString());
+        long v = std::strtol(it->value.GetString(), nullptr, 10);
+        return v > 1000000000L || v < -1000000000L ? -1 : static_cast<int>(v);
     }
     return 0;
 }
@@ -79,6 +85,9 @@ void scanImages(const Value& images, MasterDataResources& r)
             continue;
         }
         SheetSlot slot{m.name.GetString(), intMember(m.value, "offx"), intMember(m.value, "offy")};
+        if (slot.offx < 0 || slot.offy < 0 || slot.offx > kMaxOffset || slot.offy > kMaxOffset) {
+            continue; // a block outside any sensible sheet: nothing to draw
+        }
         switch (intMember(m.value, "type")) {
         case 0:
             r.sampleChips.insert(img);
@@ -126,6 +135,11 @@ void scanResources(const Value& res, MasterDataResources& r)
             }
             IconCut cut{m.name.GetString(), intMember(m.value, "type"), intMember(m.value, "x"),
                         intMember(m.value, "y"), intMember(m.value, "w"), intMember(m.value, "h")};
+            if (cut.x < 0 || cut.y < 0 || cut.w < 0 || cut.h < 0 || cut.x + cut.w > kMaxOffset ||
+                cut.y + cut.h > kMaxOffset) {
+                cut.type = 2; // an impossible rectangle: the whole picture instead
+                cut.x = cut.y = cut.w = cut.h = 0;
+            }
             r.icons[file].push_back(cut);
         }
     }

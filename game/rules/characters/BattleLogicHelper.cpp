@@ -1,5 +1,6 @@
 #include "game/rules/characters/BattleLogicHelper.h"
 
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/StatMath.h"
@@ -17,7 +18,7 @@ bool BattleLogicHelper::judgeBuff(const DataModelPtr& actor, const DataModelPtr&
     if (buff->getInt("type") == 10 && CharUtil::isBoss(target)) {
         return false;
     }
-    return StatMath::randomChallenge(StatMath::truncate(rate * 100.0f), 10000);
+    return BaseUtility::randomChallenge(StatMath::truncate(rate * 100.0f), 10000);
 }
 
 float BattleLogicHelper::getBuffValue(const DataModelPtr& c, const DataModelPtr& buff)

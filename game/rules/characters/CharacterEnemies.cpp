@@ -3,6 +3,7 @@
 #include "game/rules/characters/CharacterDataStore.h"
 
 #include "engine/base/Random.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/StatMath.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
@@ -264,7 +265,7 @@ std::vector<DataModelPtr> CharacterDataStore::createEnemys(int level, int highes
     Random& random = Random::getInstance();
     int eliteSlot = -1;
     if (eliteAllowed == 1 &&
-        StatMath::randomChallenge(StatMath::truncate(balance("ELITE_ENCOUNT_RATE")), 10000)) {
+        BaseUtility::randomChallenge(StatMath::truncate(balance("ELITE_ENCOUNT_RATE")), 10000)) {
         eliteSlot = random.nextInt(0, count - 1);
     }
     int retries = 99;

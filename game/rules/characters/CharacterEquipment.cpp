@@ -1,6 +1,7 @@
 // Equipment slots, equipping, the strongest-equipment command and the detail view's lines.
 #include "game/rules/characters/CharacterDataStore.h"
 
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
 #include "game/state/GameContext.h"
@@ -31,16 +32,6 @@ std::string formatInt(const char* pattern, const std::string& label, int value)
     char line[256];
     std::snprintf(line, sizeof line, pattern, label.c_str(), value);
     return line;
-}
-
-std::string replaceAll(std::string source, const std::string& from, const std::string& to)
-{
-    size_t position = source.find(from);
-    while (position != std::string::npos) {
-        source.replace(position, from.size(), to);
-        position = source.find(from, position + to.size());
-    }
-    return source;
 }
 
 // The strongest candidate of one slot type (see setSaikyoEquipment), or null.
@@ -176,7 +167,7 @@ std::vector<std::string> CharacterDataStore::getHeroDetailText(const DataModelPt
         char value[64];
         std::snprintf(value, sizeof value, "%.1f",
                       static_cast<double>(getResistElement(c, kElements[i])));
-        lines.push_back(replaceAll(label, "$VALUE.1$", value));
+        lines.push_back(BaseUtility::replace(label, "$VALUE.1$", value));
     }
     return lines;
 }

@@ -2,7 +2,7 @@
 // empty places of a small party.
 #include "game/rules/characters/CharacterDataStore.h"
 
-#include "engine/base/Random.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
@@ -12,23 +12,6 @@
 namespace {
 
 constexpr const char* kPriest = "priest";
-
-// Two random positions swapped 2 x n times (the game's shuffle).
-void shuffle(std::vector<DataModelPtr>& list)
-{
-    int n = static_cast<int>(list.size());
-    if (n < 2) {
-        return;
-    }
-    Random& random = Random::getInstance();
-    for (int i = 0; i < 2 * n; ++i) {
-        int a = random.nextInt(0, n - 1);
-        int b = random.nextInt(0, n - 1);
-        if (a != b) {
-            std::swap(list[static_cast<size_t>(a)], list[static_cast<size_t>(b)]);
-        }
-    }
-}
 
 bool partyHasPriest()
 {
@@ -60,7 +43,7 @@ std::vector<DataModelPtr> supporterOrder()
         });
     }
     bool havePriest = partyHasPriest();
-    shuffle(others);
+    BaseUtility::shuffle(others);
     if (!havePriest && priest) {
         others.insert(others.begin(), priest);
     }

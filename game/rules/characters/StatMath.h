@@ -37,8 +37,5 @@ class StatMath
         return static_cast<int32_t>(sum);
     }
 
-    // true when a uniform integer in [1, range] is below chance (a chance roll).
-    static bool randomChallenge(int chance, int range);
-
     static std::string decimal(int value) { return std::to_string(value); }
 };
