@@ -17,8 +17,8 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
     bool bones = L.has("bones");
     int bob = step == 1 ? 0 : 1;         // the body dips on the strides
     int stride = step == 0 ? -1 : step == 2 ? 1 : 0;
-    int wide = big ? 1 : 0;
-    int top = 4 + bob - (big ? 1 : 0);   // top of the head
+    int wide = big ? 2 : 0;             // bosses are broader and stand taller
+    int top = 4 + bob - (big ? 2 : 0);   // top of the head
     int torsoY = top + 11;
     Rgba body = L.main, trim = L.second, skin = L.skin;
 
@@ -58,7 +58,7 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
     }
 
     // Legs.
-    int legTop = torsoY + 8;
+    int legTop = torsoY + (big ? 9 : 8);
     int legLen = 30 - legTop;
     Rgba legC = bones ? skin : (L.has("armor") ? trim : dark(body));
     if (!robe) {
@@ -91,7 +91,7 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
         }
         im.fillRect(tx + tw / 2 - 1, torsoY, 2, 30 - torsoY, trim);
     } else {
-        im.fillRect(tx, torsoY, tw, 9, body);
+        im.fillRect(tx, torsoY, tw, big ? 10 : 9, body);
         im.fillRect(tx, torsoY + 6, tw, 1, dark(trim));
         if (L.has("armor")) {
             im.fillRect(tx, torsoY, tw, 2, light(trim));
