@@ -151,6 +151,31 @@ TEST(DataSerializerParse, RepeatedNameEndsAtLastPosition)
     EXPECT_EQ(model->allKeys(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(DataSerializerParse, RepeatedNamesInLargeObjects)
+{
+    // Large enough for the hashed index: the repeats land before and after it is built.
+    std::string text = "{";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    }
+    text += R"("k3":-3,"k30":-30,"k3":null,"k39":-39})";
+    DataModelPtr model = DataSerializer::parseJson(text);
+    ASSERT_NE(model, nullptr);
+    for (int i = 0; i < 39; ++i) {
+        if (i != 3 && i != 30) {
+            expected.push_back("k" + std::to_string(i));
+        }
+    }
+    expected.insert(expected.end(), {"k3", "k30", "k39"});
+    EXPECT_EQ(model->allKeys(), expected);
+    EXPECT_EQ(model->getInt("k3"), -3);
+    EXPECT_EQ(model->getInt("k30"), -30);
+    EXPECT_EQ(model->getInt("k39"), -39);
+    EXPECT_EQ(model->getInt("k38"), 38);
+    EXPECT_EQ(model->count(), 40);
+}
+
 TEST(DataSerializerParse, RejectedTexts)
 {
     const char* texts[] = {
