@@ -26,8 +26,8 @@ class RenderTest : public EngineTest
         // SABLECREST_TEST_RENDERER=gl runs the same checks on the GL renderer by hand; the
         // default is the software renderer, whose pixels are the same everywhere.
         const char* choice = std::getenv("SABLECREST_TEST_RENDERER");
-        RenderBackend backend = choice && std::string(choice) == "gl" ? RenderBackend::OpenGL
-                                                                      : RenderBackend::Software;
+        RenderBackend backend =
+            choice && std::string(choice) == "gl" ? RenderBackend::OpenGL : RenderBackend::Software;
         renderer = Renderer::createOffscreen(640, 1136, backend);
         ASSERT_NE(renderer, nullptr);
         renderer->setLayout(&Director::getInstance().getScreenLayout());
@@ -291,6 +291,36 @@ TEST_F(RenderTest, RenderTexturesCaptureANodeAndShowItAsASprite)
     EXPECT_EQ(at(image, 110, 105), Color4B(255, 0, 0, 255));
     EXPECT_EQ(at(image, 110, 130), Color4B(0, 0, 0, 255));
     EXPECT_EQ(RenderTexture::create(0, 5), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct AlignCase
+{
+    Label::Alignment alignment;
+    int glyphLeft; // where 'A' (8 wide, advance 10) starts inside a 100-unit line
+};
+
+TEST_F(RenderTest, LabelsAlignEachLineInsideTheirWrapWidth)
+{
+    std::string fnt = writeTestFont(testTempDir("align_font"));
+    const AlignCase cases[] = {
+        {Label::Alignment::Left, 0}, {Label::Alignment::Center, 45}, {Label::Alignment::Right, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyphLeft);
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+        auto label = Label::createWithBMFont(fnt, "A", c.alignment, 100);
+        label->getFont()->setAliased(true);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(200, 200);
+        scene->addChild(label);
+        Image image = frame();
+        EXPECT_EQ(at(image, 200 + c.glyphLeft + 1, 205), Color4B(255, 255, 255, 255));
+        EXPECT_EQ(at(image, 200 + c.glyphLeft - 2, 205), Color4B(0, 0, 0, 255));
+    }
 }
 
 } // namespace
