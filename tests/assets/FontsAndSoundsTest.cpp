@@ -140,3 +140,25 @@ TEST(Sounds, EveryMusicTrackLoopsForAtLeastThirtySeconds)
     }
 }
 } // namespace
+
+namespace {
+TEST(GlyphTemplates, ReadWellFormedGlyphsAndSkipBrokenOnes)
+{
+    const std::string text = "# a comment with . and #\n"
+                             "1\n.#\n##\n.#\n"   // fine: 2 x 3
+                             "2\n###\n#\n###\n"  // rows of unequal width: skipped
+                             "3\n"               // no rows: skipped
+                             "★\n#.#\n.#.\n"     // a multi-byte character is fine
+                             "\r\n4\r\n#####\r\n"; // Windows line ends, a full-ink row
+    auto glyphs = readGlyphTemplates(text);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].first, U'1');
+    EXPECT_EQ(glyphs[0].second.width(), 2);
+    EXPECT_EQ(glyphs[0].second.height(), 3);
+    EXPECT_EQ(glyphs[0].second.get(0, 0).a, 0);
+    EXPECT_EQ(glyphs[0].second.get(1, 0).a, 255);
+    EXPECT_EQ(glyphs[1].first, U'★');
+    EXPECT_EQ(glyphs[2].first, U'4');
+    EXPECT_EQ(glyphs[2].second.width(), 5);
+}
+} // namespace

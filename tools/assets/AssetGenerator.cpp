@@ -96,9 +96,10 @@ int generateFonts(const GeneratorOptions& o, const MasterDataResources& md, Asse
     // The pixel fonts use the face's own 8-pixel bitmaps, crisp, inside lines of 12 and 10
     // pixels; the smooth font is drawn at its base size.
     FontSpec specs[3] = {
-        {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false},
-        {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false},
-        {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true},
+        {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false, ""},
+        {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false,
+         o.assetsDir + "/fonts/pixelm10_digits.txt"},
+        {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true, ""},
     };
     int failures = 0;
     for (const FontSpec& spec : specs) {

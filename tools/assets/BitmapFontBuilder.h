@@ -19,7 +19,13 @@ struct FontSpec
     int lineHeight = 12;      // the font's base size as the labels scale it
     int topPadding = 0;       // empty rows above the ascender inside a line
     bool smooth = false;      // antialiased (true) or one-bit pixels (false)
+    std::string glyphTemplates; // optional text file of pixel glyphs that replace the face's
 };
+
+// Glyphs written as text: a line holding the character, then rows of '#' and '.'; lines that
+// start with "# " are comments. Malformed entries (no rows, rows of unequal width) are skipped.
+// The characters '#' and '.' cannot be given: their lines read as rows.
+std::vector<std::pair<char32_t, Image>> readGlyphTemplates(const std::string& text);
 
 // Every code point of the face's character map (for the pixel face this is JIS X 0208 plus ASCII).
 std::set<char32_t> fontCharacters(const std::string& fontFile, int faceIndex);
