@@ -385,14 +385,14 @@ void spider(Image& im, const CharacterLook& L, int facing, int step)
 {
     int sw = step - 1;
     float s = L.has("big") ? 1.2f : 1.0f;
-    Rgba legs = dark(L.main);
+    Rgba legs = mix(L.main, L.second, 0.5f); // lighter than the body so the legs show
     for (int i = 0; i < 4; ++i) {
         int y = 18 + i * 2;
         int lift = (i % 2 ? sw : -sw);
-        im.line(10, y, 3, y - 4 + lift, legs);
-        im.line(3, y - 4 + lift, 1, 29 - i, legs);
-        im.line(13, y, 20, y - 4 - lift, legs);
-        im.line(20, y - 4 - lift, 22, 29 - i, legs);
+        im.thickLine(10, y, 3, y - 4 + lift, 1.5f, legs);
+        im.thickLine(3, y - 4 + lift, 1, 29 - i, 1.5f, legs);
+        im.thickLine(13, y, 20, y - 4 - lift, 1.5f, legs);
+        im.thickLine(20, y - 4 - lift, 22, 29 - i, 1.5f, legs);
     }
     im.fillEllipse(12, 17, 8 * s, 7 * s, L.main);
     im.fillEllipse(12, 14, 4 * s, 3 * s, L.second);
