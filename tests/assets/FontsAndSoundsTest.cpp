@@ -72,7 +72,8 @@ TEST_P(BitmapFonts, ParseAndHoldAsciiKanaKanjiAndTheGameSymbols)
             << "glyph " << static_cast<unsigned>(id) << " lies outside the page";
     }
     std::string required = "ABCXYZabcxyz0123456789!?%+-/:()";
-    required += "あいうえおかきくけこんアイウエオカキクケコンー★　様勇者剣盾魔法回復一時停止中！？「」";
+    required +=
+        "あいうえおかきくけこんアイウエオカキクケコンー★　様勇者剣盾魔法回復一時停止中！？「」";
     for (char32_t c : decodeUtf8(required)) {
         EXPECT_TRUE(f.chars.count(c)) << "missing U+" << std::hex << static_cast<unsigned>(c);
     }
@@ -110,8 +111,8 @@ TEST(BitmapFonts, HoldEveryCharacterOfTheMasterData)
         ParsedFont f = parseFnt(slurp(resPath(std::string("basesystem/bmfont/") + name + ".fnt")));
         for (char32_t c : md.characters) {
             if (c >= 0x20) {
-                EXPECT_TRUE(f.chars.count(c)) << name << " lacks U+" << std::hex
-                                              << static_cast<unsigned>(c);
+                EXPECT_TRUE(f.chars.count(c))
+                    << name << " lacks U+" << std::hex << static_cast<unsigned>(c);
             }
         }
     }
@@ -145,10 +146,10 @@ namespace {
 TEST(GlyphTemplates, ReadWellFormedGlyphsAndSkipBrokenOnes)
 {
     const std::string text = "# a comment with . and #\n"
-                             "1\n.#\n##\n.#\n"   // fine: 2 x 3
-                             "2\n###\n#\n###\n"  // rows of unequal width: skipped
-                             "3\n"               // no rows: skipped
-                             "★\n#.#\n.#.\n"     // a multi-byte character is fine
+                             "1\n.#\n##\n.#\n"     // fine: 2 x 3
+                             "2\n###\n#\n###\n"    // rows of unequal width: skipped
+                             "3\n"                 // no rows: skipped
+                             "★\n#.#\n.#.\n"       // a multi-byte character is fine
                              "\r\n4\r\n#####\r\n"; // Windows line ends, a full-ink row
     auto glyphs = readGlyphTemplates(text);
     ASSERT_EQ(glyphs.size(), 3u);

@@ -9,11 +9,11 @@
 #include "tools/assets/BitmapFontBuilder.h"
 #include "tools/assets/ContactSheet.h"
 #include "tools/assets/FileWriters.h"
+#include "tools/assets/FixedSets.h"
 #include "tools/assets/MasterDataScan.h"
 #include "tools/assets/MusicSynth.h"
 #include "tools/assets/SoundSynth.h"
 #include "tools/assets/WindowSets.h"
-#include "tools/assets/FixedSets.h"
 
 namespace fs = std::filesystem;
 
@@ -144,7 +144,8 @@ void writeContactSheets(const GeneratorOptions& o, const AssetOutput& out,
     for (const auto& [family, images] : out.families()) {
         // Character sheets are shown twice their size so single pixels can be judged.
         int minSide = family == "characters" ? 512 : 64;
-        writePng(o.contactDir + "/" + family + ".png", ContactSheet::compose(images, 2048, minSide));
+        writePng(o.contactDir + "/" + family + ".png",
+                 ContactSheet::compose(images, 2048, minSide));
     }
     if (!fontSamples.empty()) {
         writePng(o.contactDir + "/fonts.png", ContactSheet::stack(fontSamples));

@@ -12,7 +12,7 @@
 namespace {
 class FreeTypeFace
 {
-public:
+  public:
     FreeTypeFace(FT_Library lib, const std::string& file, int index)
     {
         if (!file.empty() && FT_New_Face(lib, file.c_str(), index, &face_) != 0) {
@@ -29,13 +29,13 @@ public:
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
     FT_Face get() const { return face_; }
 
-private:
+  private:
     FT_Face face_ = nullptr;
 };
 
 class FreeTypeLibrary
 {
-public:
+  public:
     FreeTypeLibrary()
     {
         if (FT_Init_FreeType(&lib_) != 0) {
@@ -50,7 +50,7 @@ public:
     }
     FT_Library get() const { return lib_; }
 
-private:
+  private:
     FT_Library lib_ = nullptr;
 };
 
@@ -148,7 +148,8 @@ std::vector<std::pair<char32_t, Image>> readGlyphTemplates(const std::string& te
             for (size_t k = i + 1; k < j; ++k) {
                 for (size_t x = 0; x < lines[k].size(); ++x) {
                     if (lines[k][x] == '#') {
-                        img.set(static_cast<int>(x), static_cast<int>(k - i - 1), {255, 255, 255, 255});
+                        img.set(static_cast<int>(x), static_cast<int>(k - i - 1),
+                                {255, 255, 255, 255});
                     }
                 }
             }
@@ -315,7 +316,8 @@ Image BitmapFontBuilder::sample(const std::string& utf8, Rgba color) const
             for (int xx = 0; xx < g.bitmap.width(); ++xx) {
                 Rgba p = g.bitmap.get(xx, yy);
                 if (p.a) {
-                    img.blend(x + g.xoffset + xx, g.yoffset + yy, withAlpha(color, p.a * color.a / 255));
+                    img.blend(x + g.xoffset + xx, g.yoffset + yy,
+                              withAlpha(color, p.a * color.a / 255));
                 }
             }
         }
