@@ -102,8 +102,8 @@ TEST_F(Generation, RarityAndTypeRollsOnBothSidesOfEachThreshold)
         int table, roll, rarity;
     };
     const RarityCase rarityCases[] = {
-        {0, 1, 3},    {0, 1000, 3}, {0, 1001, 2}, {0, 1500, 2},    {0, 1501, 1},
-        {0, 3000, 1}, {0, 3001, 0}, {1, 2000, 3}, {1, 2001, 2},    {1, 5001, 1},
+        {0, 1, 3},    {0, 1000, 3}, {0, 1001, 2}, {0, 1500, 2},  {0, 1501, 1},
+        {0, 3000, 1}, {0, 3001, 0}, {1, 2000, 3}, {1, 2001, 2},  {1, 5001, 1},
         {1, 8000, 1}, {1, 8001, 0}, {2, 1000, 3}, {2, 10000, 0},
     };
     for (const RarityCase& c : rarityCases) {
@@ -297,13 +297,11 @@ TEST_F(Generation, EffectValueStretchesTheMaximumByRarity)
         int rarity;
         float low, high;
     };
+    // The last two: a maximum stretched to exactly the minimum (2 x 1.5), and one below it,
+    // both give a range of one above the minimum.
     const Case cases[] = {
-        {20, 5, 0, 5, 20},
-        {20, 5, 3, 5, 30},
-        {20, 5, 1, 5, 22},
-        {20, 5, 9, 5, 20},
-        {2, 3, 3, 3, 4}, // stretched to exactly the minimum (2 x 1.5): one above it
-        {2, 3, 0, 3, 4}, // a maximum below the minimum
+        {20, 5, 0, 5, 20}, {20, 5, 3, 5, 30}, {20, 5, 1, 5, 22},
+        {20, 5, 9, 5, 20}, {2, 3, 3, 3, 4},   {2, 3, 0, 3, 4},
     };
     for (const Case& c : cases) {
         float seenMax = c.low;
@@ -350,6 +348,13 @@ TEST_F(Generation, EffectPoolsAndSets)
     EXPECT_EQ(ItemDataStore::getItemEffectSet(-5, 6), (std::vector<int>{1, 5, 5, 2}));
     EXPECT_TRUE(ItemDataStore::getItemEffectSet(-6, 0).empty());
     EXPECT_TRUE(ItemDataStore::getItemEffectSet(-40, 0).empty());
+    // Taken in the order ef1 .. ef20 whatever order the set lists them in; other keys count for
+    // nothing.
+    master_->getData("ItemData.EffectSet")
+        ->setData(makeItem(R"({"ef3": 12, "ef1": 7, "ef20": 11, "ef21": 5, "ef01": 6,
+                               "ef0": 2, "note": 3, "ef2": 0})"),
+                  "-7");
+    EXPECT_EQ(ItemDataStore::getItemEffectSet(-7, 0), (std::vector<int>{7, 12, 11}));
 
     // Definitions are read from the master data each time: a change shows at once.
     master_->getData("ItemData.ItemEffect")->remove("99");
