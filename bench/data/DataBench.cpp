@@ -64,24 +64,67 @@ const std::string& document()
     return text;
 }
 
-void ParseIntoValueTree(benchmark::State& state)
+// A document shaped like the master data's message table: keys with a Japanese and an English
+// text each, most of them a sentence long.
+std::string makeTextDocument()
 {
-    const std::string& text = document();
+    Random& random = Random::getInstance();
+    random.seed(2025);
+    const char* jp[] = {"ダンジョンに挑戦しますか？", "装備を売却しました。", "勇者は力を得た！",
+                        "所持金が足りません。通常より多くのゴールドが必要です。"};
+    const char* en[] = {"Do you want to enter the dungeon?", "The equipment was sold.",
+                        "The hero grew stronger!", "Not enough gold. You need more than usual."};
+    DataModelPtr root = DataModel::create();
+    DataModelPtr japanese = DataModel::create();
+    DataModelPtr english = DataModel::create();
+    for (int id = 0; root->serialize(false).size() < kDocumentSize; id += 200) {
+        for (int i = id; i < id + 200; ++i) {
+            std::string key = "DL_MESSAGE_" + std::to_string(i);
+            int pick = random.nextInt(0, 3);
+            japanese->setString(std::string(jp[pick]) + " (" + std::to_string(i) + ")", key);
+            english->setString(std::string(en[pick]) + " (" + std::to_string(i) + ")", key);
+        }
+        DataModelPtr data = DataModel::create();
+        data->setData(japanese, "jp");
+        data->setData(english, "en");
+        root->setData(data, "Language");
+    }
+    return root->serialize(false);
+}
+
+const std::string& textDocument()
+{
+    static const std::string text = makeTextDocument();
+    return text;
+}
+
+const std::string& documentNamed(const std::string& name)
+{
+    return name == "texts" ? textDocument() : document();
+}
+
+void ParseIntoValueTree(benchmark::State& state, const std::string& name)
+{
+    const std::string& text = documentNamed(name);
     for (auto _ : state) {
         DataModelPtr model = DataSerializer::parseJson(text);
         benchmark::DoNotOptimize(model);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ParseIntoValueTree)
+BENCHMARK_CAPTURE(ParseIntoValueTree, records, std::string("records"))
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(ParseIntoValueTree, texts, std::string("texts"))
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
 // The same strict, full-precision reading into rapidjson's own document.
-void ParseIntoRapidjsonDocument(benchmark::State& state)
+void ParseIntoRapidjsonDocument(benchmark::State& state, const std::string& name)
 {
-    const std::string& text = document();
+    const std::string& text = documentNamed(name);
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
@@ -89,7 +132,11 @@ void ParseIntoRapidjsonDocument(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(ParseIntoRapidjsonDocument)
+BENCHMARK_CAPTURE(ParseIntoRapidjsonDocument, records, std::string("records"))
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(ParseIntoRapidjsonDocument, texts, std::string("texts"))
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
@@ -186,13 +233,18 @@ class RecordingReporter : public benchmark::ConsoleReporter
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::printf("document: %zu bytes of JSON\n", document().size());
+    std::printf("documents: records %zu bytes, texts %zu bytes of JSON\n", document().size(),
+                textDocument().size());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& ns = reporter.nanoseconds;
-    if (ns.count("ParseIntoValueTree") && ns.count("ParseIntoRapidjsonDocument")) {
-        std::printf("parse ratio (value tree / rapidjson document): %.2f (goal <= 1.5)\n",
-                    ns["ParseIntoValueTree"] / ns["ParseIntoRapidjsonDocument"]);
+    for (const char* name : {"records", "texts"}) {
+        std::string ours = std::string("ParseIntoValueTree/") + name;
+        std::string peer = std::string("ParseIntoRapidjsonDocument/") + name;
+        if (ns.count(ours) && ns.count(peer)) {
+            std::printf("parse ratio, %s (value tree / rapidjson document): %.2f (goal <= 1.5)\n",
+                        name, ns[ours] / ns[peer]);
+        }
     }
     if (ns.count("PathLookupThreeSegments")) {
         std::printf("three-segment lookup: %.1f ns (goal < 100 ns)\n",

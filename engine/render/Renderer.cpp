@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/Node.h"
 #include "engine/core/ScreenLayout.h"
 #include "engine/render/Texture.h"
 
@@ -355,4 +356,42 @@ void Renderer::finish()
     uint32_t pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+}
+
+bool Renderer::renderToTexture(Texture& target, Node& node, const Color4B& clearColor)
+{
+    if (!target.isRenderTarget()) {
+        return false;
+    }
+    SDL_Texture* handle = target.getHandle(renderer_, id_);
+    if (!handle || SDL_SetRenderTarget(renderer_, handle) != 0) {
+        return false;
+    }
+    // One unit per pixel, y up, over the texture.
+    ScreenLayout textureLayout;
+    textureLayout.setDesignSize(Size(static_cast<float>(target.getWidth()),
+                                     static_cast<float>(target.getHeight())));
+    textureLayout.setPixelSize(target.getWidth(), target.getHeight());
+    const ScreenLayout* screen = layout_;
+    layout_ = &textureLayout;
+    beginFrame(clearColor);
+    DrawState root;
+    node.visit(*this, root);
+    endFrame();
+    layout_ = screen;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+Image Renderer::readTexturePixels(Texture& target)
+{
+    SDL_Texture* handle = target.isRenderTarget() ? target.getHandle(renderer_, id_) : nullptr;
+    if (!handle || SDL_SetRenderTarget(renderer_, handle) != 0) {
+        return Image();
+    }
+    Image image(target.getWidth(), target.getHeight());
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                   image.getData().data(), target.getWidth() * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return ok ? image : Image();
 }

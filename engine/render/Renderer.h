@@ -19,6 +19,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 class Texture;
+class Node;
 class ScreenLayout;
 
 enum class RenderBackend
@@ -68,6 +69,13 @@ class Renderer
     // The pixels of the last frame (call after endFrame, before present).
     Image readPixels();
     size_t getLastBatchCount() const { return lastBatches_; }
+
+    // Draws node (with its children) into a render-target texture, the texture's lower-left
+    // corner being the origin of the node's parent space, one unit per pixel; clears it first.
+    // Call outside a frame's drawing. False when the texture is no render target or SDL fails.
+    bool renderToTexture(Texture& target, Node& node, const Color4B& clearColor);
+    // The pixels of a render-target texture (empty on failure).
+    Image readTexturePixels(Texture& target);
 
   private:
     Renderer() = default;

@@ -48,6 +48,18 @@ std::shared_ptr<Texture> Texture::createFromImage(const Image& image)
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::createRenderTarget(int width, int height)
+{
+    if (width < 1 || height < 1 || width > 4096 || height > 4096) {
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture(new Texture());
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->target_ = true;
+    return texture;
+}
+
 Texture::~Texture()
 {
     // A renderer destroys its textures itself; only free ours while it lives.
@@ -76,10 +88,12 @@ SDL_Texture* Texture::getHandle(SDL_Renderer* renderer, unsigned rendererId)
         SDL_DestroyTexture(handle_);
     }
     handle_ = nullptr;
-    if (!surface_) {
-        return nullptr;
+    if (target_) {
+        handle_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    width_, height_);
+    } else if (surface_) {
+        handle_ = SDL_CreateTextureFromSurface(renderer, surface_);
     }
-    handle_ = SDL_CreateTextureFromSurface(renderer, surface_);
     handleRenderer_ = rendererId;
     if (handle_) {
         SDL_SetTextureScaleMode(handle_, aliased_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

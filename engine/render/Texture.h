@@ -19,6 +19,10 @@ class Texture
     // Null when the file is missing or not a picture.
     static std::shared_ptr<Texture> createFromFile(const std::string& path);
     static std::shared_ptr<Texture> createFromImage(const Image& image);
+    // A texture that the renderer draws into (RenderTexture); transparent until drawn. Null
+    // for sizes below one pixel or above 4096.
+    static std::shared_ptr<Texture> createRenderTarget(int width, int height);
+    bool isRenderTarget() const { return target_; }
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -41,6 +45,7 @@ class Texture
     int width_ = 0;
     int height_ = 0;
     bool aliased_ = false;
+    bool target_ = false;
     std::string path_;
 };
 using TexturePtr = std::shared_ptr<Texture>;

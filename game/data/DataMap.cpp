@@ -10,26 +10,35 @@ size_t hashKey(std::string_view key)
     return std::hash<std::string_view>{}(key);
 }
 
+// The first byte settles most mismatches of equal length ("mainValue", "subEffect") before the
+// library compare.
 bool sameKey(const std::string& stored, std::string_view key)
 {
-    return stored.size() == key.size() && std::memcmp(stored.data(), key.data(), key.size()) == 0;
+    return stored.size() == key.size() &&
+           (key.empty() ||
+            (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
 }
 
 } // namespace
 
 long DataMap::position(std::string_view key) const
 {
+    return position(key, slots_.empty() ? 0 : hashKey(key));
+}
+
+long DataMap::position(std::string_view key, size_t hash) const
+{
     if (slots_.empty()) {
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& entry = entries_[i];
-            if (entry.value && sameKey(entry.key, key)) {
+            if (sameKey(entry.key, key) && entry.value) {
                 return static_cast<long>(i);
             }
         }
         return -1;
     }
     size_t mask = slots_.size() - 1;
-    for (size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         uint32_t at = slots_[slot];
         if (at == kEmptySlot) {
             return -1;
@@ -53,7 +62,8 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         remove(key);
         return;
     }
-    long at = position(key);
+    size_t hash = slots_.empty() ? 0 : hashKey(key);
+    long at = position(key, hash);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
         if (old.value == value) {
@@ -65,7 +75,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
     entries_.push_back(Entry{std::string(key), std::move(value)});
     ++live_;
     if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
-        indexInsert(static_cast<uint32_t>(entries_.size() - 1));
+        indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
     } else if (entries_.size() > kIndexThreshold) {
         rebuildIndex();
     }
@@ -142,15 +152,15 @@ void DataMap::rebuildIndex()
     slots_.assign(capacity, kEmptySlot);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].value) {
-            indexInsert(static_cast<uint32_t>(i));
+            indexInsert(static_cast<uint32_t>(i), hashKey(entries_[i].key));
         }
     }
 }
 
-void DataMap::indexInsert(uint32_t at)
+void DataMap::indexInsert(uint32_t at, size_t hash)
 {
     size_t mask = slots_.size() - 1;
-    size_t slot = hashKey(entries_[at].key) & mask;
+    size_t slot = hash & mask;
     while (slots_[slot] != kEmptySlot) {
         slot = (slot + 1) & mask;
     }

@@ -58,9 +58,11 @@ class DataMap
     static constexpr uint32_t kEmptySlot = UINT32_MAX;
 
     long position(std::string_view key) const;
+    // hash is the key's hash when the map has an index (unused otherwise).
+    long position(std::string_view key, size_t hash) const;
     void compactIfSparse();
     void rebuildIndex();
-    void indexInsert(uint32_t position);
+    void indexInsert(uint32_t position, size_t hash);
 
     std::vector<Entry, NodeAllocator<Entry>> entries_;
     std::vector<uint32_t, NodeAllocator<uint32_t>> slots_; // empty while the map is small

@@ -17,11 +17,86 @@
 
 namespace {
 
-// Full precision so that a double written by us reads back as the very same double. In situ:
-// the reader works on our own copy of the text and leaves every string and name there, so
-// names can be kept as views until their object is complete. Neither flag changes what is
-// accepted.
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseInsituFlag;
+// rapidjson checks each number's grammar and range as in its default mode but hands over the
+// text, which std::from_chars converts: correctly rounded (a double we write reads back as
+// the very same double), and clear of the reader's own full-precision conversion, which
+// reads out of bounds on long runs of leading zeros ("0.000...0614").
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
+
+enum class NumberKind
+{
+    Value,   // a double to store
+    Nothing, // an integer from 2^63 to 2^64-1: maps to nothing
+    Invalid, // too large for a double: the text is refused
+};
+
+// The decimal order of magnitude of a number text's first significant digit, roughly: 1 for
+// 1.5, 0 for 0.5, -2 for 0.005, 4 + 10 for 1234e10. Only its sign matters to the caller.
+long long magnitudeOf(std::string_view text)
+{
+    size_t mark = text.find_first_of("eE");
+    std::string_view mantissa = text.substr(0, mark);
+    long long exponent = 0;
+    if (mark != std::string_view::npos) {
+        std::string_view digits = text.substr(mark + 1);
+        bool negative = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+            digits.remove_prefix(1);
+        }
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (error != std::errc()) {
+            exponent = 1000000000; // an exponent beyond any double either way
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    long long position = 0; // digits before the decimal point, counted from the first nonzero
+    bool seenPoint = false;
+    bool seenNonZero = false;
+    for (char c : mantissa) {
+        if (c == '.') {
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!seenNonZero && c == '0') {
+                position -= seenPoint ? 1 : 0;
+                continue;
+            }
+            if (!seenNonZero) {
+                seenNonZero = true;
+                position += seenPoint ? 0 : 1;
+            } else if (!seenPoint) {
+                ++position;
+            }
+        }
+    }
+    return position + exponent;
+}
+
+// Maps a JSON number's text (already checked by the reader) onto a double.
+NumberKind readNumber(std::string_view text, double& value)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        int64_t whole = 0;
+        if (std::from_chars(first, last, whole).ec == std::errc()) {
+            value = static_cast<double>(whole);
+            return NumberKind::Value;
+        }
+        uint64_t large = 0;
+        if (text[0] != '-' && std::from_chars(first, last, large).ec == std::errc()) {
+            return NumberKind::Nothing;
+        }
+    }
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last) {
+        return NumberKind::Value;
+    }
+    if (error == std::errc::result_out_of_range && magnitudeOf(text) <= 0) {
+        value = text[0] == '-' ? -0.0 : 0.0; // too small for a double: rounds to zero
+        return NumberKind::Value;
+    }
+    return NumberKind::Invalid;
+}
 
 // The text up to the first NUL byte, as a string value.
 DataValuePtr stringUpToNul(const char* text, size_t length)
@@ -42,17 +117,19 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
 
     bool Null() { return skip(); }
     bool Bool(bool) { return skip(); }
-    bool Int(int i) { return add(DataValue::createDouble(i)); }
-    bool Uint(unsigned u) { return add(DataValue::createDouble(u)); }
-    bool Int64(int64_t i) { return add(DataValue::createDouble(static_cast<double>(i))); }
-    bool Uint64(uint64_t u)
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
-        if (u > static_cast<uint64_t>(INT64_MAX)) {
-            return skip(); // beyond the signed 64-bit range: maps to nothing
+        double value = 0.0;
+        switch (readNumber(std::string_view(text, length), value)) {
+        case NumberKind::Value:
+            return add(DataValue::createDouble(value));
+        case NumberKind::Nothing:
+            return skip();
+        case NumberKind::Invalid:
+            break;
         }
-        return add(DataValue::createDouble(static_cast<double>(u)));
+        return false;
     }
-    bool Double(double d) { return add(DataValue::createDouble(d)); }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         return add(stringUpToNul(text, length));
@@ -61,14 +138,18 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     {
         if (members_.size() == memberCount_) {
             members_.emplace_back();
+            keys_.emplace_back();
         }
-        members_[memberCount_++].key = std::string_view(text, length);
+        keys_[memberCount_++].assign(text, length);
         return true;
     }
     bool StartObject() { return enter(false); }
     bool EndObject(rapidjson::SizeType)
     {
         size_t first = top().first;
+        for (size_t i = first; i < memberCount_; ++i) {
+            members_[i].key = keys_[i]; // keys_ no longer moves while this object is stored
+        }
         DataModelPtr model = DataModel::create();
         model->setValues(members_.data() + first, members_.data() + memberCount_);
         memberCount_ = first;
@@ -98,8 +179,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         bool isArray = false;
         size_t first = 0; // where the container's members or elements start on their stack
     };
-    // key points into the text being read, which outlives the parse; value is null while it
-    // is being read, and when it maps to nothing.
+    // A member's value is null while it is being read, and when it maps to nothing; its key
+    // is set from keys_ when the object ends.
     using Member = DataMap::Pending;
 
     bool enter(bool isArray)
@@ -144,6 +225,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     std::vector<Frame> frames_;
     DataArray elements_;
     std::vector<Member> members_; // [0, memberCount_) are in use
+    // The members' names; the buffers stay allocated and are reused by later objects.
+    std::vector<std::string> keys_;
     size_t memberCount_ = 0;
     DataModelPtr root_;
     int depth_ = 0;
@@ -279,10 +362,9 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     if (text.empty() || std::memchr(text.data(), '\0', text.size())) {
         return nullptr;
     }
-    std::string buffer = text; // the in-situ reader writes into its text
     ModelBuilder builder;
     rapidjson::Reader reader;
-    rapidjson::InsituStringStream stream(buffer.data());
+    rapidjson::StringStream stream(text.c_str());
     if (reader.Parse<kParseFlags>(stream, builder).IsError()) {
         return nullptr;
     }

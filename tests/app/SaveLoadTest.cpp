@@ -89,6 +89,29 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(pool.getGold(), 1234);
 }
 
+TEST_F(SaveLoadTest, NumbersFarBelowOneLoadWithoutHarm)
+{
+    // Fractions with hundreds of leading zeros, alone and with a negative exponent.
+    const std::string zeros(400, '0');
+    const std::string texts[] = {
+        R"({"gold":1,"dia":0.)" + zeros + "}",
+        R"({"gold":1,"dia":-0.)" + zeros + "1}",
+        R"({"gold":1,"dia":0.)" + std::string(100, '0') + "1e-300}",
+        R"({"gold":1,"dia":0.)" + std::string(250, '0') + "5E-100}",
+        R"({"gold":1,"name":"0.)" + zeros + R"(","dia":0.25})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        writeSave(encodeSave(text));
+        pool.copyData(DataModel());
+        ASSERT_EQ(director.loadData(), GameDirector::kLoadOk);
+        EXPECT_EQ(pool.getGold(), 1);
+        EXPECT_LT(pool.getDouble("dia"), 0.5);
+    }
+    EXPECT_EQ(pool.getString("name"), "0." + zeros);
+    EXPECT_EQ(pool.getDouble("dia"), 0.25);
+}
+
 TEST_F(SaveLoadTest, TrailingNewlineLoadsTheSame)
 {
     writeSave(encodeSave(R"({"gold":9})") + "\n");

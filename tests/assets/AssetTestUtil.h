@@ -1,5 +1,6 @@
 #pragma once
-// Helpers for the tests of the generated resources: decoding with SDL2_image and SDL, reading files.
+// Helpers for the tests of the generated resources: decoding with SDL2_image and SDL, reading
+// files.
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -72,7 +72,8 @@ TEST_P(BitmapFonts, ParseAndHoldAsciiKanaKanjiAndTheGameSymbols)
             << "glyph " << static_cast<unsigned>(id) << " lies outside the page";
     }
     std::string required = "ABCXYZabcxyz0123456789!?%+-/:()";
-    required += "あいうえおかきくけこんアイウエオカキクケコンー★　様勇者剣盾魔法回復一時停止中！？「」";
+    required +=
+        "あいうえおかきくけこんアイウエオカキクケコンー★　様勇者剣盾魔法回復一時停止中！？「」";
     for (char32_t c : decodeUtf8(required)) {
         EXPECT_TRUE(f.chars.count(c)) << "missing U+" << std::hex << static_cast<unsigned>(c);
     }
@@ -110,8 +111,8 @@ TEST(BitmapFonts, HoldEveryCharacterOfTheMasterData)
         ParsedFont f = parseFnt(slurp(resPath(std::string("basesystem/bmfont/") + name + ".fnt")));
         for (char32_t c : md.characters) {
             if (c >= 0x20) {
-                EXPECT_TRUE(f.chars.count(c)) << name << " lacks U+" << std::hex
-                                              << static_cast<unsigned>(c);
+                EXPECT_TRUE(f.chars.count(c))
+                    << name << " lacks U+" << std::hex << static_cast<unsigned>(c);
             }
         }
     }
@@ -138,5 +139,27 @@ TEST(Sounds, EveryMusicTrackLoopsForAtLeastThirtySeconds)
         SCOPED_TRACE(key);
         EXPECT_GE(wavSeconds(resPath("bgm/" + file)), 30.0);
     }
+}
+} // namespace
+
+namespace {
+TEST(GlyphTemplates, ReadWellFormedGlyphsAndSkipBrokenOnes)
+{
+    const std::string text = "# a comment with . and #\n"
+                             "1\n.#\n##\n.#\n"     // fine: 2 x 3
+                             "2\n###\n#\n###\n"    // rows of unequal width: skipped
+                             "3\n"                 // no rows: skipped
+                             "★\n#.#\n.#.\n"       // a multi-byte character is fine
+                             "\r\n4\r\n#####\r\n"; // Windows line ends, a full-ink row
+    auto glyphs = readGlyphTemplates(text);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].first, U'1');
+    EXPECT_EQ(glyphs[0].second.width(), 2);
+    EXPECT_EQ(glyphs[0].second.height(), 3);
+    EXPECT_EQ(glyphs[0].second.get(0, 0).a, 0);
+    EXPECT_EQ(glyphs[0].second.get(1, 0).a, 255);
+    EXPECT_EQ(glyphs[1].first, U'★');
+    EXPECT_EQ(glyphs[2].first, U'4');
+    EXPECT_EQ(glyphs[2].second.width(), 5);
 }
 } // namespace

@@ -15,31 +15,62 @@ struct EffectRow
 
 // The effect table of the battle presentation: file, columns, rows.
 const EffectRow kEffects[] = {
-    {"tessel/tess-btleffect001.png", 5, 1},   {"tessel/tess-btleffect002.png", 9, 1},
-    {"tessel/tess-btleffect003.png", 5, 1},   {"tessel/tess-btleffect004.png", 7, 1},
-    {"tessel/tess-btleffect005.png", 9, 1},   {"tessel/tess-btleffect006.png", 7, 1},
-    {"tessel/tess-btleffect007.png", 14, 1},  {"tessel/tess-btleffect008.png", 8, 1},
-    {"tessel/tess-btleffect009.png", 8, 1},   {"tessel/tess-btleffect010.png", 8, 1},
-    {"tessel/tess-btleffect011.png", 1, 15},  {"tessel/tess-btleffect012.png", 1, 9},
-    {"tessel/tess-btleffect013.png", 1, 8},   {"tessel/tess-btleffect014.png", 8, 1},
-    {"tessel/tess-btleffect015.png", 8, 1},   {"tessel/tess-btleffect016.png", 8, 1},
-    {"tessel/tess-btleffect017.png", 8, 1},   {"tessel/tess-btleffect018.png", 8, 1},
-    {"tessel/tess-btleffect019.png", 10, 1},  {"tessel/tess-btleffect020.png", 10, 1},
-    {"tessel/tess-btleffect121.png", 5, 2},   {"tessel/tess-btleffect122.png", 5, 2},
-    {"tessel/tess-btleffect123.png", 5, 2},   {"tessel/tess-mapeffect001.png", 8, 1},
-    {"tessel/tess-btleffect155.png", 5, 3},   {"tessel/tess-mapeffect006.png", 11, 1},
-    {"tessel/tess-mapeffect008.png", 10, 1},  {"tessel/tess-btleffect037.png", 8, 1},
-    {"tessel/tess-btleffect042.png", 8, 1},   {"tessel/tess-btleffect135.png", 5, 2},
-    {"tessel/tess-mapeffect013a-1.png", 5, 2}, {"tessel/tess-mapeffect013a-2.png", 5, 2},
-    {"tessel/tess-mapeffect013b-1.png", 5, 2}, {"tessel/tess-mapeffect013b-2.png", 5, 2},
-    {"tessel/tess-mapeffect013c-1.png", 5, 2}, {"tessel/tess-mapeffect013c-2.png", 5, 2},
-    {"mirl/mirl-1.png", 5, 3},  {"mirl/mirl-2.png", 5, 2},  {"mirl/mirl-3.png", 5, 2},
-    {"mirl/mirl-4.png", 5, 3},  {"mirl/mirl-5.png", 5, 3},  {"mirl/mirl-6.png", 5, 4},
-    {"mirl/mirl-7.png", 5, 4},  {"mirl/mirl-8.png", 5, 2},  {"mirl/mirl-9.png", 5, 4},
-    {"mirl/mirl-10.png", 5, 2}, {"mirl/mirl-11.png", 5, 3}, {"mirl/mirl-12.png", 5, 3},
-    {"mirl/mirl-13.png", 5, 2}, {"mirl/mirl-14.png", 5, 2}, {"mirl/mirl-15.png", 5, 2},
-    {"mirl/mirl-16.png", 5, 3}, {"mirl/mirl-17.png", 5, 2}, {"mirl/mirl-18.png", 5, 2},
-    {"mirl/mirl-19.png", 5, 3}, {"mirl/mirl-20.png", 5, 2},
+    {"tessel/tess-btleffect001.png", 5, 1},
+    {"tessel/tess-btleffect002.png", 9, 1},
+    {"tessel/tess-btleffect003.png", 5, 1},
+    {"tessel/tess-btleffect004.png", 7, 1},
+    {"tessel/tess-btleffect005.png", 9, 1},
+    {"tessel/tess-btleffect006.png", 7, 1},
+    {"tessel/tess-btleffect007.png", 14, 1},
+    {"tessel/tess-btleffect008.png", 8, 1},
+    {"tessel/tess-btleffect009.png", 8, 1},
+    {"tessel/tess-btleffect010.png", 8, 1},
+    {"tessel/tess-btleffect011.png", 1, 15},
+    {"tessel/tess-btleffect012.png", 1, 9},
+    {"tessel/tess-btleffect013.png", 1, 8},
+    {"tessel/tess-btleffect014.png", 8, 1},
+    {"tessel/tess-btleffect015.png", 8, 1},
+    {"tessel/tess-btleffect016.png", 8, 1},
+    {"tessel/tess-btleffect017.png", 8, 1},
+    {"tessel/tess-btleffect018.png", 8, 1},
+    {"tessel/tess-btleffect019.png", 10, 1},
+    {"tessel/tess-btleffect020.png", 10, 1},
+    {"tessel/tess-btleffect121.png", 5, 2},
+    {"tessel/tess-btleffect122.png", 5, 2},
+    {"tessel/tess-btleffect123.png", 5, 2},
+    {"tessel/tess-mapeffect001.png", 8, 1},
+    {"tessel/tess-btleffect155.png", 5, 3},
+    {"tessel/tess-mapeffect006.png", 11, 1},
+    {"tessel/tess-mapeffect008.png", 10, 1},
+    {"tessel/tess-btleffect037.png", 8, 1},
+    {"tessel/tess-btleffect042.png", 8, 1},
+    {"tessel/tess-btleffect135.png", 5, 2},
+    {"tessel/tess-mapeffect013a-1.png", 5, 2},
+    {"tessel/tess-mapeffect013a-2.png", 5, 2},
+    {"tessel/tess-mapeffect013b-1.png", 5, 2},
+    {"tessel/tess-mapeffect013b-2.png", 5, 2},
+    {"tessel/tess-mapeffect013c-1.png", 5, 2},
+    {"tessel/tess-mapeffect013c-2.png", 5, 2},
+    {"mirl/mirl-1.png", 5, 3},
+    {"mirl/mirl-2.png", 5, 2},
+    {"mirl/mirl-3.png", 5, 2},
+    {"mirl/mirl-4.png", 5, 3},
+    {"mirl/mirl-5.png", 5, 3},
+    {"mirl/mirl-6.png", 5, 4},
+    {"mirl/mirl-7.png", 5, 4},
+    {"mirl/mirl-8.png", 5, 2},
+    {"mirl/mirl-9.png", 5, 4},
+    {"mirl/mirl-10.png", 5, 2},
+    {"mirl/mirl-11.png", 5, 3},
+    {"mirl/mirl-12.png", 5, 3},
+    {"mirl/mirl-13.png", 5, 2},
+    {"mirl/mirl-14.png", 5, 2},
+    {"mirl/mirl-15.png", 5, 2},
+    {"mirl/mirl-16.png", 5, 3},
+    {"mirl/mirl-17.png", 5, 2},
+    {"mirl/mirl-18.png", 5, 2},
+    {"mirl/mirl-19.png", 5, 3},
+    {"mirl/mirl-20.png", 5, 2},
 };
 
 TEST(EffectSheets, EveryTableSheetSplitsIntoSquareFramesThatShowSomething)
@@ -105,14 +136,16 @@ TEST(CharacterSheets, ReferenceBlocksHoldTwelveFramesWithAWalkAndAFallenPose)
             }
             // The strides of the walk differ from each other, and the fallen row from standing.
             Image a = img->crop(ox, oy, 24, 32), b = img->crop(ox + 48, oy, 24, 32);
-            Image stand = img->crop(ox + 24, oy, 24, 32), fallen = img->crop(ox + 24, oy + 96, 24, 32);
+            Image stand = img->crop(ox + 24, oy, 24, 32),
+                  fallen = img->crop(ox + 24, oy + 96, 24, 32);
             EXPECT_NE(a.pixels(), b.pixels());
             EXPECT_NE(stand.pixels(), fallen.pixels());
             // Fallen: lying down, so the figure is wider than tall.
             int top = 32, bottom = 0, left = 24, right = 0;
             for (int y = 0; y < 32; ++y) {
                 for (int x = 0; x < 24; ++x) {
-                    if (fallen.get(x, y).a >= 128 && !(fallen.get(x, y).r > 240 && fallen.get(x, y).b < 120)) {
+                    if (fallen.get(x, y).a >= 128 &&
+                        !(fallen.get(x, y).r > 240 && fallen.get(x, y).b < 120)) {
                         top = std::min(top, y), bottom = std::max(bottom, y);
                         left = std::min(left, x), right = std::max(right, x);
                     }
@@ -157,8 +190,8 @@ TEST(WindowSets, BothSetsHave120ImagesOfTheirSizeThatNineSliceCleanly)
     for (Set set : {Set{"win48", 48, 9}, Set{"win120", 120, 22}}) {
         for (int i = 0; i < 120; ++i) {
             SCOPED_TRACE(std::string(set.dir) + "/" + windowName(i));
-            auto img = decodeImage(resPath(std::string("basesystem/assets/tessel/") + set.dir + "/" +
-                                           windowName(i)));
+            auto img = decodeImage(
+                resPath(std::string("basesystem/assets/tessel/") + set.dir + "/" + windowName(i)));
             ASSERT_TRUE(img.has_value());
             ASSERT_EQ(img->width(), set.size);
             ASSERT_EQ(img->height(), set.size);
@@ -188,13 +221,26 @@ TEST(WindowSets, TheRarityFramesAreToldApartByTheirBorderColour)
 TEST(FixedPictures, PlaceholdersButtonsAndBackgroundsDecode)
 {
     const char* files[] = {
-        "icon/Swo-001.png", "icon/Bdy-001.png", "icon/Hed-001.png", "icon/Leg-001.png",
-        "icon/Hnd-001.png", "icon/Shi-001.png", "icon/Ace-001.png", "icon/icon025.png",
-        "icon/Etc-062.png", "button/tessel_spicon_001-012.png",
-        "button/tessel_spicon_001-c04-060.png", "button/tessel_spicon_001-001.png",
-        "button/tessel_spicon_001-c05-058.png", "button/tessel_spicon_001-004.png",
-        "button/tessel_spicon_001-003.png", "basesystem/ui/trans.png",
-        "basesystem/ui/twitter.png", "map/24rouka.jpg", "map/04room.jpg", "map/08konkuri.jpg",
+        "icon/Swo-001.png",
+        "icon/Bdy-001.png",
+        "icon/Hed-001.png",
+        "icon/Leg-001.png",
+        "icon/Hnd-001.png",
+        "icon/Shi-001.png",
+        "icon/Ace-001.png",
+        "icon/icon025.png",
+        "icon/Etc-062.png",
+        "button/tessel_spicon_001-012.png",
+        "button/tessel_spicon_001-c04-060.png",
+        "button/tessel_spicon_001-001.png",
+        "button/tessel_spicon_001-c05-058.png",
+        "button/tessel_spicon_001-004.png",
+        "button/tessel_spicon_001-003.png",
+        "basesystem/ui/trans.png",
+        "basesystem/ui/twitter.png",
+        "map/24rouka.jpg",
+        "map/04room.jpg",
+        "map/08konkuri.jpg",
     };
     for (const char* f : files) {
         SCOPED_TRACE(f);

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <set>
+#include <unistd.h>
 
 #include "tests/assets/AssetTestUtil.h"
 #include "tools/assets/AssetGenerator.h"
@@ -131,8 +131,8 @@ const char* kFixtureMaster = R"({
 
 fs::path tempBase(const char* tag)
 {
-    fs::path base = fs::temp_directory_path() / (std::string("sc-assets-") + tag + "-" +
-                                                 std::to_string(::getpid()));
+    fs::path base = fs::temp_directory_path() /
+                    (std::string("sc-assets-") + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base);
     return base;
@@ -150,8 +150,8 @@ TEST(Generator, MakesEveryFileAFixtureMasterDataNames)
     EXPECT_TRUE(report.masterLoaded);
     ASSERT_EQ(report.failures, 0);
     const char* named[] = {"char/char_p_new01.png", "char/char_m_dragon.png", "bgm/bgm_menu.wav",
-                           "bgm/bgm_boss.wav", "se/heal01.wav", "se/heal03.wav",
-                           "icon/ui_icons.png", "icon/buff_atk.png", "icon/w_axe_3.png",
+                           "bgm/bgm_boss.wav",      "se/heal01.wav",          "se/heal03.wav",
+                           "icon/ui_icons.png",     "icon/buff_atk.png",      "icon/w_axe_3.png",
                            "map/dg_cave01.jpg"};
     for (const char* rel : named) {
         EXPECT_TRUE(fs::exists(o.resDir + "/" + rel)) << rel;

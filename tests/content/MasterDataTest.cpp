@@ -255,7 +255,7 @@ TEST_F(MasterData, EveryNamedResourceWasGenerated)
 
 namespace {
 
-TEST_F(MasterData, TheDataInspectorDeciphersItBackToTheMergedDocument)
+TEST_F(MasterData, TheDataFileToolDeciphersItBackToTheMergedDocument)
 {
 #ifdef SABLECREST_DATA_TOOL
     std::string out = testing::TempDir() + "/master_deciphered.json";

@@ -139,6 +139,44 @@ TEST(DataSerializerParse, MappingTable)
     EXPECT_EQ(model->getString("nul"), "ab");
 }
 
+TEST(DataSerializerParse, NumberEdges)
+{
+    struct Case
+    {
+        std::string number;
+        bool accepted;
+        double value;
+    };
+    const Case cases[] = {
+        {"0." + std::string(480, '0') + "614", true, 0.0}, // once read out of bounds
+        {"0." + std::string(300, '0') + "5", true, 5e-301},
+        {"1e-400", true, 0.0},
+        {"-1e-400", true, -0.0},
+        {"4.9e-324", true, 4.9e-324},
+        {"2.2250738585072014e-308", true, 2.2250738585072014e-308},
+        {"1.7976931348623157e308", true, 1.7976931348623157e308},
+        {"-0", true, 0.0}, // an integer: the integer zero, converted
+        {"123456789012345678901234567890", true, 1.2345678901234568e29},
+        {"-9223372036854775808", true, -9223372036854775808.0},
+        {"-9223372036854775809", true, -9223372036854775809.0},
+        {"9223372036854775807", true, 9223372036854775807.0},
+        {"0.30000000000000004", true, 0.1 + 0.2},
+        {"1e400", false, 0.0},
+        {"1" + std::string(400, '0'), false, 0.0},
+    };
+    for (const Case& c : cases) {
+        DataModelPtr model = DataSerializer::parseJson("{\"n\":" + c.number + "}");
+        ASSERT_EQ(model != nullptr, c.accepted) << c.number;
+        if (!model) {
+            continue;
+        }
+        ASSERT_TRUE(model->get("n") && model->get("n")->isDouble()) << c.number;
+        double value = model->getDouble("n");
+        EXPECT_EQ(value, c.value) << c.number;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.number;
+    }
+}
+
 TEST(DataSerializerParse, RepeatedNameEndsAtLastPosition)
 {
     DataModelPtr model = DataSerializer::parseJson(R"({"a":1,"b":2,"a":3})");
@@ -149,6 +187,31 @@ TEST(DataSerializerParse, RepeatedNameEndsAtLastPosition)
     model = DataSerializer::parseJson(R"({"a":1,"b":2,"a":null})");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->allKeys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(DataSerializerParse, RepeatedNamesInLargeObjects)
+{
+    // Large enough for the hashed index: the repeats land before and after it is built.
+    std::string text = "{";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    }
+    text += R"("k3":-3,"k30":-30,"k3":null,"k39":-39})";
+    DataModelPtr model = DataSerializer::parseJson(text);
+    ASSERT_NE(model, nullptr);
+    for (int i = 0; i < 39; ++i) {
+        if (i != 3 && i != 30) {
+            expected.push_back("k" + std::to_string(i));
+        }
+    }
+    expected.insert(expected.end(), {"k3", "k30", "k39"});
+    EXPECT_EQ(model->allKeys(), expected);
+    EXPECT_EQ(model->getInt("k3"), -3);
+    EXPECT_EQ(model->getInt("k30"), -30);
+    EXPECT_EQ(model->getInt("k39"), -39);
+    EXPECT_EQ(model->getInt("k38"), 38);
+    EXPECT_EQ(model->count(), 40);
 }
 
 TEST(DataSerializerParse, RejectedTexts)

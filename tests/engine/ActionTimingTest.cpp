@@ -283,3 +283,39 @@ TEST_F(ActionTimingTest, FrameAnimationShowsEachFrameForItsDelayThenEnds)
 }
 
 } // namespace
+
+namespace {
+
+struct EaseCase
+{
+    const char* name;
+    std::function<ActionIntervalPtr(ActionIntervalPtr)> ease;
+    float low, high; // bounds of the scale half way from 1 to 2
+};
+
+TEST_F(ActionTimingTest, EasesShapeTheCurveButKeepBothEnds)
+{
+    const EaseCase cases[] = {
+        {"linear", [](auto a) { return a; }, 1.49f, 1.51f},
+        {"ease in, rate 2: slow start", [](auto a) { return Actions::easeIn(a, 2); }, 1.24f, 1.26f},
+        {"ease out, rate 2: fast start", [](auto a) { return Actions::easeOut(a, 2); }, 1.70f,
+         1.71f},
+        {"ease in-out: half way at half time", [](auto a) { return Actions::easeInOut(a, 3); },
+         1.49f, 1.51f},
+        {"back out: overshoots", [](auto a) { return Actions::easeBackOut(a); }, 2.0f, 2.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = Node::create();
+        scene->addChild(node);
+        node->runAction(c.ease(Actions::scaleTo(1.0, 2.0f)));
+        step(30);
+        EXPECT_GE(node->getScale(), c.low);
+        EXPECT_LE(node->getScale(), c.high);
+        step(30);
+        EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
+        node->removeFromParent();
+    }
+}
+
+} // namespace

@@ -1,11 +1,13 @@
 // Pictures drawn by the software renderer, checked pixel by pixel (the software renderer gives
 // the same pixels everywhere).
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/ProgressRadial.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -21,7 +23,12 @@ class RenderTest : public EngineTest
     void SetUp() override
     {
         EngineTest::SetUp();
-        renderer = Renderer::createOffscreen(640, 1136, RenderBackend::Software);
+        // SABLECREST_TEST_RENDERER=gl runs the same checks on the GL renderer by hand; the
+        // default is the software renderer, whose pixels are the same everywhere.
+        const char* choice = std::getenv("SABLECREST_TEST_RENDERER");
+        RenderBackend backend =
+            choice && std::string(choice) == "gl" ? RenderBackend::OpenGL : RenderBackend::Software;
+        renderer = Renderer::createOffscreen(640, 1136, backend);
         ASSERT_NE(renderer, nullptr);
         renderer->setLayout(&Director::getInstance().getScreenLayout());
         Director::getInstance().setRenderer(renderer.get());
@@ -254,6 +261,65 @@ TEST_F(RenderTest, RadialProgressSweepsFromTwelveOClock)
                   Color4B(0, 0, 255, 255));
         EXPECT_EQ(at(image, static_cast<int>(c.emptyPoint.x), static_cast<int>(c.emptyPoint.y)),
                   Color4B(0, 0, 0, 255));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTest, RenderTexturesCaptureANodeAndShowItAsASprite)
+{
+    auto badge = Node::create();
+    auto red = LayerColor::create(Color4B(255, 0, 0, 255), 20, 10); // lower half, left
+    badge->addChild(red);
+    auto target = RenderTexture::create(40, 20);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->render(*badge));
+    Image captured = target->readPixels();
+    ASSERT_EQ(captured.getWidth(), 40);
+    EXPECT_EQ(captured.getPixel(5, 15), Color4B(255, 0, 0, 255)) << "lower left (rows run down)";
+    EXPECT_EQ(captured.getPixel(5, 5).a, 0) << "upper left stays clear";
+    EXPECT_EQ(captured.getPixel(30, 15).a, 0);
+
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    target->setAnchorPoint(Vec2(0, 0));
+    target->setPosition(100, 100);
+    target->setScale(2);
+    scene->addChild(target);
+    Image image = frame();
+    EXPECT_EQ(at(image, 110, 105), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(image, 110, 130), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(RenderTexture::create(0, 5), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct AlignCase
+{
+    Label::Alignment alignment;
+    int glyphLeft; // where 'A' (8 wide, advance 10) starts inside a 100-unit line
+};
+
+TEST_F(RenderTest, LabelsAlignEachLineInsideTheirWrapWidth)
+{
+    std::string fnt = writeTestFont(testTempDir("align_font"));
+    const AlignCase cases[] = {
+        {Label::Alignment::Left, 0}, {Label::Alignment::Center, 45}, {Label::Alignment::Right, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyphLeft);
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+        auto label = Label::createWithBMFont(fnt, "A", c.alignment, 100);
+        label->getFont()->setAliased(true);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(200, 200);
+        scene->addChild(label);
+        Image image = frame();
+        EXPECT_EQ(at(image, 200 + c.glyphLeft + 1, 205), Color4B(255, 255, 255, 255));
+        EXPECT_EQ(at(image, 200 + c.glyphLeft - 2, 205), Color4B(0, 0, 0, 255));
     }
 }
 

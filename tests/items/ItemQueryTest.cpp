@@ -58,6 +58,29 @@ TEST_F(Queries, StatsCountTheMainEffectAndOnlyTheFirstSubEffect)
     EXPECT_EQ(ItemDataStore::getAttack(nullptr), 0);
 }
 
+// The paired query answers exactly what two single queries would, bit for bit (the skill
+// strength rule relies on it), including effects found in both the extras and the sub effect.
+TEST_F(Queries, PairedEffectSumsEqualTheSingleSums)
+{
+    const char* items[] = {
+        R"({"subEffect": 19, "subValue": 0.1, "extra1Effect": 19, "extra1Value": 0.2,
+            "extra2Effect": 44, "extra2Value": 0.7, "extra3Effect": 19, "extra3Value": 1e-7})",
+        R"({"subEffect": 44, "subValue": 3.3, "extra1Effect": 44, "extra1Value": 16777216,
+            "extra3Effect": 44, "extra3Value": 1})",
+        R"({"extra1Effect": 7, "extra1Value": 5, "subEffect": 2, "subValue": 4})",
+        R"({})",
+    };
+    for (const char* json : items) {
+        DataModelPtr item = makeItem(json);
+        std::pair<float, float> pair = ItemDataStore::getItemEffectValuePair(item, 19, 44);
+        EXPECT_EQ(pair.first, ItemDataStore::getItemEffectValue(item, 19)) << json;
+        EXPECT_EQ(pair.second, ItemDataStore::getItemEffectValue(item, 44)) << json;
+    }
+    std::pair<float, float> none = ItemDataStore::getItemEffectValuePair(nullptr, 19, 44);
+    EXPECT_EQ(none.first, 0.0f);
+    EXPECT_EQ(none.second, 0.0f);
+}
+
 TEST_F(Queries, CriticalsReadTheFirstSubEffectOnly)
 {
     DataModelPtr rate = makeItem(R"({"subEffect": 5, "subValue": 12.5, "extra1Effect": 5,

@@ -9,11 +9,11 @@
 #include "tools/assets/BitmapFontBuilder.h"
 #include "tools/assets/ContactSheet.h"
 #include "tools/assets/FileWriters.h"
+#include "tools/assets/FixedSets.h"
 #include "tools/assets/MasterDataScan.h"
 #include "tools/assets/MusicSynth.h"
 #include "tools/assets/SoundSynth.h"
 #include "tools/assets/WindowSets.h"
-#include "tools/assets/FixedSets.h"
 
 namespace fs = std::filesystem;
 
@@ -96,9 +96,10 @@ int generateFonts(const GeneratorOptions& o, const MasterDataResources& md, Asse
     // The pixel fonts use the face's own 8-pixel bitmaps, crisp, inside lines of 12 and 10
     // pixels; the smooth font is drawn at its base size.
     FontSpec specs[3] = {
-        {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false},
-        {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false},
-        {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true},
+        {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false, ""},
+        {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false,
+         o.assetsDir + "/fonts/pixelm10_digits.txt"},
+        {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true, ""},
     };
     int failures = 0;
     for (const FontSpec& spec : specs) {
@@ -143,7 +144,8 @@ void writeContactSheets(const GeneratorOptions& o, const AssetOutput& out,
     for (const auto& [family, images] : out.families()) {
         // Character sheets are shown twice their size so single pixels can be judged.
         int minSide = family == "characters" ? 512 : 64;
-        writePng(o.contactDir + "/" + family + ".png", ContactSheet::compose(images, 2048, minSide));
+        writePng(o.contactDir + "/" + family + ".png",
+                 ContactSheet::compose(images, 2048, minSide));
     }
     if (!fontSamples.empty()) {
         writePng(o.contactDir + "/fonts.png", ContactSheet::stack(fontSamples));

@@ -10,7 +10,7 @@ struct GeneratorOptions
     std::string masterJson; // may be empty or absent: then only the fixed sets are made
     std::string contactDir; // empty: no contact sheets
     uint32_t seed = 1;
-    bool force = false;     // regenerate even when the input stamp matches
+    bool force = false; // regenerate even when the input stamp matches
 };
 
 struct GeneratorReport

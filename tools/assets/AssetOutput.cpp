@@ -13,7 +13,8 @@ uint64_t fnv1a(const std::string& bytes, uint64_t hash)
     return hash;
 }
 
-AssetOutput::AssetOutput(std::string resDir, uint32_t seed) : resDir_(std::move(resDir)), seed_(seed)
+AssetOutput::AssetOutput(std::string resDir, uint32_t seed)
+    : resDir_(std::move(resDir)), seed_(seed)
 {
 }
 
@@ -26,7 +27,8 @@ bool isSafeRelativePath(const std::string& rel)
     size_t start = 0;
     while (start <= rel.size()) {
         size_t end = rel.find('/', start);
-        std::string part = rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string part =
+            rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part.empty() || part == "." || part == "..") {
             return false;
         }
@@ -51,7 +53,8 @@ bool AssetOutput::refuse(const std::string& rel)
 bool AssetOutput::claim(const std::string& rel, bool ok)
 {
     if (!ok) {
-        std::fprintf(stderr, "sablecrest-assets: cannot write %s/%s\n", resDir_.c_str(), rel.c_str());
+        std::fprintf(stderr, "sablecrest-assets: cannot write %s/%s\n", resDir_.c_str(),
+                     rel.c_str());
         ++failures_;
         return false;
     }

@@ -12,7 +12,7 @@
 
 class AssetOutput
 {
-public:
+  public:
     AssetOutput(std::string resDir, uint32_t seed);
 
     // Paths are relative to the resource folder ("char/char_m01.png"). Each returns false when the
@@ -38,7 +38,7 @@ public:
         return families_;
     }
 
-private:
+  private:
     bool refuse(const std::string& rel);
     bool claim(const std::string& rel, bool ok);
 

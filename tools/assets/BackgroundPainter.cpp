@@ -18,62 +18,156 @@ Theme themeFor(const std::string& n)
 {
     auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
     if (has("room")) {
-        return {{120, 90, 70, 255}, {140, 100, 60, 255}, {60, 40, 30, 255}, {255, 200, 120, 255}, true, true};
+        return {{120, 90, 70, 255},
+                {140, 100, 60, 255},
+                {60, 40, 30, 255},
+                {255, 200, 120, 255},
+                true,
+                true};
     }
     if (has("konkuri") || has("concrete")) {
-        return {{120, 124, 128, 255}, {96, 98, 102, 255}, {40, 42, 46, 255}, {220, 230, 255, 255}, false, false};
+        return {{120, 124, 128, 255},
+                {96, 98, 102, 255},
+                {40, 42, 46, 255},
+                {220, 230, 255, 255},
+                false,
+                false};
     }
     if (has("cove") || has("sea") || has("umi") || has("water")) {
-        return {{60, 110, 120, 255}, {50, 90, 110, 255}, {10, 30, 50, 255}, {140, 240, 255, 255}, false, false, true};
+        return {{60, 110, 120, 255},
+                {50, 90, 110, 255},
+                {10, 30, 50, 255},
+                {140, 240, 255, 255},
+                false,
+                false,
+                true};
     }
     if (has("ruins") || has("iseki") || has("desert")) {
-        return {{170, 140, 100, 255}, {150, 120, 80, 255}, {60, 40, 30, 255}, {255, 220, 150, 255}, true, true};
+        return {{170, 140, 100, 255},
+                {150, 120, 80, 255},
+                {60, 40, 30, 255},
+                {255, 220, 150, 255},
+                true,
+                true};
     }
     if (has("temple") || has("shrine") || has("holy")) {
-        return {{200, 190, 160, 255}, {170, 150, 110, 255}, {70, 60, 40, 255}, {255, 240, 180, 255}, true, true};
+        return {{200, 190, 160, 255},
+                {170, 150, 110, 255},
+                {70, 60, 40, 255},
+                {255, 240, 180, 255},
+                true,
+                true};
     }
     if (has("spire") || has("tower") || has("tou")) {
-        return {{90, 100, 140, 255}, {70, 76, 110, 255}, {20, 24, 44, 255}, {170, 200, 255, 255}, true, true};
+        return {{90, 100, 140, 255},
+                {70, 76, 110, 255},
+                {20, 24, 44, 255},
+                {170, 200, 255, 255},
+                true,
+                true};
     }
     if (has("rift") || has("umbral") || has("void") || has("abyss")) {
-        return {{60, 40, 90, 255}, {40, 30, 60, 255}, {10, 5, 20, 255}, {220, 120, 255, 255}, true, false};
+        return {{60, 40, 90, 255},
+                {40, 30, 60, 255},
+                {10, 5, 20, 255},
+                {220, 120, 255, 255},
+                true,
+                false};
     }
     if (has("crypt")) {
-        return {{80, 76, 84, 255}, {60, 56, 60, 255}, {15, 12, 18, 255}, {150, 255, 170, 255}, true, true};
+        return {{80, 76, 84, 255},
+                {60, 56, 60, 255},
+                {15, 12, 18, 255},
+                {150, 255, 170, 255},
+                true,
+                true};
     }
     if (has("vale") || has("field") || has("plain")) {
-        return {{90, 130, 70, 255}, {110, 100, 60, 255}, {60, 100, 140, 255}, {255, 250, 200, 255}, false, false, true};
+        return {{90, 130, 70, 255},
+                {110, 100, 60, 255},
+                {60, 100, 140, 255},
+                {255, 250, 200, 255},
+                false,
+                false,
+                true};
     }
     if (has("keep") || has("fort")) {
-        return {{120, 110, 100, 255}, {100, 80, 64, 255}, {30, 24, 20, 255}, {255, 200, 120, 255}, true, true};
+        return {{120, 110, 100, 255},
+                {100, 80, 64, 255},
+                {30, 24, 20, 255},
+                {255, 200, 120, 255},
+                true,
+                true};
     }
     if (has("frost")) {
-        return {{150, 190, 220, 255}, {190, 220, 240, 255}, {40, 70, 110, 255}, {220, 250, 255, 255}, false, true};
+        return {{150, 190, 220, 255},
+                {190, 220, 240, 255},
+                {40, 70, 110, 255},
+                {220, 250, 255, 255},
+                false,
+                true};
     }
     if (has("forest") || has("mori") || has("green")) {
-        return {{60, 100, 50, 255}, {80, 70, 40, 255}, {30, 60, 40, 255}, {200, 255, 160, 255}, false, false, true};
+        return {{60, 100, 50, 255},
+                {80, 70, 40, 255},
+                {30, 60, 40, 255},
+                {200, 255, 160, 255},
+                false,
+                false,
+                true};
     }
     if (has("fire") || has("volcano") || has("kazan") || has("lava")) {
-        return {{110, 50, 30, 255}, {80, 30, 20, 255}, {60, 10, 0, 255}, {255, 120, 40, 255}, true, true};
+        return {{110, 50, 30, 255},
+                {80, 30, 20, 255},
+                {60, 10, 0, 255},
+                {255, 120, 40, 255},
+                true,
+                true};
     }
     if (has("ice") || has("snow") || has("yuki") || has("koori")) {
-        return {{150, 190, 220, 255}, {190, 220, 240, 255}, {40, 70, 110, 255}, {220, 250, 255, 255}, false, true};
+        return {{150, 190, 220, 255},
+                {190, 220, 240, 255},
+                {40, 70, 110, 255},
+                {220, 250, 255, 255},
+                false,
+                true};
     }
     if (has("castle") || has("shiro") || has("oshiro")) {
-        return {{110, 100, 120, 255}, {90, 60, 70, 255}, {30, 20, 40, 255}, {255, 220, 140, 255}, true, true};
+        return {{110, 100, 120, 255},
+                {90, 60, 70, 255},
+                {30, 20, 40, 255},
+                {255, 220, 140, 255},
+                true,
+                true};
     }
     if (has("grave") || has("haka") || has("dark") || has("yami")) {
-        return {{70, 60, 90, 255}, {50, 45, 60, 255}, {15, 10, 25, 255}, {180, 120, 255, 255}, true, true};
+        return {{70, 60, 90, 255},
+                {50, 45, 60, 255},
+                {15, 10, 25, 255},
+                {180, 120, 255, 255},
+                true,
+                true};
     }
     if (has("cave") || has("dokutsu") || has("doukutsu")) {
-        return {{100, 80, 60, 255}, {80, 64, 48, 255}, {20, 16, 12, 255}, {255, 190, 110, 255}, true, false};
+        return {{100, 80, 60, 255},
+                {80, 64, 48, 255},
+                {20, 16, 12, 255},
+                {255, 190, 110, 255},
+                true,
+                false};
     }
     if (has("rouka")) {
-        return {{96, 90, 100, 255}, {80, 74, 70, 255}, {20, 18, 24, 255}, {255, 190, 110, 255}, true, true};
+        return {{96, 90, 100, 255},
+                {80, 74, 70, 255},
+                {20, 18, 24, 255},
+                {255, 190, 110, 255},
+                true,
+                true};
     }
     uint64_t h = fnv1a(n);
     Rgba base{uint8_t(60 + h % 90), uint8_t(60 + (h >> 8) % 90), uint8_t(60 + (h >> 16) % 90), 255};
-    return {base, shade(base, 0.8f), shade(base, 0.25f), {255, 200, 130, 255}, true, (h >> 24) % 2 == 0};
+    return {base, shade(base, 0.8f), shade(base, 0.25f), {255, 200, 130, 255},
+            true, (h >> 24) % 2 == 0};
 }
 
 void noiseTint(Image& im, int x0, int y0, int w, int h, std::mt19937& rng, int amount)
@@ -102,7 +196,7 @@ Image BackgroundPainter::scene(const std::string& fileName, std::mt19937& rng)
         int xl = int(bx0 - t * bx0 * 1.6f), xr = int(bx1 + t * (W - bx1) * 1.6f);
         Rgba c = shade(th.floor, 0.35f + 0.75f * t);
         for (int x = std::max(0, xl); x < std::min(W, xr); ++x) {
-            float u = (x - (bx0 + bx1) / 2.0f) / (1 + t * 4) ;
+            float u = (x - (bx0 + bx1) / 2.0f) / (1 + t * 4);
             bool line = std::fmod(std::fabs(u) + 200, 20.0f) < 0.8f / (0.3f + t) ||
                         std::fmod(std::log(1 + t * 30) * 6, 1.0f) < 0.06f;
             im.set(x, y, line && th.bricks ? shade(c, 0.7f) : c);
@@ -124,7 +218,8 @@ Image BackgroundPainter::scene(const std::string& fileName, std::mt19937& rng)
                 continue;
             }
             float depth = left ? float(bx0 - x) / bx0 : float(x - bx1) / (W - bx1);
-            float top = by0 - depth * by0 * 1.0f / 1.6f * 1.6f, bottom = by1 + depth * (H - by1) / 1.6f;
+            float top = by0 - depth * by0 * 1.0f / 1.6f * 1.6f,
+                  bottom = by1 + depth * (H - by1) / 1.6f;
             if (y < top || y > bottom) {
                 continue;
             }
@@ -143,7 +238,8 @@ Image BackgroundPainter::scene(const std::string& fileName, std::mt19937& rng)
     for (int y = by0; y < by1; ++y) {
         for (int x = bx0; x < bx1; ++x) {
             Rgba c = shade(th.wall, 0.35f);
-            if (th.bricks && ((y - by0) % 12 == 0 || (x - bx0 + ((y - by0) / 12 % 2) * 10) % 20 == 0)) {
+            if (th.bricks &&
+                ((y - by0) % 12 == 0 || (x - bx0 + ((y - by0) / 12 % 2) * 10) % 20 == 0)) {
                 c = shade(c, 0.7f);
             }
             im.set(x, y, c);
@@ -155,15 +251,18 @@ Image BackgroundPainter::scene(const std::string& fileName, std::mt19937& rng)
     if (th.plants) {
         for (int i = 0; i < 40; ++i) {
             float x = randRange(rng, 0, W), y = randRange(rng, 250, H);
-            im.fillEllipse(x, y, randRange(rng, 6, 16), randRange(rng, 4, 10), shade({60, 140, 50, 255}, randRange(rng, 0.6f, 1.1f)));
+            im.fillEllipse(x, y, randRange(rng, 6, 16), randRange(rng, 4, 10),
+                           shade({60, 140, 50, 255}, randRange(rng, 0.6f, 1.1f)));
         }
         for (int i = 0; i < 12; ++i) {
             float x = randRange(rng, 0, W);
-            im.thickLine(x, 0, x + randRange(rng, -10, 10), randRange(rng, 60, 200), 3, {40, 90, 40, 255});
+            im.thickLine(x, 0, x + randRange(rng, -10, 10), randRange(rng, 60, 200), 3,
+                         {40, 90, 40, 255});
         }
     }
     if (th.torches) {
-        for (auto [x, y] : {std::pair{40, 200}, std::pair{280, 200}, std::pair{100, 190}, std::pair{220, 190}}) {
+        for (auto [x, y] :
+             {std::pair{40, 200}, std::pair{280, 200}, std::pair{100, 190}, std::pair{220, 190}}) {
             im.glow(float(x), float(y), 60, withAlpha(th.light, 90));
             im.fillRect(x - 2, y, 4, 14, {70, 50, 30, 255});
             im.fillEllipse(float(x), float(y) - 3, 4, 6, {255, 200, 80, 255});

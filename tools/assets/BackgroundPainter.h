@@ -10,7 +10,7 @@
 
 class BackgroundPainter
 {
-public:
+  public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 480;
     static Image scene(const std::string& fileName, std::mt19937& rng);

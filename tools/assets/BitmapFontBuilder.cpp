@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <ft2build.h>
@@ -10,7 +12,7 @@
 namespace {
 class FreeTypeFace
 {
-public:
+  public:
     FreeTypeFace(FT_Library lib, const std::string& file, int index)
     {
         if (!file.empty() && FT_New_Face(lib, file.c_str(), index, &face_) != 0) {
@@ -27,13 +29,13 @@ public:
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
     FT_Face get() const { return face_; }
 
-private:
+  private:
     FT_Face face_ = nullptr;
 };
 
 class FreeTypeLibrary
 {
-public:
+  public:
     FreeTypeLibrary()
     {
         if (FT_Init_FreeType(&lib_) != 0) {
@@ -48,7 +50,7 @@ public:
     }
     FT_Library get() const { return lib_; }
 
-private:
+  private:
     FT_Library lib_ = nullptr;
 };
 
@@ -103,6 +105,59 @@ std::vector<char32_t> decodeUtf8(const std::string& s)
         }
     }
     return out;
+}
+
+std::vector<std::pair<char32_t, Image>> readGlyphTemplates(const std::string& text)
+{
+    std::vector<std::pair<char32_t, Image>> glyphs;
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text + "\n") {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            bool comment = line.size() >= 2 && line[0] == '#' && line[1] == ' ';
+            if (!comment) {
+                lines.push_back(line);
+            }
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    auto isRow = [](const std::string& l) {
+        return !l.empty() && l.find_first_not_of("#.") == std::string::npos;
+    };
+    for (size_t i = 0; i < lines.size();) {
+        std::vector<char32_t> head = decodeUtf8(lines[i]);
+        if (head.size() != 1 || isRow(lines[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < lines.size() && isRow(lines[j])) {
+            ++j;
+        }
+        bool even = j > i + 1;
+        for (size_t k = i + 1; k < j; ++k) {
+            even = even && lines[k].size() == lines[i + 1].size();
+        }
+        if (even) {
+            Image img(static_cast<int>(lines[i + 1].size()), static_cast<int>(j - i - 1));
+            for (size_t k = i + 1; k < j; ++k) {
+                for (size_t x = 0; x < lines[k].size(); ++x) {
+                    if (lines[k][x] == '#') {
+                        img.set(static_cast<int>(x), static_cast<int>(k - i - 1),
+                                {255, 255, 255, 255});
+                    }
+                }
+            }
+            glyphs.emplace_back(head[0], img);
+        }
+        i = j;
+    }
+    return glyphs;
 }
 
 std::set<char32_t> fontCharacters(const std::string& fontFile, int faceIndex)
@@ -168,6 +223,23 @@ bool BitmapFontBuilder::build(const FontSpec& spec, const std::set<char32_t>& ch
         g.xadvance = static_cast<int>(face->glyph->advance.x >> 6);
         glyphs_.push_back(std::move(g));
         included_.insert(cp);
+    }
+
+    // Hand-drawn glyphs replace the face's, sitting on the same baseline.
+    if (!spec.glyphTemplates.empty()) {
+        std::ifstream in(spec.glyphTemplates, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int baseline = spec.topPadding + ascender;
+        for (auto& [cp, img] : readGlyphTemplates(text)) {
+            for (Glyph& g : glyphs_) {
+                if (g.id == cp) {
+                    g.yoffset = baseline - img.height() + 1;
+                    g.xoffset = 0;
+                    g.xadvance = img.width() + 1;
+                    g.bitmap = img;
+                }
+            }
+        }
     }
 
     // Shelf packing in code point order; every glyph gets one pixel of spacing.
@@ -244,7 +316,8 @@ Image BitmapFontBuilder::sample(const std::string& utf8, Rgba color) const
             for (int xx = 0; xx < g.bitmap.width(); ++xx) {
                 Rgba p = g.bitmap.get(xx, yy);
                 if (p.a) {
-                    img.blend(x + g.xoffset + xx, g.yoffset + yy, withAlpha(color, p.a * color.a / 255));
+                    img.blend(x + g.xoffset + xx, g.yoffset + yy,
+                              withAlpha(color, p.a * color.a / 255));
                 }
             }
         }

@@ -17,11 +17,11 @@ struct CharacterLook
 
 class CharacterLooks
 {
-public:
+  public:
     explicit CharacterLooks(const std::string& assetsDir);
     // The listed look, or one guessed from the id.
     CharacterLook lookFor(const std::string& id) const;
 
-private:
+  private:
     std::map<std::string, CharacterLook> looks_;
 };

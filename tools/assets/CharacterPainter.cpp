@@ -6,8 +6,14 @@ namespace {
 constexpr Rgba kEye{24, 20, 28, 255};
 constexpr Rgba kWhite{250, 250, 250, 255};
 
-Rgba light(Rgba c) { return mix(c, kWhite, 0.35f); }
-Rgba dark(Rgba c) { return shade(c, 0.65f); }
+Rgba light(Rgba c)
+{
+    return mix(c, kWhite, 0.35f);
+}
+Rgba dark(Rgba c)
+{
+    return shade(c, 0.65f);
+}
 
 // ---- humans and other upright figures -------------------------------------------------------
 void human(Image& im, const CharacterLook& L, int facing, int step)
@@ -15,10 +21,10 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
     bool big = L.has("big");
     bool robe = L.has("robe");
     bool bones = L.has("bones");
-    int bob = step == 1 ? 0 : 1;         // the body dips on the strides
+    int bob = step == 1 ? 0 : 1; // the body dips on the strides
     int stride = step == 0 ? -1 : step == 2 ? 1 : 0;
-    int wide = big ? 2 : 0;             // bosses are broader and stand taller
-    int top = 4 + bob - (big ? 2 : 0);   // top of the head
+    int wide = big ? 2 : 0;            // bosses are broader and stand taller
+    int top = 4 + bob - (big ? 2 : 0); // top of the head
     int torsoY = top + 11;
     Rgba body = L.main, trim = L.second, skin = L.skin;
 
@@ -49,7 +55,8 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
                          torsoY + 4 + 9 * std::sin(a1), 1.3f, wood);
         }
         im.line(int(9 + 9 * std::cos(-1.2f)), int(torsoY + 4 + 9 * std::sin(-1.2f)),
-                int(9 + 9 * std::cos(1.2f)), int(torsoY + 4 + 9 * std::sin(1.2f)), {230, 230, 220, 255});
+                int(9 + 9 * std::cos(1.2f)), int(torsoY + 4 + 9 * std::sin(1.2f)),
+                {230, 230, 220, 255});
     }
     if (L.has("tail")) {
         int tx = facing == 0 ? 17 : 17;
@@ -184,7 +191,8 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
         im.fillRect(11, top - 3, 2, 3, L.accent);
         if (L.has("visor")) {
             im.fillRect(hx, top + 4, hw, 5, m);
-            im.fillRect(facing == 0 ? hx + 1 : hx, top + 5, facing == 0 ? hw - 2 : 5, 1, {16, 16, 20, 255});
+            im.fillRect(facing == 0 ? hx + 1 : hx, top + 5, facing == 0 ? hw - 2 : 5, 1,
+                        {16, 16, 20, 255});
             im.set(facing == 0 ? 9 : 8, top + 5, eye);
             if (facing == 0) {
                 im.set(14, top + 5, eye);
@@ -207,11 +215,13 @@ void human(Image& im, const CharacterLook& L, int facing, int step)
     if (L.has("hat")) {
         Rgba h = L.main;
         im.fillRect(hx - 2, top + 1, hw + 4, 2, dark(h));
-        im.fillTriangle(hx, top + 1.5f, hx + hw, top + 1.5f, 13 + (facing == 0 ? 2 : 4), top - 9, h);
+        im.fillTriangle(hx, top + 1.5f, hx + hw, top + 1.5f, 13 + (facing == 0 ? 2 : 4), top - 9,
+                        h);
         im.fillRect(hx, top, hw, 1, L.accent);
     }
     if (L.has("horns")) {
-        im.fillTriangle(hx, top + 1, hx + 2, top + 1, hx - 1, top - 4, L.has("crown") ? kWhite : L.accent);
+        im.fillTriangle(hx, top + 1, hx + 2, top + 1, hx - 1, top - 4,
+                        L.has("crown") ? kWhite : L.accent);
         im.fillTriangle(hx + hw - 2, top + 1, hx + hw, top + 1, hx + hw + 1, top - 4,
                         L.has("crown") ? kWhite : L.accent);
     }
@@ -280,7 +290,8 @@ void ghost(Image& im, const CharacterLook& L, int facing, int step)
         im.fillRect(int(12 - w + sway), int(cy + y), int(2 * w), 1, body);
     }
     im.fillCircle(9, cy - 3, 2.5f, withAlpha(L.second, 200));
-    eyes(im, facing == 0 ? 12 : 10, cy - 1, facing, 3, L.has("horns") || L.has("big") ? L.accent : kEye, 3);
+    eyes(im, facing == 0 ? 12 : 10, cy - 1, facing, 3,
+         L.has("horns") || L.has("big") ? L.accent : kEye, 3);
     im.fillEllipse(facing == 0 ? 12 : 9, cy + 4, 2, 1.5f, kEye);
     // Little arms.
     im.fillEllipse(3, cy + 4 - bob, 2.5f, 1.5f, body);
@@ -374,14 +385,14 @@ void spider(Image& im, const CharacterLook& L, int facing, int step)
 {
     int sw = step - 1;
     float s = L.has("big") ? 1.2f : 1.0f;
-    Rgba legs = dark(L.main);
+    Rgba legs = mix(L.main, L.second, 0.5f); // lighter than the body so the legs show
     for (int i = 0; i < 4; ++i) {
         int y = 18 + i * 2;
         int lift = (i % 2 ? sw : -sw);
-        im.line(10, y, 3, y - 4 + lift, legs);
-        im.line(3, y - 4 + lift, 1, 29 - i, legs);
-        im.line(13, y, 20, y - 4 - lift, legs);
-        im.line(20, y - 4 - lift, 22, 29 - i, legs);
+        im.thickLine(10, y, 3, y - 4 + lift, 1.5f, legs);
+        im.thickLine(3, y - 4 + lift, 1, 29 - i, 1.5f, legs);
+        im.thickLine(13, y, 20, y - 4 - lift, 1.5f, legs);
+        im.thickLine(20, y - 4 - lift, 22, 29 - i, 1.5f, legs);
     }
     im.fillEllipse(12, 17, 8 * s, 7 * s, L.main);
     im.fillEllipse(12, 14, 4 * s, 3 * s, L.second);

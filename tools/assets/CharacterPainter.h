@@ -7,7 +7,7 @@
 
 class CharacterPainter
 {
-public:
+  public:
     static constexpr int kWidth = 24;
     static constexpr int kHeight = 32;
 

@@ -9,7 +9,7 @@
 
 class ContactSheet
 {
-public:
+  public:
     // Lays the images out in rows no wider than maxWidth; images are scaled by an integer factor
     // so the smaller side is at least minSide pixels (and at most 4 times).
     static Image compose(const std::vector<std::pair<std::string, Image>>& images,

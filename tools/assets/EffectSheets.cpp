@@ -61,7 +61,8 @@ void flameTongue(Image& im, float x, float base, float h, float w, Rgba outer, R
     im.fillEllipse(x, base - w, w, w, outer);
     im.fillTriangle(x - w, base - w, x + w, base - w, x, base - h, outer);
     im.fillEllipse(x, base - w * 0.8f, w * 0.55f, w * 0.55f, inner);
-    im.fillTriangle(x - w * 0.55f, base - w * 0.8f, x + w * 0.55f, base - w * 0.8f, x, base - h * 0.6f, inner);
+    im.fillTriangle(x - w * 0.55f, base - w * 0.8f, x + w * 0.55f, base - w * 0.8f, x,
+                    base - h * 0.6f, inner);
 }
 
 void crystal(Image& im, float x, float y, float h, float w, Rgba c, Rgba edge)
@@ -114,8 +115,8 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
             float head = a0 + dir * (kPi * 0.55f) * sweep;
             float tail = a0 + dir * std::max(0.0f, (kPi * 0.55f) * (sweep - 0.8f) + 0.0f);
             float r = 34 - (k == "double_slash" && i == 1 ? 8 : 0);
-            im.glow(ox + r * 0.7f * std::cos(head), oy + r * 0.7f * std::sin(head),
-                    18, alphaScaled(Cc, fade * 0.5f));
+            im.glow(ox + r * 0.7f * std::cos(head), oy + r * 0.7f * std::sin(head), 18,
+                    alphaScaled(Cc, fade * 0.5f));
             arc(im, ox, oy, r, tail, head, 11, alphaScaled(Cc, fade * 0.85f));
             arc(im, ox, oy, r + 1.5f, tail, head, 5, alphaScaled(L, fade));
         }
@@ -176,7 +177,8 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
         for (int i = 0; i < n; ++i) {
             float grow = std::clamp(t * 2.2f - i * 0.1f, 0.0f, 1.0f);
             float x = 10 + i * 44.0f / (n - 1), h = (14 + (i % 3) * 8) * grow;
-            crystal(im, x, 56, h, 4 + (i % 2), alphaScaled(withAlpha(Cc, 220), e), alphaScaled(L, e));
+            crystal(im, x, 56, h, 4 + (i % 2), alphaScaled(withAlpha(Cc, 220), e),
+                    alphaScaled(L, e));
         }
         for (int i = 0; i < 6; ++i) {
             star(im, randRange(rng, 6, 58), randRange(rng, 6, 48), 3, alphaScaled(L, e));
@@ -348,7 +350,8 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
         im.glow(C, C, 28, alphaScaled(Cc, e * 0.45f));
         for (int i = 0; i < 4; ++i) {
             float x = 12 + i * 13;
-            float y = up ? 56 - std::fmod(t * 80 + i * 17, 56.0f) : 8 + std::fmod(t * 80 + i * 17, 56.0f);
+            float y =
+                up ? 56 - std::fmod(t * 80 + i * 17, 56.0f) : 8 + std::fmod(t * 80 + i * 17, 56.0f);
             float d = up ? -6 : 6;
             im.fillTriangle(x - 6, y, x + 6, y, x, y + d, alphaScaled(L, e));
             im.fillRect(int(x) - 2, int(up ? y : y - 8), 4, 8, alphaScaled(Cc, e));
@@ -378,7 +381,8 @@ void draw(Image& im, const std::string& k, Rgba L, Rgba Cc, float t, std::mt1993
 }
 } // namespace
 
-Image EffectSheets::frame(const std::string& kind, Rgba light, Rgba color, float t, std::mt19937& rng)
+Image EffectSheets::frame(const std::string& kind, Rgba light, Rgba color, float t,
+                          std::mt19937& rng)
 {
     Image im(kFrame, kFrame);
     draw(im, kind, light, color, t, rng);
@@ -406,8 +410,9 @@ int EffectSheets::generate(const std::string& assetsDir, AssetOutput& out)
         bool loops = kind.rfind("aura", 0) == 0 || kind == "treasure";
         for (int i = 0; i < frames; ++i) {
             // Looping animations divide the cycle evenly; the others end on an empty frame.
-            float t = loops ? static_cast<float>(i) / frames
-                            : frames > 1 ? static_cast<float>(i) / (frames - 1) * 0.97f : 0.5f;
+            float t = loops        ? static_cast<float>(i) / frames
+                      : frames > 1 ? static_cast<float>(i) / (frames - 1) * 0.97f
+                                   : 0.5f;
             Image f = frame(kind, parseColor(c1.c_str()), parseColor(c2.c_str()), t, rng);
             // A looping sheet is played column by column, a single play row by row.
             int col = loops ? i / rows : i % cols;

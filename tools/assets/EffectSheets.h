@@ -9,7 +9,7 @@
 
 class EffectSheets
 {
-public:
+  public:
     static constexpr int kFrame = 64;
 
     // Writes every sheet of the list; returns how many were written.

@@ -106,7 +106,8 @@ void characterSheets(const std::string& assetsDir, const MasterDataResources& md
         Image img(96, 128);
         Image block = CharacterPainter::block(looks.lookFor(stem(chip)));
         for (int i = 0; i < 12; ++i) {
-            img.blit(block.crop((i % 3) * 24, (i / 3) * 32, 24, 32), (i % 3) * 32 + 4, (i / 3) * 32);
+            img.blit(block.crop((i % 3) * 24, (i / 3) * 32, 24, 32), (i % 3) * 32 + 4,
+                     (i / 3) * 32);
         }
         out.png("sample/" + chip, img, "characters");
     }
@@ -116,15 +117,15 @@ void itemPictures(const MasterDataResources& md, AssetOutput& out)
 {
     const char* placeholders[7] = {"Swo", "Bdy", "Hed", "Leg", "Hnd", "Shi", "Ace"};
     for (int type = 0; type < 7; ++type) {
-        out.png(std::string("icon/") + placeholders[type] + "-001.png", IconPainter::emptySlot(type),
-                "icons");
+        out.png(std::string("icon/") + placeholders[type] + "-001.png",
+                IconPainter::emptySlot(type), "icons");
     }
     out.png("icon/icon025.png", IconPainter::named("icon025", 24, 24), "icons");
     out.png("icon/Etc-062.png", IconPainter::named("Etc-062", 24, 24), "icons");
     for (const auto& [file, pic] : md.itemImages) {
         auto rng = out.rng(file);
-        out.png("icon/" + file, IconPainter::item(pic.type, pic.category, pic.rarity, randInt(rng, 0, 4)),
-                "icons");
+        out.png("icon/" + file,
+                IconPainter::item(pic.type, pic.category, pic.rarity, randInt(rng, 0, 4)), "icons");
     }
     for (const auto& [file, cuts] : md.icons) {
         int w = 1, h = 1;
@@ -173,7 +174,8 @@ void buttons(AssetOutput& out)
         {"tessel_spicon_001-003.png", "summon", {200, 60, 160, 255}},
     };
     for (const Button& b : list) {
-        out.png(std::string("button/") + b.file, IconPainter::skillButton(b.emblem, b.color), "icons");
+        out.png(std::string("button/") + b.file, IconPainter::skillButton(b.emblem, b.color),
+                "icons");
     }
     out.png("basesystem/ui/trans.png", Image(8, 8), "icons");
     // The social-media button: a white speech bubble on a blue disc, no brand mark.
@@ -227,11 +229,11 @@ namespace FixedSets {
 const std::vector<std::string>& soundFiles()
 {
     static const std::vector<std::string> files = {
-        "swing32.wav", "swing37_a.wav", "swing40_a.wav", "bosu16.wav",  "hit65.wav",
-        "hit67.wav",   "hit43_b.wav",   "bosu17.wav",    "hit03.wav",   "hit11.wav",
-        "hit_s01_a.wav", "hit_s07_b.wav", "hit_s09.wav", "don06.wav",   "metal44.wav",
-        "warp01.wav",  "fire00.wav",    "fire01.wav",    "freeze09.wav", "puu56.wav",
-        "power12.wav", "on04.wav",      "hit32_c.wav",   "power32.wav",
+        "swing32.wav",   "swing37_a.wav", "swing40_a.wav", "bosu16.wav",   "hit65.wav",
+        "hit67.wav",     "hit43_b.wav",   "bosu17.wav",    "hit03.wav",    "hit11.wav",
+        "hit_s01_a.wav", "hit_s07_b.wav", "hit_s09.wav",   "don06.wav",    "metal44.wav",
+        "warp01.wav",    "fire00.wav",    "fire01.wav",    "freeze09.wav", "puu56.wav",
+        "power12.wav",   "on04.wav",      "hit32_c.wav",   "power32.wav",
     };
     return files;
 }

@@ -17,7 +17,7 @@ struct Metal
 Metal metalFor(int rarity, int variant)
 {
     static const Metal metals[4] = {
-        {{176, 112, 64, 255}, {232, 176, 120, 255}, {0, 0, 0, 0}},       // bronze
+        {{176, 112, 64, 255}, {232, 176, 120, 255}, {0, 0, 0, 0}},         // bronze
         {{150, 160, 176, 255}, {226, 232, 240, 255}, {60, 120, 255, 255}}, // iron
         {{90, 200, 150, 255}, {210, 255, 230, 255}, {255, 60, 90, 255}},   // hero
         {{236, 180, 40, 255}, {255, 244, 170, 255}, {200, 40, 255, 255}},  // dragon scale
@@ -172,33 +172,34 @@ void badge(Image& im, const std::string& name, float cx, float cy, float r)
              : has(name, "def") || has(name, "barrier") || has(name, "guard") || has(name, "armor")
                  ? Rgba{60, 110, 220, 255}
              : has(name, "hp") || has(name, "regene") || has(name, "heal") ? Rgba{60, 190, 90, 255}
-             : has(name, "poison") || has(name, "venom") ? Rgba{120, 170, 40, 255}
-             : has(name, "freeze") || has(name, "ice") ? Rgba{90, 180, 240, 255}
-             : has(name, "holy") ? Rgba{240, 200, 60, 255}
-             : has(name, "dark") || has(name, "death") ? Rgba{110, 50, 150, 255}
-             : has(name, "taunt") ? Rgba{240, 130, 30, 255}
-             : has(name, "resist") ? Rgba{150, 110, 200, 255}
+             : has(name, "poison") || has(name, "venom")                   ? Rgba{120, 170, 40, 255}
+             : has(name, "freeze") || has(name, "ice")                     ? Rgba{90, 180, 240, 255}
+             : has(name, "holy")                                           ? Rgba{240, 200, 60, 255}
+             : has(name, "dark") || has(name, "death")                     ? Rgba{110, 50, 150, 255}
+             : has(name, "taunt")                                          ? Rgba{240, 130, 30, 255}
+             : has(name, "resist")                       ? Rgba{150, 110, 200, 255}
              : has(name, "slow") || has(name, "stagger") ? Rgba{150, 150, 100, 255}
              : has(name, "samon") || has(name, "summon") ? Rgba{200, 60, 160, 255}
-             : has(name, "magic") ? Rgba{120, 70, 210, 255}
-             : has(name, "shot") ? Rgba{70, 150, 70, 255}
-                                 : Rgba{uint8_t(80 + fnv1a(name) % 150),
-                                        uint8_t(80 + (fnv1a(name) >> 8) % 150),
-                                        uint8_t(80 + (fnv1a(name) >> 16) % 150), 255};
+             : has(name, "magic")                        ? Rgba{120, 70, 210, 255}
+             : has(name, "shot")
+                 ? Rgba{70, 150, 70, 255}
+                 : Rgba{uint8_t(80 + fnv1a(name) % 150), uint8_t(80 + (fnv1a(name) >> 8) % 150),
+                        uint8_t(80 + (fnv1a(name) >> 16) % 150), 255};
     if (harmful) {
         c = mix(c, Rgba{40, 20, 50, 255}, 0.35f);
     }
     im.fillCircle(cx, cy, r, shade(c, 0.55f));
     im.fillCircle(cx, cy, r * 0.84f, c);
-    im.fillEllipse(cx - r * 0.3f, cy - r * 0.45f, r * 0.35f, r * 0.2f, withAlpha({255, 255, 255, 255}, 90));
+    im.fillEllipse(cx - r * 0.3f, cy - r * 0.45f, r * 0.35f, r * 0.2f,
+                   withAlpha({255, 255, 255, 255}, 90));
     Rgba w{255, 255, 255, 255};
     float s = r / 10;
     auto arrow = [&](bool up, float ox) {
         float d = up ? -1 : 1;
-        im.fillTriangle(cx + ox - 3.5f * s, cy + d * 0.5f * s, cx + ox + 3.5f * s, cy + d * 0.5f * s,
-                        cx + ox, cy + d * 5 * s, w);
-        im.fillRect(int(cx + ox - 1.2f * s), int(up ? cy : cy - 4.5f * s), std::max(1, int(2.4f * s)),
-                    std::max(1, int(4.5f * s)), w);
+        im.fillTriangle(cx + ox - 3.5f * s, cy + d * 0.5f * s, cx + ox + 3.5f * s,
+                        cy + d * 0.5f * s, cx + ox, cy + d * 5 * s, w);
+        im.fillRect(int(cx + ox - 1.2f * s), int(up ? cy : cy - 4.5f * s),
+                    std::max(1, int(2.4f * s)), std::max(1, int(4.5f * s)), w);
     };
     if (has(name, "barrier") || has(name, "ward") || has(name, "resist") || has(name, "def") ||
         has(name, "armor")) {
@@ -214,12 +215,13 @@ void badge(Image& im, const std::string& name, float cx, float cy, float r)
     } else if (has(name, "freeze") || has(name, "ice")) {
         for (int i = 0; i < 3; ++i) {
             float a = i * 1.047f;
-            im.thickLine(cx - 6 * s * std::cos(a), cy - 6 * s * std::sin(a), cx + 6 * s * std::cos(a),
-                         cy + 6 * s * std::sin(a), 1.4f * s, w);
+            im.thickLine(cx - 6 * s * std::cos(a), cy - 6 * s * std::sin(a),
+                         cx + 6 * s * std::cos(a), cy + 6 * s * std::sin(a), 1.4f * s, w);
         }
     } else if (has(name, "poison") || has(name, "venom")) {
         im.fillCircle(cx, cy + 2 * s, 3.8f * s, w);
-        im.fillTriangle(cx - 3.6f * s, cy + 1.5f * s, cx + 3.6f * s, cy + 1.5f * s, cx, cy - 6 * s, w);
+        im.fillTriangle(cx - 3.6f * s, cy + 1.5f * s, cx + 3.6f * s, cy + 1.5f * s, cx, cy - 6 * s,
+                        w);
         if (has(name, "venom")) {
             im.fillCircle(cx, cy + 2 * s, 1.5f * s, c);
         }
@@ -262,7 +264,8 @@ void badge(Image& im, const std::string& name, float cx, float cy, float r)
         im.fillTriangle(cx - 2 * s, cy + 5 * s, cx + 2 * s, cy + 5 * s, cx, cy - 1 * s, c);
     } else if (has(name, "shot")) {
         im.thickLine(cx - 5 * s, cy + 5 * s, cx + 4 * s, cy - 4 * s, 1.2f * s, w);
-        im.fillTriangle(cx + 5.5f * s, cy - 5.5f * s, cx + 1 * s, cy - 4 * s, cx + 4 * s, cy - 1 * s, w);
+        im.fillTriangle(cx + 5.5f * s, cy - 5.5f * s, cx + 1 * s, cy - 4 * s, cx + 4 * s,
+                        cy - 1 * s, w);
     } else if (has(name, "magic")) {
         for (int i = 0; i < 5; ++i) {
             float a = -1.5708f + i * 1.2566f, b = a + 2.5133f;
@@ -332,13 +335,18 @@ Image IconPainter::named(const std::string& name, int w, int h)
     if (has(name, "coin") || has(name, "gold") || name == "Etc-062") {
         im.fillCircle(cx, cy, r, {200, 140, 20, 255});
         im.fillCircle(cx, cy, r * 0.8f, {250, 200, 50, 255});
-        im.fillRect(int(cx - r * 0.15f), int(cy - r * 0.5f), std::max(1, int(r * 0.3f)), int(r), {200, 140, 20, 255});
+        im.fillRect(int(cx - r * 0.15f), int(cy - r * 0.5f), std::max(1, int(r * 0.3f)), int(r),
+                    {200, 140, 20, 255});
         im.set(int(cx - r * 0.5f), int(cy - r * 0.5f), {255, 250, 220, 255});
     } else if (has(name, "dia") || has(name, "gem")) {
-        im.fillTriangle(cx - r, cy - r * 0.3f, cx + r, cy - r * 0.3f, cx, cy + r, {60, 170, 255, 255});
-        im.fillRect(int(cx - r * 0.6f), int(cy - r * 0.8f), int(r * 1.2f), int(r * 0.5f) + 1, {140, 220, 255, 255});
-        im.fillTriangle(cx - r * 0.6f, cy - r * 0.8f, cx - r, cy - r * 0.3f, cx - r * 0.6f, cy - r * 0.3f, {140, 220, 255, 255});
-        im.fillTriangle(cx + r * 0.6f, cy - r * 0.8f, cx + r, cy - r * 0.3f, cx + r * 0.6f, cy - r * 0.3f, {140, 220, 255, 255});
+        im.fillTriangle(cx - r, cy - r * 0.3f, cx + r, cy - r * 0.3f, cx, cy + r,
+                        {60, 170, 255, 255});
+        im.fillRect(int(cx - r * 0.6f), int(cy - r * 0.8f), int(r * 1.2f), int(r * 0.5f) + 1,
+                    {140, 220, 255, 255});
+        im.fillTriangle(cx - r * 0.6f, cy - r * 0.8f, cx - r, cy - r * 0.3f, cx - r * 0.6f,
+                        cy - r * 0.3f, {140, 220, 255, 255});
+        im.fillTriangle(cx + r * 0.6f, cy - r * 0.8f, cx + r, cy - r * 0.3f, cx + r * 0.6f,
+                        cy - r * 0.3f, {140, 220, 255, 255});
         im.thickLine(cx, cy - r * 0.3f, cx, cy + r, 1, {220, 250, 255, 255});
     } else if (has(name, "box") || has(name, "chest") || name == "icon025") {
         int x0 = int(cx - r), y0 = int(cy - r * 0.7f), bw = int(2 * r), bh = int(1.5f * r);
@@ -380,7 +388,7 @@ Image IconPainter::skillButton(const std::string& emblem, Rgba color)
             if (dx < 6 && dy < 6 && std::hypot(6 - dx, 6 - dy) > 6.5f) {
                 continue;
             }
-            Rgba c = d < 2 ? Rgba{30, 26, 30, 255}
+            Rgba c = d < 2   ? Rgba{30, 26, 30, 255}
                      : d < 5 ? mix(color, Rgba{255, 255, 255, 255}, 0.5f)
                              : mix(shade(color, 0.55f), color, float(S - y) / S);
             im.set(x, y, c);

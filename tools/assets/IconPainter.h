@@ -8,7 +8,7 @@
 
 class IconPainter
 {
-public:
+  public:
     static constexpr int kItem = 24;
 
     // Slot type 0..6 (weapon, armor, helm, boots, glove, shield, accessory); category picks the

@@ -80,9 +80,7 @@ void Image::blend(int x, int y, Rgba c)
     float sa = c.a / 255.0f;
     float da = d.a / 255.0f;
     float oa = sa + da * (1 - sa);
-    auto ch = [&](uint8_t s, uint8_t dd) {
-        return clampByte((s * sa + dd * da * (1 - sa)) / oa);
-    };
+    auto ch = [&](uint8_t s, uint8_t dd) { return clampByte((s * sa + dd * da * (1 - sa)) / oa); };
     d = {ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), clampByte(oa * 255)};
 }
 
@@ -142,8 +140,10 @@ void Image::fillEllipse(float cx, float cy, float rx, float ry, Rgba c)
 
 void Image::ring(float cx, float cy, float r0, float r1, Rgba c)
 {
-    int x0 = static_cast<int>(std::floor(cx - r1 - 1)), x1 = static_cast<int>(std::ceil(cx + r1 + 1));
-    int y0 = static_cast<int>(std::floor(cy - r1 - 1)), y1 = static_cast<int>(std::ceil(cy + r1 + 1));
+    int x0 = static_cast<int>(std::floor(cx - r1 - 1)),
+        x1 = static_cast<int>(std::ceil(cx + r1 + 1));
+    int y0 = static_cast<int>(std::floor(cy - r1 - 1)),
+        y1 = static_cast<int>(std::ceil(cy + r1 + 1));
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);

@@ -20,7 +20,7 @@ Rgba parseColor(const char* hex);
 
 class Image
 {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Rgba fill = {});
 
@@ -56,7 +56,7 @@ public:
     // Draws a 1-pixel dark outline around every opaque region (for sprites).
     void outline(Rgba c);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Rgba> pixels_;

@@ -16,7 +16,8 @@ constexpr int kMaxOffset = 4096;
 
 bool endsWith(const std::string& s, const std::string& suffix)
 {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool isImageName(const std::string& s)
@@ -133,8 +134,9 @@ void scanResources(const Value& res, MasterDataResources& r)
             if (file.empty()) {
                 continue;
             }
-            IconCut cut{m.name.GetString(), intMember(m.value, "type"), intMember(m.value, "x"),
-                        intMember(m.value, "y"), intMember(m.value, "w"), intMember(m.value, "h")};
+            IconCut cut{m.name.GetString(),      intMember(m.value, "type"),
+                        intMember(m.value, "x"), intMember(m.value, "y"),
+                        intMember(m.value, "w"), intMember(m.value, "h")};
             if (cut.x < 0 || cut.y < 0 || cut.w < 0 || cut.h < 0 || cut.x + cut.w > kMaxOffset ||
                 cut.y + cut.h > kMaxOffset) {
                 cut.type = 2; // an impossible rectangle: the whole picture instead
@@ -197,7 +199,8 @@ MasterDataResources scanMasterData(const std::string& jsonPath)
         return r;
     }
     r.loaded = true;
-    if (const Value* images = path(doc, {"CharacterData", "ImageData"}); images && images->IsObject()) {
+    if (const Value* images = path(doc, {"CharacterData", "ImageData"});
+        images && images->IsObject()) {
         scanImages(*images, r);
     }
     if (const Value* res = path(doc, {"Resources"}); res && res->IsObject()) {

@@ -30,17 +30,17 @@ struct ItemPicture
 struct MasterDataResources
 {
     bool loaded = false;
-    std::map<std::string, std::vector<SheetSlot>> charSheets;     // res/char/, 72 x 128 blocks
-    std::map<std::string, std::vector<SheetSlot>> bigCharSheets;  // res/char/, 32 x 48 frames
-    std::map<std::string, std::set<int>> monsterSheets;           // res/char/, by monster index
-    std::set<std::string> sampleChips;                            // res/sample/
-    std::map<std::string, std::string> bgm;                       // key -> file under res/bgm/
-    std::map<std::string, std::vector<std::string>> se;           // name -> files under res/se/
-    std::map<std::string, std::vector<IconCut>> icons;            // file under res/icon/
-    std::map<std::string, ItemPicture> itemImages;                // file under res/icon/
-    std::set<std::string> backgrounds;                            // file under res/map/
-    std::set<std::string> otherFiles;                             // full paths below res/
-    std::set<char32_t> characters;                                // every character of every text
+    std::map<std::string, std::vector<SheetSlot>> charSheets;    // res/char/, 72 x 128 blocks
+    std::map<std::string, std::vector<SheetSlot>> bigCharSheets; // res/char/, 32 x 48 frames
+    std::map<std::string, std::set<int>> monsterSheets;          // res/char/, by monster index
+    std::set<std::string> sampleChips;                           // res/sample/
+    std::map<std::string, std::string> bgm;                      // key -> file under res/bgm/
+    std::map<std::string, std::vector<std::string>> se;          // name -> files under res/se/
+    std::map<std::string, std::vector<IconCut>> icons;           // file under res/icon/
+    std::map<std::string, ItemPicture> itemImages;               // file under res/icon/
+    std::set<std::string> backgrounds;                           // file under res/map/
+    std::set<std::string> otherFiles;                            // full paths below res/
+    std::set<char32_t> characters;                               // every character of every text
 };
 
 MasterDataResources scanMasterData(const std::string& jsonPath);

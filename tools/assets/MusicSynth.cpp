@@ -12,10 +12,10 @@ constexpr float kRate = static_cast<float>(MusicSynth::kRate);
 struct Mood
 {
     float bpm;
-    int root;          // semitones from A4 of the tonic, usually below
+    int root; // semitones from A4 of the tonic, usually below
     int scale[7];
     int progression[4]; // scale degrees of the four chords
-    float drive;       // drum density 0..1
+    float drive;        // drum density 0..1
 };
 
 Mood moodFor(const std::string& key, std::mt19937& rng)
@@ -64,7 +64,7 @@ float hz(int semis)
 
 class Mixer
 {
-public:
+  public:
     explicit Mixer(size_t length) : buf_(length, 0.0f) {}
 
     // A note; samples past the end wrap to the start so the track loops seamlessly.
@@ -122,7 +122,7 @@ public:
         return buf_;
     }
 
-private:
+  private:
     std::vector<float> buf_;
 };
 } // namespace
@@ -150,7 +150,8 @@ std::vector<float> MusicSynth::track(const std::string& key, std::mt19937& rng)
             int chord = m.progression[bar];
             int left = 8;
             while (left > 0) {
-                int len = std::min(left, randInt(rng, 0, 3) == 0 ? 2 : (randInt(rng, 0, 2) ? 1 : 4));
+                int len =
+                    std::min(left, randInt(rng, 0, 3) == 0 ? 2 : (randInt(rng, 0, 2) ? 1 : 4));
                 int tone = chord + 2 * randInt(rng, 0, 2) + (randInt(rng, 0, 4) == 0 ? 1 : 0);
                 phrase.push_back({randInt(rng, 0, 9) == 0 ? -99 : tone + 7, len});
                 left -= len;

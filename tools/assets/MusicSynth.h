@@ -8,7 +8,7 @@
 
 class MusicSynth
 {
-public:
+  public:
     static constexpr int kRate = 22050;
 
     // Mood from the key: "menu" is bright, keys with "boss" are fast and dark, "last" darker still.

@@ -15,7 +15,8 @@ struct Voice
     explicit Voice(float seconds) : s(static_cast<size_t>(seconds * kRate), 0.0f) {}
 
     // Adds a tone whose frequency glides from f0 to f1, with an attack/decay envelope.
-    void tone(float start, float dur, float f0, float f1, float amp, int wave = 0, float attack = 0.005f)
+    void tone(float start, float dur, float f0, float f1, float amp, int wave = 0,
+              float attack = 0.005f)
     {
         float phase = 0;
         size_t a = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);

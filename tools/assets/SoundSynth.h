@@ -8,7 +8,7 @@
 
 class SoundSynth
 {
-public:
+  public:
     static constexpr int kRate = 22050;
 
     // Samples in [-1, 1] at kRate. `hint` is the effect's name in the master data, or "".

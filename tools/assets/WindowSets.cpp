@@ -16,12 +16,23 @@ Rgba hsv(float h, float s, float v)
     float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     float r = v, g = t, b = p;
     switch (i) {
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    case 5:
+        r = v, g = p, b = q;
+        break;
+    default:
+        break;
     }
     return {uint8_t(r * 255), uint8_t(g * 255), uint8_t(b * 255), 255};
 }
@@ -127,10 +138,14 @@ int WindowSets::generate(AssetOutput& out) const
 {
     int count = 0;
     for (int i = 0; i < 120; ++i) {
-        count += out.png("basesystem/assets/tessel/win48/" + fileName(i), render(i, 48, 9),
-                         "windows") ? 1 : 0;
-        count += out.png("basesystem/assets/tessel/win120/" + fileName(i), render(i, 120, 22),
-                         "windows") ? 1 : 0;
+        count +=
+            out.png("basesystem/assets/tessel/win48/" + fileName(i), render(i, 48, 9), "windows")
+                ? 1
+                : 0;
+        count +=
+            out.png("basesystem/assets/tessel/win120/" + fileName(i), render(i, 120, 22), "windows")
+                ? 1
+                : 0;
     }
     return count;
 }

@@ -10,7 +10,7 @@
 
 class WindowSets
 {
-public:
+  public:
     explicit WindowSets(const std::string& assetsDir);
     // Writes both sets; returns the number of files written.
     int generate(AssetOutput& out) const;
@@ -18,7 +18,7 @@ public:
     static std::string fileName(int index);
     Image render(int index, int size, int border) const;
 
-private:
+  private:
     struct Scheme
     {
         Rgba border, fill, accent;

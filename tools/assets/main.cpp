@@ -37,8 +37,9 @@ int main(int argc, char** argv)
         }
     }
     if (options.resDir.empty() || options.assetsDir.empty()) {
-        std::fprintf(stderr, "usage: sablecrest-assets --res <dir> --assets <dir> [--master <json>] "
-                             "[--contact <dir>] [--seed <n>] [--force]\n");
+        std::fprintf(stderr,
+                     "usage: sablecrest-assets --res <dir> --assets <dir> [--master <json>] "
+                     "[--contact <dir>] [--seed <n>] [--force]\n");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();

@@ -180,6 +180,19 @@ bool ContentValidator::hasEnemyId(const std::string& id) const
     return found;
 }
 
+bool ContentValidator::isBossRow(const std::string& id) const
+{
+    bool boss = false;
+    if (auto enemies = doc_.getData("CharacterData.EnemyData")) {
+        enemies->forEach([&](const std::string&, const DataValuePtr& value) {
+            if (value->isModel() && value->modelValue()->getString("id") == id &&
+                (value->modelValue()->getInt("option") & (1 | 128)))
+                boss = true;
+        });
+    }
+    return boss;
+}
+
 void ContentValidator::checkEnemies()
 {
     auto enemies = doc_.getData("CharacterData.EnemyData");

@@ -41,6 +41,7 @@ class ContentValidator
     void checkTribes();
     void checkNpcs();
     bool hasEnemyId(const std::string& id) const;
+    bool isBossRow(const std::string& id) const;
 
     // Skills and buffs (ContentValidatorSkills.cpp)
     void checkSkills();

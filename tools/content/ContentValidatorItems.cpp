@@ -326,6 +326,9 @@ void ContentValidator::checkMaps(const std::set<int>& mapsUsed)
             std::string boss = value->modelValue()->getString("boss");
             if (!hasEnemyId(boss))
                 problem(path + ".boss", "boss \"" + boss + "\" is not in EnemyData");
+            else if (!isBossRow(boss))
+                problem(path + ".boss",
+                        "enemy \"" + boss + "\" has neither boss bit (option 1 or 128)");
         });
     }
     if (!maps)

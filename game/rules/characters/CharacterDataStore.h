@@ -18,6 +18,7 @@
 #include "game/data/DataModel.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CharacterDataStore
@@ -194,6 +195,9 @@ class CharacterDataStore
     static int getPoisonDamage(const DataModelPtr& c);
     // Sum over the equipped items of their sub and extra effect values numbered n.
     static float getItemEffectValue(const DataModelPtr& c, int n);
+    // getItemEffectValue for two effect numbers in one walk over the items.
+    static std::pair<float, float> getItemEffectValuePair(const DataModelPtr& c, int first,
+                                                          int second);
     static bool isItemEffectEnable(const DataModelPtr& c, int n);
     static std::vector<DataModelPtr> getChaseAttack(const DataModelPtr& c);
     static std::vector<DataModelPtr> getExtraSamonMinion(const DataModelPtr& c);

@@ -1,18 +1,6 @@
 #include "game/rules/characters/CharacterItems.h"
 
-#if __has_include("game/rules/items/ItemDataStore.h")
 #include "game/rules/items/ItemDataStore.h"
-#define SC_CHARACTER_ITEMS 1
-#else
-#define SC_CHARACTER_ITEMS 0
-#endif
-
-#if SC_CHARACTER_ITEMS
-
-bool CharacterItems::available()
-{
-    return true;
-}
 
 int CharacterItems::getAttack(const DataModelPtr& item)
 {
@@ -67,6 +55,12 @@ int CharacterItems::getFirstAttackBonus(const DataModelPtr& item)
 float CharacterItems::getItemEffectValue(const DataModelPtr& item, int n)
 {
     return static_cast<float>(ItemDataStore::getItemEffectValue(item, n));
+}
+
+std::pair<float, float> CharacterItems::getItemEffectValuePair(const DataModelPtr& item, int first,
+                                                               int second)
+{
+    return ItemDataStore::getItemEffectValuePair(item, first, second);
 }
 
 bool CharacterItems::isItemEffectEnable(const DataModelPtr& item, int n)
@@ -135,108 +129,3 @@ DataModelPtr CharacterItems::itemCreateDetail(int level, int rarity, int type,
 {
     return ItemDataStore::itemCreateDetail(level, rarity, type, categories);
 }
-
-#else
-
-bool CharacterItems::available()
-{
-    return false;
-}
-int CharacterItems::getAttack(const DataModelPtr&)
-{
-    return 0;
-}
-int CharacterItems::getArmor(const DataModelPtr&)
-{
-    return 0;
-}
-int CharacterItems::getHP(const DataModelPtr&)
-{
-    return 0;
-}
-int CharacterItems::getSpeed(const DataModelPtr&)
-{
-    return 0;
-}
-float CharacterItems::getCriticalRate(const DataModelPtr&)
-{
-    return 0.0f;
-}
-float CharacterItems::getCriticalDamage(const DataModelPtr&)
-{
-    return 0.0f;
-}
-float CharacterItems::getDrainRate(const DataModelPtr&)
-{
-    return 0.0f;
-}
-float CharacterItems::getDropFind(const DataModelPtr&)
-{
-    return 0.0f;
-}
-float CharacterItems::getExpFind(const DataModelPtr&)
-{
-    return 0.0f;
-}
-int CharacterItems::getFirstAttackBonus(const DataModelPtr&)
-{
-    return 0;
-}
-float CharacterItems::getItemEffectValue(const DataModelPtr&, int)
-{
-    return 0.0f;
-}
-bool CharacterItems::isItemEffectEnable(const DataModelPtr&, int)
-{
-    return false;
-}
-int CharacterItems::getSubEffectType(const DataModelPtr&)
-{
-    return 0;
-}
-float CharacterItems::getSubEffectValue(const DataModelPtr&)
-{
-    return 0.0f;
-}
-double CharacterItems::getMainEffectValue(const DataModelPtr&)
-{
-    return 0.0;
-}
-int CharacterItems::getExtraCount(const DataModelPtr&)
-{
-    return 0;
-}
-int CharacterItems::getRequiredLevel(const DataModelPtr&)
-{
-    return 0;
-}
-float CharacterItems::getWeaponSpeed(const DataModelPtr&)
-{
-    return 1.0f;
-}
-std::vector<DataModelPtr> CharacterItems::getChaseAttack(const DataModelPtr&)
-{
-    return {};
-}
-std::vector<DataModelPtr> CharacterItems::getExtraSamonMinion(const DataModelPtr&)
-{
-    return {};
-}
-DataModelPtr CharacterItems::createEmptySlotItem(int)
-{
-    return nullptr;
-}
-std::vector<DataModelPtr> CharacterItems::getEmptyEquipItem(int, const std::vector<int>&, bool)
-{
-    return {};
-}
-std::vector<int> CharacterItems::getEquipTypes()
-{
-    return {0, 1, 2, 3, 4, 5, 6};
-}
-DataModelPtr CharacterItems::itemCreateDetail(int, int, int, const std::vector<int>&)
-{
-    return nullptr;
-}
-
-#endif

@@ -1,17 +1,14 @@
 #pragma once
 // The questions the character rules ask of one item record, answered by the item rules. This
-// is the one place where the character rules meet ItemDataStore: while the item rules are not
-// part of the build every answer is the neutral one (0, 1.0 for a weapon's speed factor, an
-// empty list, null), so the stats reduce to the level values, buffs and passive skills.
+// is the one place where the character rules meet ItemDataStore.
 #include "game/data/DataModel.h"
 
+#include <utility>
 #include <vector>
 
 class CharacterItems
 {
   public:
-    static bool available();
-
     static int getAttack(const DataModelPtr& item);
     static int getArmor(const DataModelPtr& item);
     static int getHP(const DataModelPtr& item);
@@ -23,6 +20,8 @@ class CharacterItems
     static float getExpFind(const DataModelPtr& item);
     static int getFirstAttackBonus(const DataModelPtr& item);
     static float getItemEffectValue(const DataModelPtr& item, int n);
+    static std::pair<float, float> getItemEffectValuePair(const DataModelPtr& item, int first,
+                                                          int second);
     static bool isItemEffectEnable(const DataModelPtr& item, int n);
     static int getSubEffectType(const DataModelPtr& item);
     static float getSubEffectValue(const DataModelPtr& item);

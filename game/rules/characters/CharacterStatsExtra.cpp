@@ -164,6 +164,18 @@ float CharacterDataStore::getItemEffectValue(const DataModelPtr& c, int n)
         c, [n](const DataModelPtr& item) { return CharacterItems::getItemEffectValue(item, n); });
 }
 
+std::pair<float, float> CharacterDataStore::getItemEffectValuePair(const DataModelPtr& c, int first,
+                                                                   int second)
+{
+    std::pair<float, float> sums{0.0f, 0.0f};
+    CharacterStatWalk::forEachItem(c, [&](const DataModelPtr& item) {
+        std::pair<float, float> part = CharacterItems::getItemEffectValuePair(item, first, second);
+        sums.first += part.first;
+        sums.second += part.second;
+    });
+    return sums;
+}
+
 bool CharacterDataStore::isItemEffectEnable(const DataModelPtr& c, int n)
 {
     bool enabled = false;

@@ -17,6 +17,7 @@
 #include "game/data/DataModel.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ItemDataStore
@@ -163,6 +164,9 @@ class ItemDataStore
     static float getSkillUpValue(const DataModelPtr& item, const DataModelPtr& skill);
     // Extra values of the effect plus the first sub-effect's value when it is the effect.
     static float getItemEffectValue(const DataModelPtr& item, int id);
+    // getItemEffectValue for two effects at once, reading the item's effect numbers once.
+    static std::pair<float, float> getItemEffectValuePair(const DataModelPtr& item, int first,
+                                                          int second);
     // Some extra slot holds the effect.
     static bool isItemEffectEnable(const DataModelPtr& item, int id);
     static bool isSkillBoost(int id);

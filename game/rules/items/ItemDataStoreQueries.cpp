@@ -223,6 +223,39 @@ float ItemDataStore::getItemEffectValue(const DataModelPtr& item, int id)
     return sum;
 }
 
+std::pair<float, float> ItemDataStore::getItemEffectValuePair(const DataModelPtr& item, int first,
+                                                              int second)
+{
+    std::pair<float, float> sums{0.0f, 0.0f};
+    if (!item) {
+        return sums;
+    }
+    // Summed in the same order as getItemEffectValue: the extras, then the sub effect.
+    for (int slot = 1; slot <= 3; ++slot) {
+        int effect = getExtraEffect(*item, slot);
+        if (effect == first || effect == second) {
+            float value = static_cast<float>(getExtraValue(*item, slot));
+            if (effect == first) {
+                sums.first += value;
+            }
+            if (effect == second) {
+                sums.second += value;
+            }
+        }
+    }
+    int sub = item->getInt("subEffect");
+    if (sub == first || sub == second) {
+        float value = static_cast<float>(item->getDouble("subValue"));
+        if (sub == first) {
+            sums.first += value;
+        }
+        if (sub == second) {
+            sums.second += value;
+        }
+    }
+    return sums;
+}
+
 bool ItemDataStore::isItemEffectEnable(const DataModelPtr& item, int id)
 {
     if (!item) {

@@ -6,6 +6,8 @@
 #include "game/rules/skills/SkillMath.h"
 #include "game/state/GameContext.h"
 
+#include <string_view>
+
 namespace {
 
 DataModelPtr getClassMap(const std::string& cls)
@@ -56,29 +58,47 @@ DataModelPtr getOrCreateSlotMap(const DataModelPtr& hero)
     return slots;
 }
 
+// The text a value reads as, without a copy when it holds text already.
+bool readsAs(const DataValuePtr& value, std::string_view text)
+{
+    if (!value) {
+        return text.empty();
+    }
+    if (value->isString()) {
+        return value->stringValue() == text;
+    }
+    return value->toString("") == text;
+}
+
+// The record with that "id" in a class map. Records are keyed by their id, so the entry under
+// that key is the answer whenever its "id" agrees; the walk only serves maps keyed otherwise.
+// The stat rules resolve the passive skills on every call, and a class holds about a hundred
+// records.
+DataModelPtr findSkillIn(const DataModelPtr& map, const std::string& id)
+{
+    if (!map || id.empty()) {
+        return nullptr;
+    }
+    DataValuePtr keyed = map->get(id, true);
+    if (keyed && keyed->isModel() && readsAs(keyed->modelValue()->get("id", true), id)) {
+        return keyed->modelValue();
+    }
+    DataModelPtr found;
+    map->forEach([&](const std::string&, const DataValuePtr& value) {
+        if (!found && value->isModel() && readsAs(value->modelValue()->get("id", true), id)) {
+            found = value->modelValue();
+        }
+    });
+    return found;
+}
+
 constexpr const char* kPassiveSlots[] = {"skill.passive_0", "skill.passive_1"};
 
 } // namespace
 
 DataModelPtr SkillDataStoreV2::getSkill(const std::string& cls, const std::string& id)
 {
-    DataModelPtr map = getClassMap(cls);
-    if (!map || id.empty()) {
-        return nullptr;
-    }
-    // Records are keyed by their id, so the entry under that key is the answer whenever its
-    // "id" agrees; the walk below only serves maps keyed otherwise. The stat rules resolve the
-    // passive skills on every call, and a class holds about a hundred records.
-    if (DataModelPtr keyed = getEntry(map, id); keyed && keyed->getString("id") == id) {
-        return keyed;
-    }
-    DataModelPtr found;
-    map->forEach([&](const std::string&, const DataValuePtr& value) {
-        if (!found && value->isModel() && value->modelValue()->getString("id") == id) {
-            found = value->modelValue();
-        }
-    });
-    return found;
+    return findSkillIn(getClassMap(cls), id);
 }
 
 DataModelPtr SkillDataStoreV2::getSkill(const std::string& id)
@@ -256,9 +276,29 @@ void SkillDataStoreV2::resetCustomV2(const DataModelPtr& hero)
 
 std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPtr& hero)
 {
+    // The same answer as resolving each slot path on its own, with the slot map and the class
+    // map looked up once: the stat rules ask for the passives on every call.
     std::vector<DataModelPtr> list;
-    for (const char* slot : kPassiveSlots) {
-        if (DataModelPtr skill = getSlotSkill(hero, slot)) {
+    DataModelPtr slots = hero ? hero->getData("skill") : nullptr;
+    if (!slots) {
+        return list;
+    }
+    DataModelPtr map;
+    bool mapResolved = false;
+    for (std::string_view slot : {std::string_view("passive_0"), std::string_view("passive_1")}) {
+        DataValuePtr value = slots->get(slot, true);
+        if (!value) {
+            continue;
+        }
+        std::string id = value->toString("");
+        if (id.empty()) {
+            continue;
+        }
+        if (!mapResolved) {
+            map = getClassMap(getHeroClass(hero));
+            mapResolved = true;
+        }
+        if (DataModelPtr skill = findSkillIn(map, id)) {
             list.push_back(std::move(skill));
         }
     }

@@ -38,19 +38,11 @@ template <size_t N> int findBoost(const NamedBoost (&table)[N], const std::strin
     return 0;
 }
 
-// Item damage bonus of the action's attribute (physical, magic, shot), in percent points.
-float getAttributeBonus(const DataModelPtr& c, int attribute)
+// The item effect of the damage bonus of the action's attribute (physical 44, magic 45, shot
+// 46), or 0 for an attribute without one.
+int getAttributeBonusEffect(int attribute)
 {
-    switch (attribute) {
-    case 0:
-        return CharacterDataStore::getItemEffectValue(c, 44);
-    case 1:
-        return CharacterDataStore::getItemEffectValue(c, 45);
-    case 2:
-        return CharacterDataStore::getItemEffectValue(c, 46);
-    default:
-        return 0.0f;
-    }
+    return attribute >= 0 && attribute <= 2 ? 44 + attribute : 0;
 }
 
 } // namespace
@@ -86,8 +78,14 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     // Chase attacks already ride on an attack: they get neither the flat nor the attribute
     // bonus, only the element bonus below.
     if (!isChaseAttack(skill)) {
-        int flat = SkillMath::truncate(CharacterDataStore::getItemEffectValue(c, 19));
-        float bonus = getAttributeBonus(c, skill->getInt("attribute"));
+        // The flat item bonus (effect 19) and the attribute's bonus, in one walk of the items.
+        int bonusEffect = getAttributeBonusEffect(skill->getInt("attribute"));
+        std::pair<float, float> items =
+            bonusEffect != 0
+                ? CharacterDataStore::getItemEffectValuePair(c, 19, bonusEffect)
+                : std::pair<float, float>{CharacterDataStore::getItemEffectValue(c, 19), 0.0f};
+        int flat = SkillMath::truncate(items.first);
+        float bonus = items.second;
         for (const DataModelPtr& passive : getAllPassiveSkill(c)) {
             if (passive->getInt("effect") == 22) {
                 bonus += static_cast<float>(passive->getDouble("value"));

@@ -1,4 +1,4 @@
-#include "tools/data/DataInspector.h"
+#include "tools/data/DataFileTool.h"
 
 #include "engine/base/FileUtil.h"
 #include "game/data/AppSettings.h"
@@ -52,7 +52,7 @@ CommandLine parseArguments(const std::vector<std::string>& args)
 
 } // namespace
 
-int DataInspector::run(const std::vector<std::string>& args)
+int DataFileTool::run(const std::vector<std::string>& args)
 {
     CommandLine line = parseArguments(args);
     bool needsOutput = line.command == "encipher-master" || line.command == "encode-save";
@@ -83,7 +83,7 @@ int DataInspector::run(const std::vector<std::string>& args)
     return kUsageError;
 }
 
-int DataInspector::encipherMaster(const std::string& in, const std::string& out,
+int DataFileTool::encipherMaster(const std::string& in, const std::string& out,
                                   const std::string& key)
 {
     std::string text;
@@ -97,7 +97,7 @@ int DataInspector::encipherMaster(const std::string& in, const std::string& out,
     return writeOutput(out, DataEncryption::encrypt(document->serialize(false), key));
 }
 
-int DataInspector::decipherMaster(const std::string& in, const std::string& out,
+int DataFileTool::decipherMaster(const std::string& in, const std::string& out,
                                   const std::string& key)
 {
     std::string bytes;
@@ -115,7 +115,7 @@ int DataInspector::decipherMaster(const std::string& in, const std::string& out,
     return writeOutput(out, document->serialize(true) + "\n");
 }
 
-int DataInspector::decodeSave(const std::string& in, const std::string& out, const std::string& key)
+int DataFileTool::decodeSave(const std::string& in, const std::string& out, const std::string& key)
 {
     std::string text;
     if (!readInput(in, text)) {
@@ -132,7 +132,7 @@ int DataInspector::decodeSave(const std::string& in, const std::string& out, con
     }
 }
 
-int DataInspector::encodeSave(const std::string& in, const std::string& out, const std::string& key)
+int DataFileTool::encodeSave(const std::string& in, const std::string& out, const std::string& key)
 {
     std::string text;
     if (!readInput(in, text)) {
@@ -148,7 +148,7 @@ int DataInspector::encodeSave(const std::string& in, const std::string& out, con
     return writeOutput(out, DataEncryption::encodeSaveText(*document, key));
 }
 
-bool DataInspector::readInput(const std::string& path, std::string& bytes)
+bool DataFileTool::readInput(const std::string& path, std::string& bytes)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -168,7 +168,7 @@ bool DataInspector::readInput(const std::string& path, std::string& bytes)
     return true;
 }
 
-int DataInspector::writeOutput(const std::string& path, const std::string& bytes)
+int DataFileTool::writeOutput(const std::string& path, const std::string& bytes)
 {
     if (path.empty()) {
         out_ << bytes;
@@ -181,7 +181,7 @@ int DataInspector::writeOutput(const std::string& path, const std::string& bytes
     return 0;
 }
 
-int DataInspector::fail(const std::string& message)
+int DataFileTool::fail(const std::string& message)
 {
     err_ << "sablecrest-data: " << message << "\n";
     return kFailure;

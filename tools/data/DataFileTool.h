@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-class DataInspector
+class DataFileTool
 {
   public:
-    DataInspector(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    DataFileTool(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     // Runs one command line (without the program name); returns the exit code.
     int run(const std::vector<std::string>& args);

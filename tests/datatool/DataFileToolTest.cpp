@@ -1,4 +1,4 @@
-#include "tools/data/DataInspector.h"
+#include "tools/data/DataFileTool.h"
 
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
@@ -19,7 +19,7 @@ namespace {
 const std::string kDocument = R"({"gold":1500,"name":"勇者","heros":{"1":{"class":"paladin",)"
                               R"("level":12}},"list":[1,2.5,"x"]})";
 
-class DataInspectorTest : public ::testing::Test
+class DataFileToolTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -48,7 +48,7 @@ class DataInspectorTest : public ::testing::Test
     {
         out_.str("");
         err_.str("");
-        return DataInspector(out_, err_).run(args);
+        return DataFileTool(out_, err_).run(args);
     }
 
     fs::path dir_;
@@ -56,7 +56,7 @@ class DataInspectorTest : public ::testing::Test
     std::ostringstream err_;
 };
 
-TEST_F(DataInspectorTest, SaveRoundTripGivesTheSameJson)
+TEST_F(DataFileToolTest, SaveRoundTripGivesTheSameJson)
 {
     writeFile("in.json", kDocument);
     ASSERT_EQ(run({"encode-save", path("in.json"), path("data")}), 0) << err_.str();
@@ -77,7 +77,7 @@ TEST_F(DataInspectorTest, SaveRoundTripGivesTheSameJson)
     EXPECT_EQ(readFile("data2"), saved);
 }
 
-TEST_F(DataInspectorTest, MasterDataRoundTripAndKeyOverride)
+TEST_F(DataFileToolTest, MasterDataRoundTripAndKeyOverride)
 {
     writeFile("master.json", kDocument);
     const std::string key = "Another16ByteKey";
@@ -94,7 +94,7 @@ TEST_F(DataInspectorTest, MasterDataRoundTripAndKeyOverride)
     EXPECT_NE(err_.str().find("wrong key"), std::string::npos);
 }
 
-TEST_F(DataInspectorTest, BadInputGivesOneLineAndNonZeroExit)
+TEST_F(DataFileToolTest, BadInputGivesOneLineAndNonZeroExit)
 {
     writeFile("empty", "");
     writeFile("text.json", "not json at all");

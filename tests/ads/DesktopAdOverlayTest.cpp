@@ -1,0 +1,75 @@
+#include "engine/core/Director.h"
+#include "game/ads/AdManager.h"
+#include "platform/DesktopAdOverlay.h"
+#include "platform/DesktopAdPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesktopAdOverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.reset();
+        engine.setDesignSize(Size(640, 1136));
+        overlay = DesktopAdOverlay::create(platform, Rect(0, 0, 640, 100));
+        ScenePtr scene = Scene::create();
+        scene->addChild(overlay, DesktopAdOverlay::kZOrder);
+        engine.runWithScene(scene);
+        engine.stepFrame(1.0f / 60);
+        AdManager::getInstance().reset();
+        AdManager::getInstance().setPlatform(&platform);
+    }
+    void TearDown() override
+    {
+        AdManager::getInstance().reset();
+        engine.reset();
+    }
+    void tap(const Vec2& at)
+    {
+        engine.getTouchDispatcher().touchBegan(1, at);
+        engine.getTouchDispatcher().touchEnded(1, at);
+    }
+    void run(float seconds)
+    {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            platform.update(1.0f / 60);
+            overlay->refresh();
+            engine.stepFrame(1.0f / 60);
+        }
+    }
+
+    Director& engine = Director::getInstance();
+    DesktopAdPlatform platform;
+    std::shared_ptr<DesktopAdOverlay> overlay;
+};
+
+TEST_F(DesktopAdOverlayTest, CloseButtonEndsTheInterstitial)
+{
+    platform.loadAdMobInterstitial("id");
+    run(DesktopAdPlatform::kLoadSeconds + 0.1f);
+    platform.playAdMobInterstitial();
+    overlay->refresh();
+    ASSERT_EQ(platform.getOverlay(), DesktopAdPlatform::Overlay::Interstitial);
+    tap(Vec2(20, 1100)); // not on the button: swallowed, nothing happens
+    EXPECT_EQ(platform.getOverlay(), DesktopAdPlatform::Overlay::Interstitial);
+    tap(Vec2(320, 383)); // the button under the label
+    EXPECT_EQ(platform.getOverlay(), DesktopAdPlatform::Overlay::None);
+}
+
+TEST_F(DesktopAdOverlayTest, SkipButtonEndsTheVideoUnpaid)
+{
+    int rewards = 0;
+    AdManager::getInstance().setRewardCallback([&rewards] { ++rewards; });
+    platform.loadAdMobRewardAd("id");
+    run(DesktopAdPlatform::kLoadSeconds + 0.1f);
+    platform.playAdMobRewardVideo();
+    overlay->refresh();
+    tap(Vec2(320, 383));
+    EXPECT_EQ(platform.getLastVideoOutcome(), "skipped");
+    EXPECT_EQ(rewards, 0);
+}
+
+} // namespace
