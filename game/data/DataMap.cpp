@@ -87,7 +87,7 @@ long DataMap::position(std::string_view key, uint64_t hash) const
     if (slots_.empty()) {
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& entry = entries_[i];
-            if (entry.value && sameKey(entry.key, key)) {
+            if (sameKey(entry.key, key) && entry.value) {
                 return static_cast<long>(i);
             }
         }

@@ -26,16 +26,17 @@ std::vector<int> extraEffects(const DataModelPtr& item)
             item->getInt("extra3Effect")};
 }
 
-// Seeds whose first draw of 1..10000 lands on one of the given values (found by replaying the
-// generator), so that a test can hit both sides of a threshold.
-std::vector<std::pair<uint64_t, int>> seedsDrawing(std::set<int> wanted, int perValue = 2)
+// Seeds whose first draw of low..high (1..10000 unless told) lands on one of the given values
+// (found by replaying the generator), so that a test can hit both sides of a threshold.
+std::vector<std::pair<uint64_t, int>> seedsDrawing(std::set<int> wanted, int perValue = 2,
+                                                   int low = 1, int high = 10000)
 {
     std::vector<std::pair<uint64_t, int>> found;
     std::map<int, int> seen;
     Random& random = Random::getInstance();
     for (uint64_t seed = 1; seed < 400000 && !wanted.empty(); ++seed) {
         random.seed(seed);
-        int b = random.nextInt(1, 10000);
+        int b = random.nextInt(low, high);
         if (wanted.count(b) != 0) {
             found.emplace_back(seed, b);
             if (++seen[b] == perValue) {
@@ -89,6 +90,38 @@ TEST_F(Generation, RarityRollFollowsTheCumulativeThresholds)
     for (int r = 0; r < 4; ++r) {
         EXPECT_NEAR(normal[r] / double(draws), expected[r], 0.01) << "rarity " << r;
         EXPECT_NEAR(premium[r] / double(draws), expectedG[r], 0.01) << "rarity " << r;
+    }
+}
+
+TEST_F(Generation, RarityAndTypeRollsOnBothSidesOfEachThreshold)
+{
+    // Thresholds 1000 legend, 1500 epic, 3000 rare (the "_G" table 2000, 5000, 8000): a roll
+    // equal to a threshold still gets that rarity.
+    struct RarityCase
+    {
+        int table, roll, rarity;
+    };
+    const RarityCase rarityCases[] = {
+        {0, 1, 3},    {0, 1000, 3}, {0, 1001, 2}, {0, 1500, 2},  {0, 1501, 1},
+        {0, 3000, 1}, {0, 3001, 0}, {1, 2000, 3}, {1, 2001, 2},  {1, 5001, 1},
+        {1, 8000, 1}, {1, 8001, 0}, {2, 1000, 3}, {2, 10000, 0},
+    };
+    for (const RarityCase& c : rarityCases) {
+        auto seeds = seedsDrawing({c.roll}, 1);
+        ASSERT_EQ(seeds.size(), 1u);
+        Random::getInstance().seed(seeds[0].first);
+        EXPECT_EQ(ItemDataStore::judgeRarity(c.table), c.rarity)
+            << "table " << c.table << " roll " << c.roll;
+    }
+    // Weights 4000 for weapons and 1000 for each other slot, drawn from 0..10000: the draw of
+    // 10000, at the end of the weights, gives a weapon.
+    const std::pair<int, int> typeCases[] = {{0, 0},    {3999, 0}, {4000, 1}, {4999, 1},
+                                             {5000, 2}, {9999, 6}, {10000, 0}};
+    for (auto [roll, type] : typeCases) {
+        auto seeds = seedsDrawing({roll}, 1, 0, 10000);
+        ASSERT_EQ(seeds.size(), 1u);
+        Random::getInstance().seed(seeds[0].first);
+        EXPECT_EQ(ItemDataStore::judgeType(), type) << "roll " << roll;
     }
 }
 
@@ -264,11 +297,11 @@ TEST_F(Generation, EffectValueStretchesTheMaximumByRarity)
         int rarity;
         float low, high;
     };
+    // The last two: a maximum stretched to exactly the minimum (2 x 1.5), and one below it,
+    // both give a range of one above the minimum.
     const Case cases[] = {
-        {20, 5, 0, 5, 20},
-        {20, 5, 3, 5, 30},
-        {20, 5, 1, 5, 22},
-        {20, 5, 9, 5, 20},
+        {20, 5, 0, 5, 20}, {20, 5, 3, 5, 30}, {20, 5, 1, 5, 22},
+        {20, 5, 9, 5, 20}, {2, 3, 3, 3, 4},   {2, 3, 0, 3, 4},
     };
     for (const Case& c : cases) {
         float seenMax = c.low;
@@ -315,6 +348,13 @@ TEST_F(Generation, EffectPoolsAndSets)
     EXPECT_EQ(ItemDataStore::getItemEffectSet(-5, 6), (std::vector<int>{1, 5, 5, 2}));
     EXPECT_TRUE(ItemDataStore::getItemEffectSet(-6, 0).empty());
     EXPECT_TRUE(ItemDataStore::getItemEffectSet(-40, 0).empty());
+    // Taken in the order ef1 .. ef20 whatever order the set lists them in; other keys count for
+    // nothing.
+    master_->getData("ItemData.EffectSet")
+        ->setData(makeItem(R"({"ef3": 12, "ef1": 7, "ef20": 11, "ef21": 5, "ef01": 6,
+                               "ef0": 2, "note": 3, "ef2": 0})"),
+                  "-7");
+    EXPECT_EQ(ItemDataStore::getItemEffectSet(-7, 0), (std::vector<int>{7, 12, 11}));
 
     // Definitions are read from the master data each time: a change shows at once.
     master_->getData("ItemData.ItemEffect")->remove("99");
@@ -395,6 +435,113 @@ TEST_F(Generation, ExtrasFillFromTheFirstSlotWithoutRepeatsFromSets)
     DataModelPtr item = ItemDataStore::itemCreateWithInfo(1, 20);
     EXPECT_EQ(extraEffects(item), (std::vector<int>{7, 0, 0}));
     EXPECT_EQ(item->getInt("score"), item->getInt("mainValue") + 2);
+}
+
+TEST_F(Generation, SlotCodesAtTheEdges)
+{
+    // Effects in no pool (slot type 3) can still be placed by a fixed code.
+    const char* kZeroInPools = R"({
+        "0": {"id": 0, "max_value": 1, "min_value": 1, "slot_type": 0},
+        "5": {"id": 5, "max_value": 5, "min_value": 5, "slot_type": 3},
+        "12": {"id": 12, "max_value": 2, "min_value": 2, "slot_type": 3}})";
+    const char* kExtraPoolOnly = R"({
+        "5": {"id": 5, "max_value": 5, "min_value": 5, "slot_type": 2},
+        "7": {"id": 7, "max_value": 2, "min_value": 2, "slot_type": 2}})";
+    const char* kKeyDiffersFromId = R"({
+        "55": {"id": 56, "max_value": 1, "min_value": 1, "slot_type": 0}})";
+    constexpr int kAny = -1; // some effect, whichever was drawn
+    struct Case
+    {
+        const char* effects; // null: the fixture's effects
+        std::vector<int> codes;
+        int exSlotRate;
+        std::vector<int> subs;   // subEffect, subEffect2 (0: absent)
+        std::vector<int> extras; // extra1Effect .. extra3Effect (0: absent)
+        const char* why;
+    };
+    const Case cases[] = {
+        {kZeroInPools, {-2, 5, -2, 12, 0}, 10001, {0, 0}, {0, 0, 0}, "pool id 0 ends the kind"},
+        {kZeroInPools, {5, -2, 12, -2, 0}, 10001, {5, 0}, {12, 0, 0}, "earlier effects stay"},
+        {kExtraPoolOnly, {5, 0, 7, 0, 0}, 10001, {0, 0}, {7, 0, 0}, "empty sub pool: no subs"},
+        {kKeyDiffersFromId, {55, 0, 55, 0, 0}, 10001, {56, 0}, {55, 0, 0}, "ids written"},
+        {nullptr, {0, 0, -6, 12, 0}, 0, {0, 0}, {0, 0, 0}, "empty set still rolls the chance"},
+        {nullptr, {0, 0, -6, 12, 0}, 10001, {0, 0}, {12, 0, 0}, "empty set leaves no gap"},
+        {nullptr, {0, 0, -40, 12, 0}, 10001, {0, 0}, {12, 0, 0}, "absent set"},
+        {nullptr, {0, 0, 12, -4, 7}, 0, {0, 0}, {12, 0, 0}, "failed chance keeps earlier"},
+        {nullptr, {0, 0, -2, 12, -2}, 0, {0, 0}, {kAny, 12, kAny}, "pool draws roll no chance"},
+        {nullptr, {-40, 99, 0, 0, 0}, 0, {99, 0}, {0, 0, 0}, "absent set in a sub slot"},
+        {nullptr, {-6, -3, 0, 0, 0}, 0, {0, 0}, {0, 0, 0}, "empty set in a sub slot"},
+    };
+    DataModelPtr itemData = master_->getData("ItemData");
+    DataModelPtr fixtureEffects = itemData->getData("ItemEffect");
+    int n = 0;
+    for (const Case& c : cases) {
+        itemData->setData(c.effects ? makeItem(c.effects) : fixtureEffects, "ItemEffect");
+        setBalance("EX_SLOT_RATE", c.exSlotRate);
+        addEntry("weapon", "case" + std::to_string(n++), 0, 0, 0, 0, c.codes);
+        load();
+        for (int i = 0; i < 20; ++i) {
+            DataModelPtr item =
+                ItemDataStore::itemCreateWithInfo(ItemDataStore::getItemDataInfoCount() - 1, 20);
+            const char* subKeys[] = {"subEffect", "subEffect2"};
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(item->has(subKeys[k]), c.subs[k] != 0) << c.why << ": " << subKeys[k];
+                EXPECT_EQ(item->getInt(subKeys[k]), c.subs[k]) << c.why;
+            }
+            std::vector<int> extras = extraEffects(item);
+            for (int k = 0; k < 3; ++k) {
+                if (c.extras[k] == kAny) {
+                    EXPECT_NE(extras[k], 0) << c.why << ": extra " << k + 1;
+                } else {
+                    EXPECT_EQ(extras[k], c.extras[k]) << c.why << ": extra " << k + 1;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Generation, DrawsComeInTheirOrder)
+{
+    // An accessory: the stored main effect and the stat that sizes its value are two draws.
+    addEntry("accessory", "ring", 6, 2, 12);
+    // A weapon whose extra comes from a set: the chance is rolled before the pick.
+    addEntry("weapon", "blade", 0, 0, 0, 0, {0, 0, -4, 0, 0});
+    load(); // the blade is row 0, the ring row 1
+    const int accessoryEffects[] = {1, 4, 2, 3};
+    const int set4[] = {7, 11, 12};
+    Random& random = Random::getInstance();
+    int placed = 0;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        random.seed(seed);
+        int level = 30 + random.nextInt(0, 6) - 3;
+        int mainEffect = accessoryEffects[random.nextInt(0, 3)];
+        int mainValue = ItemDataStore::getMainValueJudge(6, 2, level, 12);
+        random.seed(seed);
+        DataModelPtr ring = ItemDataStore::itemCreateWithInfo(1, 30);
+        ASSERT_EQ(ring->getInt("mainEffect"), mainEffect) << seed;
+        ASSERT_EQ(ring->getInt("mainValue"), mainValue) << seed;
+
+        random.seed(seed);
+        level = 30 + random.nextInt(0, 6) - 3;
+        mainValue = ItemDataStore::getMainValueJudge(0, 0, level, 0);
+        int extra = 0;
+        double value = 0.0;
+        if (random.nextInt(1, 10000) < 5000) {
+            extra = set4[random.nextInt(0, 2)];
+            DataModelPtr definition = ItemDataStore::getItemEffect(extra);
+            value = ItemDataStore::getSubValueRandomChange(
+                static_cast<float>(definition->getDouble("max_value")),
+                static_cast<float>(definition->getDouble("min_value")), 0);
+            ++placed;
+        }
+        random.seed(seed);
+        DataModelPtr blade = ItemDataStore::itemCreateWithInfo(0, 30);
+        ASSERT_EQ(blade->getInt("mainValue"), mainValue) << seed;
+        ASSERT_EQ(blade->getInt("extra1Effect"), extra) << seed;
+        ASSERT_DOUBLE_EQ(blade->getDouble("extra1Value"), value) << seed;
+    }
+    EXPECT_GT(placed, 10);
+    EXPECT_LT(placed, 50);
 }
 
 TEST_F(Generation, ScoreIsTheMainValuePlusTwoPerExtra)

@@ -3,7 +3,7 @@
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
-#include "game/rules/characters/StatMath.h"
+#include "game/rules/RuleMath.h"
 
 bool BattleLogicHelper::judgeBuff(const DataModelPtr& actor, const DataModelPtr& target,
                                   const DataModelPtr& buff)
@@ -18,7 +18,7 @@ bool BattleLogicHelper::judgeBuff(const DataModelPtr& actor, const DataModelPtr&
     if (buff->getInt("type") == 10 && CharUtil::isBoss(target)) {
         return false;
     }
-    return BaseUtility::randomChallenge(StatMath::truncate(rate * 100.0f), 10000);
+    return BaseUtility::randomChallenge(RuleMath::truncate(rate * 100.0f), 10000);
 }
 
 float BattleLogicHelper::getBuffValue(const DataModelPtr& c, const DataModelPtr& buff)
@@ -51,7 +51,7 @@ void BattleLogicHelper::updateTimeIntervalBuff(const DataModelPtr& c, float, con
     }
     int poison = CharacterDataStore::getPoisonDamage(c);
     if (poison >= 1) {
-        int hp = StatMath::add(c->getInt("hp"), -static_cast<int64_t>(poison));
+        int hp = RuleMath::add(c->getInt("hp"), -static_cast<int64_t>(poison));
         c->setInt(hp <= 0 ? 1 : hp, "hp");
         if (view) {
             view(poison, false);

@@ -4,7 +4,7 @@
 
 #include "engine/base/Random.h"
 #include "game/data/BaseUtility.h"
-#include "game/rules/characters/StatMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
@@ -46,24 +46,24 @@ int enemyHP(const CharacterDataStore::enemyst& row, int level, int elite, int ri
     bool boss = (row.option & kBossBit) != 0;
     int hp = CharacterDataStore::getStatsEnemyBaseHP(level, row.tier, boss);
     if (row.option & kGreatBossBit) {
-        hp = StatMath::truncate(2.0 * hp);
+        hp = RuleMath::truncate(2.0 * hp);
     }
     if (elite == 1) {
         // The elite factor comes from the row's own tier; a tier without a growth row keeps
         // the HP it has.
         if (DataModelPtr growth = tierGrowth(row.tier)) {
-            hp = StatMath::truncate(static_cast<double>(hp) * growth->getDouble("elite_rate"));
+            hp = RuleMath::truncate(static_cast<double>(hp) * growth->getDouble("elite_rate"));
         }
     }
     if (row.hp_adjust != 0) {
         hp =
-            StatMath::add(hp, StatMath::truncate(static_cast<double>(hp) * (row.hp_adjust / 10.0)));
+            RuleMath::add(hp, RuleMath::truncate(static_cast<double>(hp) * (row.hp_adjust / 10.0)));
         hp = hp < 1 ? 1 : hp;
     }
     if (rift > 0) {
         float added =
             balance("RIFT_HP_ADD_RATE") * static_cast<float>(rift) * static_cast<float>(hp);
-        hp = StatMath::add(hp, StatMath::truncate(added));
+        hp = RuleMath::add(hp, RuleMath::truncate(added));
     }
     return hp;
 }
@@ -74,11 +74,11 @@ int enemyAttack(const CharacterDataStore::enemyst& row, int level, int rift)
     int attack = CharacterDataStore::getStatsEnemyBaseAttack(level, row.tier, boss);
     if (row.atk_adjust != 0.0f) {
         float base = static_cast<float>(attack);
-        attack = StatMath::truncate(base + base * row.atk_adjust);
+        attack = RuleMath::truncate(base + base * row.atk_adjust);
     }
     if (rift > 0) {
         float rate = balance("RIFT_ATK_ADD_RATE") * static_cast<float>(rift);
-        attack = StatMath::add(attack, StatMath::truncate(rate * static_cast<float>(attack)));
+        attack = RuleMath::add(attack, RuleMath::truncate(rate * static_cast<float>(attack)));
     }
     return attack;
 }
@@ -88,7 +88,7 @@ int enemyArmor(const CharacterDataStore::enemyst& row, int level)
     int armor = CharacterDataStore::getStatsEnemyBaseArmor(level, row.tier, false);
     if (row.def_adjust != 0.0f) {
         float base = static_cast<float>(armor);
-        armor = StatMath::truncate(base + base * row.def_adjust);
+        armor = RuleMath::truncate(base + base * row.def_adjust);
     }
     return armor;
 }
@@ -97,10 +97,10 @@ int dropCount(const CharacterDataStore::enemyst& row, int level, int elite)
 {
     int drops = level / 20 + row.tier;
     if (row.option & kBossBit) {
-        drops = StatMath::truncate(drops * 2.5);
+        drops = RuleMath::truncate(drops * 2.5);
     }
     if (elite == 1) {
-        drops = StatMath::truncate(drops * 4.0);
+        drops = RuleMath::truncate(drops * 4.0);
     }
     return drops;
 }
@@ -141,10 +141,10 @@ int CharacterDataStore::getStatsEnemyBaseHP(int level, int tier, bool boss)
     DataModelPtr hero = createGrowData("hero");
     float a = static_cast<float>(growthValue(hero, "atup") * level) * 0.5f;
     float b = static_cast<float>(growthValue(growth, "dfup") * level) * 0.25f;
-    int hp = StatMath::truncate((a - b) * static_cast<float>(growthValue(growth, "dc")));
+    int hp = RuleMath::truncate((a - b) * static_cast<float>(growthValue(growth, "dc")));
     hp = hp < 1 ? 1 : hp;
     if (boss) {
-        hp = StatMath::truncate(static_cast<double>(hp) * growthValue(growth, "boss_rate"));
+        hp = RuleMath::truncate(static_cast<double>(hp) * growthValue(growth, "boss_rate"));
     }
     return hp;
 }
@@ -152,9 +152,9 @@ int CharacterDataStore::getStatsEnemyBaseHP(int level, int tier, bool boss)
 int CharacterDataStore::getStatsEnemyBaseAttack(int level, int tier, bool boss)
 {
     DataModelPtr growth = tierGrowth(clampTier(tier));
-    int attack = StatMath::truncate(growthValue(growth, "atup") * level);
+    int attack = RuleMath::truncate(growthValue(growth, "atup") * level);
     if (boss) {
-        attack = StatMath::truncate(static_cast<float>(attack) *
+        attack = RuleMath::truncate(static_cast<float>(attack) *
                                     static_cast<float>(growthValue(growth, "boss_at_rate")));
     }
     return attack;
@@ -162,7 +162,7 @@ int CharacterDataStore::getStatsEnemyBaseAttack(int level, int tier, bool boss)
 
 int CharacterDataStore::getStatsEnemyBaseArmor(int level, int tier, bool)
 {
-    return StatMath::truncate(growthValue(tierGrowth(clampTier(tier)), "dfup") * level);
+    return RuleMath::truncate(growthValue(tierGrowth(clampTier(tier)), "dfup") * level);
 }
 
 DataModelPtr CharacterDataStore::createEnemy(int index, int level, int elite, int rift)
@@ -265,7 +265,7 @@ std::vector<DataModelPtr> CharacterDataStore::createEnemys(int level, int highes
     Random& random = Random::getInstance();
     int eliteSlot = -1;
     if (eliteAllowed == 1 &&
-        BaseUtility::randomChallenge(StatMath::truncate(balance("ELITE_ENCOUNT_RATE")), 10000)) {
+        BaseUtility::randomChallenge(RuleMath::truncate(balance("ELITE_ENCOUNT_RATE")), 10000)) {
         eliteSlot = random.nextInt(0, count - 1);
     }
     int retries = 99;
@@ -282,7 +282,7 @@ std::vector<DataModelPtr> CharacterDataStore::createEnemys(int level, int highes
             }
             --retries;
         }
-        int spread = StatMath::truncate(level * 0.13 + 0.5);
+        int spread = RuleMath::truncate(level * 0.13 + 0.5);
         int slotLevel = level;
         if (spread > 0) {
             slotLevel = level - random.nextInt(0, spread);
@@ -323,7 +323,7 @@ int CharacterDataStore::getItemDropCount(const DataModelPtr& enemy)
 int CharacterDataStore::getEnemyExp(const DataModelPtr&, int)
 {
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
-    return master ? StatMath::truncate(master->getDouble("BalanceData.Exp.EXP_BASE_ONE.value")) : 0;
+    return master ? RuleMath::truncate(master->getDouble("BalanceData.Exp.EXP_BASE_ONE.value")) : 0;
 }
 
 int CharacterDataStore::getEnemyGold(const DataModelPtr& enemy, const DataModelPtr& dungeon)
@@ -334,14 +334,14 @@ int CharacterDataStore::getEnemyGold(const DataModelPtr& enemy, const DataModelP
     static constexpr int kTierFactor[] = {1, 1, 2, 5, 7};
     int tier = enemy->getInt("tier");
     int factor = tier >= 2 && tier <= 4 ? kTierFactor[tier] : 1;
-    int gold = StatMath::truncate(static_cast<double>(enemy->getInt("level")) * factor);
-    gold = StatMath::truncate(static_cast<float>(gold) * balance("GOLD_RATE"));
+    int gold = RuleMath::truncate(static_cast<double>(enemy->getInt("level")) * factor);
+    gold = RuleMath::truncate(static_cast<float>(gold) * balance("GOLD_RATE"));
     gold = gold < 1 ? 1 : gold;
-    gold = StatMath::truncate(static_cast<float>(gold) * atLeastOne(dungeon, "gold_adj"));
+    gold = RuleMath::truncate(static_cast<float>(gold) * atLeastOne(dungeon, "gold_adj"));
     int rift = riftLevel();
     if (rift > 0) {
         float rate = balance("RIFT_GOLD_ADD_RATE") * static_cast<float>(rift);
-        gold = StatMath::add(gold, StatMath::truncate(static_cast<float>(gold) * rate));
+        gold = RuleMath::add(gold, RuleMath::truncate(static_cast<float>(gold) * rate));
     }
     return gold;
 }
@@ -353,11 +353,11 @@ int CharacterDataStore::getEnemyScore(const DataModelPtr& enemy, const DataModel
     }
     float points =
         static_cast<float>(static_cast<int64_t>(enemy->getInt("tier")) * enemy->getInt("level"));
-    int score = StatMath::truncate(points * atLeastOne(dungeon, "score_adj"));
+    int score = RuleMath::truncate(points * atLeastOne(dungeon, "score_adj"));
     int rift = riftLevel();
     if (rift > 0) {
         float rate = balance("RIFT_SCORE_ADD_RATE") * static_cast<float>(rift);
-        score = StatMath::add(score, StatMath::truncate(static_cast<float>(score) * rate));
+        score = RuleMath::add(score, RuleMath::truncate(static_cast<float>(score) * rate));
     }
     return score;
 }

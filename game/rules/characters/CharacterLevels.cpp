@@ -2,7 +2,7 @@
 #include "game/rules/characters/CharacterDataStore.h"
 
 #include "game/rules/characters/MasterDataWatch.h"
-#include "game/rules/characters/StatMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
@@ -33,7 +33,7 @@ int balanced(int playerValue, int level)
 {
     float product =
         static_cast<float>(playerValue) * CharacterDataStore::getStatusBalanceLevel(level);
-    return StatMath::truncate(static_cast<double>(product) + 0.5);
+    return RuleMath::truncate(static_cast<double>(product) + 0.5);
 }
 
 void buildExpTable()
@@ -48,16 +48,16 @@ void buildExpTable()
     for (int i = 0; i < CharacterDataStore::kExpTableSize; ++i) {
         float slope = (static_cast<float>(i + 1) / inter) * add;
         acc = i == 0 ? first : (acc + step) + slope;
-        int value = StatMath::truncate(static_cast<double>(acc * factor) + 0.5);
+        int value = RuleMath::truncate(static_cast<double>(acc * factor) + 0.5);
         // The last levels cost more, band by band.
         if (i >= 90) {
-            value = StatMath::truncate(value * 3.0);
+            value = RuleMath::truncate(value * 3.0);
         } else if (i >= 80) {
-            value = StatMath::truncate(value * 2.5);
+            value = RuleMath::truncate(value * 2.5);
         } else if (i >= 70) {
-            value = StatMath::truncate(value * 2.0);
+            value = RuleMath::truncate(value * 2.0);
         } else if (i >= 60) {
-            value = StatMath::truncate(value * 1.5);
+            value = RuleMath::truncate(value * 1.5);
         }
         table[static_cast<size_t>(i)] = value;
     }
@@ -78,22 +78,22 @@ DataModelPtr CharacterDataStore::createGrowData(const std::string& name)
 
 int CharacterDataStore::getStatsPlayerBaseAttack(int level)
 {
-    return StatMath::truncate(heroGrowth("atup") * level);
+    return RuleMath::truncate(heroGrowth("atup") * level);
 }
 
 int CharacterDataStore::getStatsPlayerBaseArmor(int level)
 {
-    return StatMath::truncate(heroGrowth("dfup") * level);
+    return RuleMath::truncate(heroGrowth("dfup") * level);
 }
 
 int CharacterDataStore::getStatsPlayerBaseHP(int level)
 {
-    return StatMath::truncate(heroGrowth("hpup") * level);
+    return RuleMath::truncate(heroGrowth("hpup") * level);
 }
 
 int CharacterDataStore::getStatsPlayerBaseSpeed(int level)
 {
-    return StatMath::truncate(level * 0.5);
+    return RuleMath::truncate(level * 0.5);
 }
 
 float CharacterDataStore::getStatusBalanceLevel(int level)
@@ -148,7 +148,7 @@ int CharacterDataStore::getExpTable(int level)
 
 void CharacterDataStore::fillLevelValues(const DataModelPtr& record, int level)
 {
-    record->setInt(StatMath::truncate(level * (1.0 / 3.0) + 0.5 + 10.0), "speed");
+    record->setInt(RuleMath::truncate(level * (1.0 / 3.0) + 0.5 + 10.0), "speed");
     int attack = getStatsHeroBaseAttack(level);
     record->setInt(attack, "attack");
     record->setInt(attack, "base_attack");

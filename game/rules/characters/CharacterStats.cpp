@@ -6,7 +6,7 @@
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
-#include "game/rules/characters/StatMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
@@ -37,7 +37,7 @@ int flatPassive(const std::vector<DataModelPtr>& passives, int effect)
     int sum = 0;
     for (const DataModelPtr& skill : passives) {
         if (skill->getInt("effect") == effect && skill->getInt("value_type") == 1) {
-            sum = StatMath::add(sum, skill->getInt("value"));
+            sum = RuleMath::add(sum, skill->getInt("value"));
         }
     }
     return sum;
@@ -52,17 +52,17 @@ int CharacterDataStore::getMaxHP(const DataModelPtr& c)
     }
     int hp = c->getInt("base_hp");
     CharacterStatWalk::forEachItem(c, [&hp](const DataModelPtr& item) {
-        hp = StatMath::add(hp, CharacterItems::getHP(item));
+        hp = RuleMath::add(hp, CharacterItems::getHP(item));
     });
     // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
     // depend on the very value it changes (and would never finish computing).
     CharacterStatWalk::forEachBuff(c, [&hp](int key, const DataModelPtr& buff) {
         if ((key == 12 || key == 13) && buff->getInt("value_type") == 1) {
             hp =
-                StatMath::add(hp, StatMath::truncate(static_cast<float>(buff->getDouble("value"))));
+                RuleMath::add(hp, RuleMath::truncate(static_cast<float>(buff->getDouble("value"))));
         }
     });
-    return StatMath::add(hp, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 15));
+    return RuleMath::add(hp, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 15));
 }
 
 int CharacterDataStore::getAttack(const DataModelPtr& c)
@@ -72,7 +72,7 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
     }
     int base = c->getInt("base_attack");
     CharacterStatWalk::forEachItem(c, [&base](const DataModelPtr& item) {
-        base = StatMath::add(base, CharacterItems::getAttack(item));
+        base = RuleMath::add(base, CharacterItems::getAttack(item));
     });
     float multiplier = 1.0f;
     CharacterStatWalk::forEachBuff(c, [&multiplier](int key, const DataModelPtr& buff) {
@@ -95,7 +95,7 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
         }
     });
     int flat = flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 13);
-    return StatMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
+    return RuleMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
 }
 
 int CharacterDataStore::getArmor(const DataModelPtr& c)
@@ -105,7 +105,7 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
     }
     int base = c->getInt("base_armor");
     CharacterStatWalk::forEachItem(c, [&base](const DataModelPtr& item) {
-        base = StatMath::add(base, CharacterItems::getArmor(item));
+        base = RuleMath::add(base, CharacterItems::getArmor(item));
     });
     float multiplier = 1.0f;
     int flat = 0;
@@ -125,16 +125,16 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
             addStep(multiplier, -percentOf(*buff));
             break;
         case 24:
-            flat = StatMath::truncate(static_cast<float>(flat) -
+            flat = RuleMath::truncate(static_cast<float>(flat) -
                                       BattleLogicHelper::getBuffValue(c, buff));
             break;
         default:
             break;
         }
     });
-    flat = StatMath::add(flat, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 14));
+    flat = RuleMath::add(flat, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 14));
     int armor =
-        StatMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
+        RuleMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
     return armor < 0 ? 0 : armor;
 }
 
@@ -149,19 +149,19 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
         int level = c->getInt("speed_lv");
         float tenth = static_cast<float>(level / 10.0);
         if (level > 0) {
-            speed = StatMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
+            speed = RuleMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
         } else if (level < 0) {
-            speed = StatMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
+            speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
         }
     } else {
         speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value");
     }
     CharacterStatWalk::forEachItem(c, [&speed](const DataModelPtr& item) {
-        speed = StatMath::add(speed, CharacterItems::getSpeed(item));
+        speed = RuleMath::add(speed, CharacterItems::getSpeed(item));
     });
     for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
         if (skill->getInt("effect") == 12) {
-            speed = StatMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill));
+            speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill));
         }
     }
     float factor = 1.0f;
@@ -173,7 +173,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
             factor = static_cast<float>(factor - buff->getDouble("value") / 100.0);
         }
     });
-    return StatMath::truncate(static_cast<float>(speed) * factor);
+    return RuleMath::truncate(static_cast<float>(speed) * factor);
 }
 
 int CharacterDataStore::getCriticalChanceRate(const DataModelPtr& c)
@@ -195,7 +195,7 @@ int CharacterDataStore::getCriticalChanceRate(const DataModelPtr& c)
         }
     }
     // The fraction of the percent points is dropped before scaling to 1/10000.
-    return StatMath::truncate(base + static_cast<double>(StatMath::truncate(total)) * 100.0);
+    return RuleMath::truncate(base + static_cast<double>(RuleMath::truncate(total)) * 100.0);
 }
 
 bool CharacterDataStore::judgeCritical(const DataModelPtr& c)

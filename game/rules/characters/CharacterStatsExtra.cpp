@@ -6,7 +6,7 @@
 #include "game/rules/characters/BuffData.h"
 #include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
-#include "game/rules/characters/StatMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 namespace {
@@ -116,7 +116,7 @@ int CharacterDataStore::getFirstAttackBonus(const DataModelPtr& c)
 {
     int total = 0;
     CharacterStatWalk::forEachItem(c, [&total](const DataModelPtr& item) {
-        total = StatMath::add(total, CharacterItems::getFirstAttackBonus(item));
+        total = RuleMath::add(total, CharacterItems::getFirstAttackBonus(item));
     });
     return total;
 }
@@ -136,11 +136,11 @@ int CharacterDataStore::getRegeneValue(const DataModelPtr& c)
     CharacterStatWalk::forEachBuff(c, [&](int type, const DataModelPtr& buff) {
         if (type == 11 || type == 23) {
             regene =
-                StatMath::add(regene, StatMath::truncate(BattleLogicHelper::getBuffValue(c, buff)));
+                RuleMath::add(regene, RuleMath::truncate(BattleLogicHelper::getBuffValue(c, buff)));
         }
     });
     CharacterStatWalk::forEachItem(c, [&regene](const DataModelPtr& item) {
-        regene = StatMath::truncate(static_cast<float>(regene) +
+        regene = RuleMath::truncate(static_cast<float>(regene) +
                                     CharacterItems::getItemEffectValue(item, 63));
     });
     return regene;
@@ -151,7 +151,7 @@ int CharacterDataStore::getPoisonDamage(const DataModelPtr& c)
     int poison = 0;
     CharacterStatWalk::forEachBuff(c, [&](int type, const DataModelPtr& buff) {
         if (type == 15 || type == 16) {
-            poison = StatMath::truncate(static_cast<float>(poison) +
+            poison = RuleMath::truncate(static_cast<float>(poison) +
                                         BattleLogicHelper::getBuffValue(c, buff));
         }
     });
@@ -219,11 +219,11 @@ int CharacterDataStore::getSamonMastaryValue(const DataModelPtr& c, const DataMo
     int levels = 0;
     for (const DataModelPtr& passive : SkillDataStoreV2::getAllPassiveSkill(c)) {
         if (passive->getInt("effect") == 9) {
-            levels = StatMath::add(levels, passive->getInt("level"));
+            levels = RuleMath::add(levels, passive->getInt("level"));
         }
     }
     if (skill && skill->getString("name") == "sk_samond") {
-        levels = StatMath::truncate(static_cast<float>(levels) + getItemEffectValue(c, 79));
+        levels = RuleMath::truncate(static_cast<float>(levels) + getItemEffectValue(c, 79));
     }
     return levels;
 }

@@ -326,13 +326,13 @@ float ItemDataStore::getSubValueRandomChange(float max, float min, int rarity)
     constexpr std::array<std::string_view, 4> kStretch = {
         "ITEM_MOD_MAX_RATE_COMMON", "ITEM_MOD_MAX_RATE_RARE", "ITEM_MOD_MAX_RATE_EPIC",
         "ITEM_MOD_MAX_RATE_LEGEND"};
+    if (max == min) {
+        return max;
+    }
     float rate = 1.0f;
     if (rarity >= 0 && rarity < static_cast<int>(kStretch.size())) {
         rate =
             GameContext::getInstance().getGameBalanceValue(kStretch[static_cast<size_t>(rarity)]);
-    }
-    if (max == min) {
-        return max;
     }
     float high = max * rate;
     if (high <= min) {

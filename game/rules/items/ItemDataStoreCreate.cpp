@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +29,24 @@ DataModelPtr getEffectTable()
 DataModelPtr findEffect(const DataModelPtr& effects, int id)
 {
     return effects ? effects->getData(std::to_string(id)) : nullptr;
+}
+
+constexpr int kEffectSetSize = 20;
+
+// The number k of an effect set key "ef<k>" (1 .. 20, written without leading zeros), or 0.
+int getEffectSetSlot(std::string_view key)
+{
+    if (key.size() < 3 || key.size() > 4 || key[0] != 'e' || key[1] != 'f' || key[2] == '0') {
+        return 0;
+    }
+    int slot = 0;
+    for (char digit : key.substr(2)) {
+        if (digit < '0' || digit > '9') {
+            return 0;
+        }
+        slot = slot * 10 + (digit - '0');
+    }
+    return slot <= kEffectSetSize ? slot : 0;
 }
 
 bool contains(const std::vector<int>& list, int value)
@@ -162,15 +181,16 @@ std::vector<int> ItemDataStore::getItemEffectSet(int n, const std::vector<int>& 
     if (!set) {
         return list;
     }
-    static const std::array<std::string, 20> kKeys = [] {
-        std::array<std::string, 20> keys;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            keys[k] = "ef" + std::to_string(k + 1);
+    // One walk over the set's entries instead of twenty key lookups; the ids are then taken in
+    // the order "ef1" .. "ef20", whatever order the set lists them in.
+    std::array<int, kEffectSetSize> ids{};
+    set->forEach([&ids](const std::string& key, const DataValuePtr& value) {
+        int slot = getEffectSetSlot(key);
+        if (slot > 0) {
+            ids[static_cast<size_t>(slot - 1)] = value->toInt(0);
         }
-        return keys;
-    }();
-    for (const std::string& key : kKeys) {
-        int id = set->getInt(key);
+    });
+    for (int id : ids) {
         if (id > 0 && !contains(excluded, id)) {
             list.push_back(id);
         }

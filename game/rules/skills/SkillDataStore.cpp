@@ -1,7 +1,7 @@
 // Learned skill levels, level costs, button pictures and categories.
 #include "game/rules/skills/SkillDataStore.h"
 
-#include "game/rules/skills/SkillMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ bool SkillDataStore::addCustomLevel(const DataModelPtr& skill, const DataModelPt
 
 int SkillDataStore::getNeedPoint(const DataModelPtr& skill)
 {
-    int add = SkillMath::truncate(GameContext::getInstance().getGameBalanceValue("SKILL_REQ_ADD"));
+    int add = RuleMath::truncate(GameContext::getInstance().getGameBalanceValue("SKILL_REQ_ADD"));
     int level = skill ? skill->getInt("level") : 0;
     if (level <= 1) {
         return 1;

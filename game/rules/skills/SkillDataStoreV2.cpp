@@ -3,7 +3,7 @@
 
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/skills/SkillDataStore.h"
-#include "game/rules/skills/SkillMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 
 #include <string_view>
@@ -244,14 +244,14 @@ DataModelPtr SkillDataStoreV2::addSkillLevel(const DataModelPtr& hero, const Dat
 int SkillDataStoreV2::getSkillPointAdd(int level)
 {
     float n = GameContext::getInstance().getGameBalanceValue("SKILL_GET_N");
-    int add = SkillMath::truncate(GameContext::getInstance().getGameBalanceValue("SKILL_GET_ADD"));
+    int add = RuleMath::truncate(GameContext::getInstance().getGameBalanceValue("SKILL_GET_ADD"));
     if (!(n > 0.0f)) {
         return 1; // without a step length every level gives the first step's single point
     }
     // The quotient stays in single precision on purpose: at level 21 with a step of 10 it lies
     // just below 2.1, so adding 0.9 stays below 3 and the level still counts as step 2.
     float quotient = static_cast<float>(level) / n;
-    int step = SkillMath::truncate(static_cast<double>(quotient) + 0.9);
+    int step = RuleMath::truncate(static_cast<double>(quotient) + 0.9);
     return step > 1 ? (step - 1) * add : 1;
 }
 

@@ -4,7 +4,7 @@
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
-#include "game/rules/skills/SkillMath.h"
+#include "game/rules/RuleMath.h"
 
 #include <algorithm>
 #include <string_view>
@@ -16,7 +16,7 @@ int getTruncatedItemSum(const DataModelPtr& c, int effect)
 {
     int sum = 0;
     for (const DataModelPtr& item : CharacterDataStore::getEquipItemList(c)) {
-        sum = SkillMath::truncate(sum + ItemDataStore::getItemEffectValue(item, effect));
+        sum = RuleMath::truncate(sum + ItemDataStore::getItemEffectValue(item, effect));
     }
     return sum;
 }

@@ -3,7 +3,7 @@
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include "game/rules/characters/CharacterDataStore.h"
-#include "game/rules/skills/SkillMath.h"
+#include "game/rules/RuleMath.h"
 
 #include <string_view>
 
@@ -55,7 +55,7 @@ int SkillDataStoreV2::getActionCount(const DataModelPtr& hero, const DataModelPt
     int count = skill->getInt("count");
     if (hero) {
         if (int effect = findBoost(kCountBoosts, skill->getString("name"))) {
-            count += SkillMath::truncate(CharacterDataStore::getItemEffectValue(hero, effect));
+            count += RuleMath::truncate(CharacterDataStore::getItemEffectValue(hero, effect));
         }
     }
     return count;
@@ -70,9 +70,9 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     int damage;
     if (skill->getInt("value_type") == 0) {
         float attack = static_cast<float>(CharacterDataStore::getAttack(c));
-        damage = SkillMath::truncate(static_cast<double>(attack) * (value / 100.0));
+        damage = RuleMath::truncate(static_cast<double>(attack) * (value / 100.0));
     } else {
-        damage = SkillMath::truncate(value);
+        damage = RuleMath::truncate(value);
     }
 
     // Chase attacks already ride on an attack: they get neither the flat nor the attribute
@@ -84,7 +84,7 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
             bonusEffect != 0
                 ? CharacterDataStore::getItemEffectValuePair(c, 19, bonusEffect)
                 : std::pair<float, float>{CharacterDataStore::getItemEffectValue(c, 19), 0.0f};
-        int flat = SkillMath::truncate(items.first);
+        int flat = RuleMath::truncate(items.first);
         float bonus = items.second;
         for (const DataModelPtr& passive : getAllPassiveSkill(c)) {
             if (passive->getInt("effect") == 22) {
@@ -92,18 +92,18 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
             }
         }
         double base = static_cast<double>(damage) + flat;
-        damage = SkillMath::truncate(base + base * bonus / 100.0);
+        damage = RuleMath::truncate(base + base * bonus / 100.0);
     }
 
     int element = skill->getInt("elements");
     if (element != 0) {
         double elementBonus = CharacterDataStore::getBonusElement(c, element);
-        damage = SkillMath::truncate(damage + damage * elementBonus / 100.0);
+        damage = RuleMath::truncate(damage + damage * elementBonus / 100.0);
     }
 
     if (int effect = findBoost(kValueBoosts, skill->getString("name"))) {
         float boost = CharacterDataStore::getItemEffectValue(c, effect);
-        damage += SkillMath::truncate(static_cast<float>(damage) * (boost / 100.0f));
+        damage += RuleMath::truncate(static_cast<float>(damage) * (boost / 100.0f));
     }
     return damage;
 }

@@ -3,7 +3,7 @@
 
 #include "game/data/BaseUtility.h"
 #include "game/rules/skills/SkillDataStore.h"
-#include "game/rules/skills/SkillMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 
 namespace {
@@ -22,12 +22,12 @@ std::string replace(const std::string& source, std::string_view from, const std:
 
 std::string fixed0(double value)
 {
-    return SkillMath::format("%.0f", value);
+    return RuleMath::format("%.0f", value);
 }
 
 std::string fixed1(double value)
 {
-    return SkillMath::format("%.1f", value);
+    return RuleMath::format("%.1f", value);
 }
 
 std::string getTargetText(int target)
@@ -101,7 +101,7 @@ class DescriptionBuilder
         }
         line = replace(line, "$DMG_TYPE$", getElementText(action->getInt("elements")));
         if (n.count > 1) {
-            line = replace(line, "$COUNT$", SkillMath::formatInt(n.count));
+            line = replace(line, "$COUNT$", RuleMath::decimal(n.count));
         }
         add(line, SkillDataStoreV2::kWhite);
 

@@ -3,7 +3,7 @@
 #include "engine/base/Random.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/MasterDataWatch.h"
-#include "game/rules/characters/StatMath.h"
+#include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
@@ -112,7 +112,7 @@ std::vector<int> StageDataStore::getBossFloor(const DataModelPtr& dungeon)
     float quarter = static_cast<float>(dungeon ? dungeon->getInt("floor") : 0) * 0.25f;
     std::vector<int> floors;
     for (int k = 1; k <= 4; ++k) {
-        floors.push_back(StatMath::truncate(quarter * static_cast<float>(k) - 1.0));
+        floors.push_back(RuleMath::truncate(quarter * static_cast<float>(k) - 1.0));
     }
     return floors;
 }
@@ -181,7 +181,7 @@ int StageDataStore::getFloorValue(int lo, int hi, int floor, int floors)
         return lo;
     }
     float perStep = static_cast<float>(floors) / static_cast<float>(hi - lo + 1);
-    return StatMath::truncate(static_cast<float>(lo) + static_cast<float>(floor) / perStep);
+    return RuleMath::truncate(static_cast<float>(lo) + static_cast<float>(floor) / perStep);
 }
 
 std::vector<DataModelPtr> StageDataStore::getEnemy(const DataModelPtr& dungeon, int floor)

@@ -1,13 +1,14 @@
 #pragma once
-// Number helpers of the character and stage rules: the truncation toward zero that every stat
-// and reward rule ends with, made safe for values a C cast would not survive (out-of-range
-// values clamp to the 32-bit range, NaN gives 0), and the decimal text of an integer.
+// Number helpers shared by the rule classes: the truncation toward zero that every stat, reward
+// and skill rule ends with, made safe for values a C cast would not survive (out-of-range values
+// clamp to the 32-bit range, NaN gives 0), clamped sums, and number text.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
-class StatMath
+class RuleMath
 {
   public:
     static int32_t truncate(double value)
@@ -35,6 +36,14 @@ class StatMath
             return std::numeric_limits<int32_t>::min();
         }
         return static_cast<int32_t>(sum);
+    }
+
+    // The number printed with a printf format holding one floating-point conversion.
+    static std::string format(const char* pattern, double value)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, pattern, value);
+        return text;
     }
 
     static std::string decimal(int value) { return std::to_string(value); }
