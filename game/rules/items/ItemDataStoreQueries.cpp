@@ -15,7 +15,7 @@ namespace {
 // Effect ids bound to rules.
 constexpr int kAttack = 1;
 constexpr int kArmor = 2;
-constexpr int kSpeed = 3;
+constexpr int kSpeed = ItemEffects::kSpeed;
 constexpr int kHP = 4;
 constexpr int kCriticalRate = 5;
 constexpr int kCriticalDamage = 6;

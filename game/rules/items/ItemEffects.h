@@ -13,6 +13,9 @@
 class ItemEffects
 {
   public:
+    // The effect number that adds speed.
+    static constexpr int kSpeed = 3;
+
     // The fields of item; all missing for a null item.
     static ItemEffects read(const DataModel* item);
 
