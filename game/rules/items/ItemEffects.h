@@ -8,6 +8,7 @@
 #include "game/data/DataModel.h"
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
 class ItemEffects
@@ -19,8 +20,8 @@ class ItemEffects
     // The fields of item; all missing for a null item.
     static ItemEffects read(const DataModel* item);
 
-    int mainEffect() const { return asInt(main_.effect); }
-    int subEffect() const { return asInt(sub_.effect); }
+    int mainEffect() const { return asInt(fields_[0]); }
+    int subEffect() const { return asInt(fields_[2]); }
 
     // The main value (whole part) when the main effect is id, plus the sub value when the sub
     // effect is id, added in single precision and truncated.
@@ -32,20 +33,14 @@ class ItemEffects
     std::pair<float, float> effectValuePair(int first, int second) const;
 
   private:
-    struct Field
-    {
-        const DataValuePtr* effect = nullptr;
-        const DataValuePtr* value = nullptr;
-    };
+    // The main effect and value, the sub effect and value, then extras 1 to 3 (effect, value).
+    static constexpr size_t kFieldCount = 10;
 
     static int asInt(const DataValuePtr* value) { return value ? (*value)->toInt(0) : 0; }
     static double asDouble(const DataValuePtr* value)
     {
         return value ? (*value)->toDouble(0.0) : 0.0;
     }
-    void take(const std::string& key, const DataValuePtr& value);
 
-    Field main_;
-    Field sub_;
-    std::array<Field, 3> extras_{};
+    std::array<const DataValuePtr*, kFieldCount> fields_{};
 };
