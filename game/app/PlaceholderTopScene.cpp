@@ -67,7 +67,7 @@ NodePtr addWindow(const ScenePtr& scene, const char* file, float border, Size si
 }
 
 // One party row: the walking hero, its name, class and level; or the empty-slot text.
-void addHeroRow(const NodePtr& window, const DataModelPtr& hero, float centreY)
+void addHeroRow(const NodePtr& window, int slot, const DataModelPtr& hero, float centreY)
 {
     GameContext& context = GameContext::getInstance();
     if (!hero) {
@@ -78,7 +78,7 @@ void addHeroRow(const NodePtr& window, const DataModelPtr& hero, float centreY)
     if (SpritePtr walker = HeroWalkSprite::create(hero->getString("image_info"))) {
         walker->setScale(PlaceholderTopScene::kHeroScale);
         walker->setPosition(Vec2(80.0f, centreY));
-        window->addChild(walker);
+        window->addChild(walker, 0, "hero_" + std::to_string(slot));
     }
     addText(window, hero->getString("name"), 36.0f, Vec2(150.0f, centreY + 22.0f), 0.0f);
     std::string detail = CharacterDataStore::getClassName(hero->getString("class")) + "  Lv " +
@@ -113,7 +113,7 @@ ScenePtr PlaceholderTopScene::createScene()
     GameDataPool& pool = GameDataPool::getInstance();
     float rowTop = partyHeight - kPartyPadding;
     for (int slot = 0; slot < kPartySlots; ++slot) {
-        addHeroRow(party, pool.getPartyHero(slot), rowTop - (slot + 0.5f) * kRowHeight);
+        addHeroRow(party, slot, pool.getPartyHero(slot), rowTop - (slot + 0.5f) * kRowHeight);
     }
     std::string gold = std::to_string(pool.getGold()) +
                        GameContext::getInstance().getLanguage("GOLD");

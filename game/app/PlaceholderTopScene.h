@@ -1,9 +1,9 @@
 #pragma once
 // An interim home screen shown after loading until the dungeon selection screen replaces it:
 // a dungeon corridor behind a title window and a party window in which every hero walks on the
-// spot beside its name, class and level, with the player's gold below. It has no buttons; it
-// lets a boot (and the generated pictures, windows and fonts) be checked by eye. Missing
-// pictures or fonts leave their part out.
+// spot beside its name, class and level (its walker named "hero_<slot>"), with the player's
+// gold below. It has no buttons; it lets a boot (and the generated pictures, windows and
+// fonts) be checked by eye. Missing pictures or fonts leave their part out.
 #include "engine/core/Scene.h"
 
 class PlaceholderTopScene
