@@ -45,8 +45,8 @@ void addBackground(const ScenePtr& scene, const Rect& visible)
     }
     Size picture = background->getContentSize();
     background->setAliased(true);
-    background->setScale(std::max(visible.size.width / picture.width,
-                                  visible.size.height / picture.height));
+    background->setScale(
+        std::max(visible.size.width / picture.width, visible.size.height / picture.height));
     background->setPosition(visible.origin + Vec2(visible.size.width, visible.size.height) * 0.5f);
     scene->addChild(background);
 }
@@ -98,25 +98,25 @@ ScenePtr PlaceholderTopScene::createScene()
     float centreX = content.getMidX();
     float top = content.getMaxY() - 30.0f;
 
-    NodePtr title = addWindow(scene, kTitleWindowFile, kTitleWindowBorder,
-                              Size(kWindowWidth, kTitleHeight),
-                              Vec2(centreX, top - kTitleHeight / 2));
+    NodePtr title =
+        addWindow(scene, kTitleWindowFile, kTitleWindowBorder, Size(kWindowWidth, kTitleHeight),
+                  Vec2(centreX, top - kTitleHeight / 2));
     addText(title, "Sablecrest", 64.0f, Vec2(kWindowWidth / 2, 112.0f), 0.5f,
             Color3B(255, 240, 176));
     addText(title, "Interim top screen", 24.0f, Vec2(kWindowWidth / 2, 50.0f), 0.5f,
             Color3B(220, 220, 235));
 
     float partyHeight = kPartySlots * kRowHeight + kGoldLineHeight + 2 * kPartyPadding;
-    NodePtr party = addWindow(scene, kPartyWindowFile, kPartyWindowBorder,
-                              Size(kWindowWidth, partyHeight),
-                              Vec2(centreX, top - kTitleHeight - 30.0f - partyHeight / 2));
+    NodePtr party =
+        addWindow(scene, kPartyWindowFile, kPartyWindowBorder, Size(kWindowWidth, partyHeight),
+                  Vec2(centreX, top - kTitleHeight - 30.0f - partyHeight / 2));
     GameDataPool& pool = GameDataPool::getInstance();
     float rowTop = partyHeight - kPartyPadding;
     for (int slot = 0; slot < kPartySlots; ++slot) {
         addHeroRow(party, slot, pool.getPartyHero(slot), rowTop - (slot + 0.5f) * kRowHeight);
     }
-    std::string gold = std::to_string(pool.getGold()) +
-                       GameContext::getInstance().getLanguage("GOLD");
+    std::string gold =
+        std::to_string(pool.getGold()) + GameContext::getInstance().getLanguage("GOLD");
     addText(party, gold, 32.0f, Vec2(kWindowWidth - 40.0f, kPartyPadding + kGoldLineHeight / 2),
             1.0f, Color3B(255, 214, 80));
     return scene;

@@ -1,10 +1,10 @@
 // The interim top screen drawn with the generated pictures and the game's own master data.
+#include "game/app/PlaceholderTopScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "game/app/LoadingSteps.h"
 #include "game/app/HeroWalkSprite.h"
-#include "game/app/PlaceholderTopScene.h"
+#include "game/app/LoadingSteps.h"
 #include "game/app/RuleWiring.h"
 #include "tests/app/DirectorFixture.h"
 
