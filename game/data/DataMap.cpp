@@ -5,18 +5,74 @@
 
 namespace {
 
-size_t hashKey(std::string_view key)
+uint64_t load64(const char* p)
 {
-    return std::hash<std::string_view>{}(key);
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
-// The first byte settles most mismatches of equal length ("mainValue", "subEffect") before the
-// library compare.
+uint32_t load32(const char* p)
+{
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Multiplying first lets every input bit reach the high half, which the shift folds back into
+// the low bits the table uses.
+uint64_t mix(uint64_t h)
+{
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
+
+// A multiply-mix over 8-byte words: a record key of up to 16 bytes costs two loads and one
+// mix, against the general byte-string hash's loop. The two loads of a short key overlap
+// instead of looping over the tail.
+uint64_t hashKey(std::string_view key)
+{
+    const char* p = key.data();
+    size_t n = key.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+    if (n >= 8) {
+        for (; n > 16; p += 8, n -= 8) {
+            h = mix(h ^ load64(p));
+        }
+        h = mix(h ^ load64(p)) ^ load64(p + n - 8);
+    } else if (n >= 4) {
+        h ^= (uint64_t(load32(p)) << 32) | load32(p + n - 4);
+    } else if (n > 0) {
+        h ^= (uint64_t(uint8_t(p[0])) << 16) | (uint64_t(uint8_t(p[n >> 1])) << 8) |
+             uint8_t(p[n - 1]);
+    }
+    return mix(mix(h));
+}
+
+// Equal bytes of two texts of length n; short ones are compared word by word without a call.
+bool sameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8) {
+        if (n > 16) {
+            return std::memcmp(a, b, n) == 0;
+        }
+        return ((load64(a) ^ load64(b)) | (load64(a + n - 8) ^ load64(b + n - 8))) == 0;
+    }
+    if (n >= 4) {
+        return ((load32(a) ^ load32(b)) | (load32(a + n - 4) ^ load32(b + n - 4))) == 0;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool sameKey(const std::string& stored, std::string_view key)
 {
-    return stored.size() == key.size() &&
-           (key.empty() ||
-            (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
+    return stored.size() == key.size() && sameBytes(stored.data(), key.data(), key.size());
 }
 
 } // namespace
@@ -26,7 +82,7 @@ long DataMap::position(std::string_view key) const
     return position(key, slots_.empty() ? 0 : hashKey(key));
 }
 
-long DataMap::position(std::string_view key, size_t hash) const
+long DataMap::position(std::string_view key, uint64_t hash) const
 {
     if (slots_.empty()) {
         for (size_t i = 0; i < entries_.size(); ++i) {
@@ -38,14 +94,19 @@ long DataMap::position(std::string_view key, size_t hash) const
         return -1;
     }
     size_t mask = slots_.size() - 1;
+    uint64_t tag = hash & kTagMask;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        uint32_t at = slots_[slot];
-        if (at == kEmptySlot) {
+        uint64_t stored = slots_[slot];
+        if (stored == kEmptySlot) {
             return -1;
         }
+        if ((stored & kTagMask) != tag) {
+            continue; // another key's hash: no need to look at its entry
+        }
+        size_t at = static_cast<uint32_t>(stored);
         const Entry& entry = entries_[at];
         if (entry.value && sameKey(entry.key, key)) {
-            return at;
+            return static_cast<long>(at);
         }
     }
 }
@@ -62,7 +123,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         remove(key);
         return;
     }
-    size_t hash = slots_.empty() ? 0 : hashKey(key);
+    uint64_t hash = slots_.empty() ? 0 : hashKey(key);
     long at = position(key, hash);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
@@ -157,12 +218,12 @@ void DataMap::rebuildIndex()
     }
 }
 
-void DataMap::indexInsert(uint32_t at, size_t hash)
+void DataMap::indexInsert(uint32_t at, uint64_t hash)
 {
     size_t mask = slots_.size() - 1;
     size_t slot = hash & mask;
     while (slots_[slot] != kEmptySlot) {
         slot = (slot + 1) & mask;
     }
-    slots_[slot] = at;
+    slots_[slot] = (hash & kTagMask) | at;
 }

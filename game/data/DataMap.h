@@ -55,16 +55,19 @@ class DataMap
 
   private:
     static constexpr size_t kIndexThreshold = 16;
-    static constexpr uint32_t kEmptySlot = UINT32_MAX;
+    // A slot holds an entry's position in its low 32 bits and the high 32 bits of its key's
+    // hash, which settle most mismatches without reading the entry.
+    static constexpr uint64_t kEmptySlot = UINT64_MAX;
+    static constexpr uint64_t kTagMask = 0xFFFFFFFF00000000ull;
 
     long position(std::string_view key) const;
     // hash is the key's hash when the map has an index (unused otherwise).
-    long position(std::string_view key, size_t hash) const;
+    long position(std::string_view key, uint64_t hash) const;
     void compactIfSparse();
     void rebuildIndex();
-    void indexInsert(uint32_t position, size_t hash);
+    void indexInsert(uint32_t position, uint64_t hash);
 
     std::vector<Entry, NodeAllocator<Entry>> entries_;
-    std::vector<uint32_t, NodeAllocator<uint32_t>> slots_; // empty while the map is small
+    std::vector<uint64_t, NodeAllocator<uint64_t>> slots_; // empty while the map is small
     size_t live_ = 0;
 };

@@ -68,15 +68,18 @@ const DataValuePtr* DataModel::find(std::string_view path) const
         return nullptr;
     }
     const DataModel* model = this;
-    size_t start = 0;
+    const char* start = path.data();
+    const char* end = start + path.size();
     while (true) {
-        size_t dot = path.find('.', start);
-        bool last = dot == std::string_view::npos || dot + 1 == path.size();
-        std::string_view segment = path.substr(
-            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        const DataValuePtr* found = model->map_->find(segment);
-        if (last || !found) {
-            return found;
+        // Path segments are a few bytes long: a plain scan beats a call to memchr.
+        const char* dot = start;
+        while (dot != end && *dot != '.') {
+            ++dot;
+        }
+        const DataValuePtr* found =
+            model->map_->find(std::string_view(start, static_cast<size_t>(dot - start)));
+        if (!found || dot == end || dot + 1 == end) {
+            return found; // a trailing dot ends the path like no dot at all
         }
         const DataModelPtr& nested = (*found)->modelValue();
         if (!nested) {

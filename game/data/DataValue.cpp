@@ -119,16 +119,16 @@ const std::shared_ptr<void>& DataValue::objectValue() const
 
 int32_t DataValue::toInt(int32_t defaultValue) const
 {
-    switch (kind()) {
-    case Kind::Integer:
-        return intValue();
-    case Kind::Double:
-        return clampToInt(doubleValue());
-    case Kind::String:
-        return leadingInteger(stringValue());
-    default:
-        return defaultValue;
+    if (const auto* v = std::get_if<0>(&content_)) {
+        return *v;
     }
+    if (const auto* v = std::get_if<1>(&content_)) {
+        return clampToInt(*v);
+    }
+    if (const auto* v = std::get_if<2>(&content_)) {
+        return leadingInteger(*v);
+    }
+    return defaultValue;
 }
 
 double DataValue::toDouble(double defaultValue) const

@@ -160,6 +160,45 @@ TEST(DataModelOrder, ManyKeysKeepOrderThroughRewritesAndRemovals)
     EXPECT_EQ(model.get("k196"), nullptr);
 }
 
+TEST(DataModelLookup, KeysDifferingInOneByteAreToldApart)
+{
+    // Keys of every length up to well past two machine words, each next to keys that differ
+    // from it in a single byte (at every position) or only in length, in a small map searched
+    // by comparison and in a large one searched through its index.
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string base;
+        for (size_t i = 0; i < length; ++i) {
+            base += static_cast<char>('a' + i % 26);
+        }
+        Keys keys{base, base + "a", base + '\0'};
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = base;
+            other[at] = static_cast<char>(other[at] ^ 0x20);
+            keys.push_back(other);
+        }
+        for (size_t count : {size_t(3), keys.size()}) {
+            for (int fillers : {0, 40}) {
+                SCOPED_TRACE("length " + std::to_string(length) + ", " + std::to_string(count) +
+                             " keys, " + std::to_string(fillers) + " others");
+                DataModel model;
+                for (int i = 0; i < fillers; ++i) {
+                    model.setInt(-1, "filler" + std::to_string(i));
+                }
+                for (size_t i = 1; i < count; ++i) {
+                    model.setInt(static_cast<int32_t>(i), keys[i]);
+                }
+                EXPECT_EQ(model.get(base, true), nullptr);
+                model.setInt(0, base);
+                for (size_t i = 0; i < count; ++i) {
+                    ASSERT_NE(model.get(keys[i], true), nullptr) << i;
+                    EXPECT_EQ(model.get(keys[i], true)->intValue(), static_cast<int32_t>(i)) << i;
+                }
+                EXPECT_EQ(model.get(base + "ab", true), nullptr);
+            }
+        }
+    }
+}
+
 TEST(DataModelArithmetic, AddOperations)
 {
     DataModel model;
