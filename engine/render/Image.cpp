@@ -54,11 +54,16 @@ bool Image::savePng(const std::string& path) const
     if (!surface) {
         return false;
     }
+    // The folder is made when missing, so "--screenshot DIR" works on a fresh build tree.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+    }
     // Written beside the target and renamed, so a failed write never leaves half a picture.
     std::string temp = path + ".tmp";
     bool ok = IMG_SavePNG(surface, temp.c_str()) == 0;
     SDL_FreeSurface(surface);
-    std::error_code ec;
     if (ok) {
         std::filesystem::rename(temp, path, ec);
         ok = !ec;

@@ -1,29 +1,123 @@
 #include "game/app/PlaceholderTopScene.h"
 
 #include "engine/render/LayerColor.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
 #include "game/app/BootFont.h"
 #include "game/app/GameDirector.h"
+#include "game/app/HeroWalkSprite.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kWindowWidth = 580.0f;
+constexpr float kTitleHeight = 190.0f;
+constexpr float kRowHeight = 116.0f;
+constexpr float kPartyPadding = 24.0f;
+constexpr float kGoldLineHeight = 56.0f;
+
+// A pixel-font label anchored at (anchorX, 0.5); null when the font is missing.
+LabelPtr addText(const NodePtr& parent, const std::string& text, float size, Vec2 position,
+                 float anchorX = 0.5f, Color3B color = Color3B::white())
+{
+    LabelPtr label = BootFont::create(text, size);
+    if (label) {
+        label->getFont()->setAliased(true);
+        label->setAnchorPoint(Vec2(anchorX, 0.5f));
+        label->setPosition(position);
+        label->setColor(color);
+        parent->addChild(label);
+    }
+    return label;
+}
+
+// The corridor picture scaled up until it covers the visible area.
+void addBackground(const ScenePtr& scene, const Rect& visible)
+{
+    scene->addChild(LayerColor::create(GameDirector::baseBGColor4B()));
+    SpritePtr background = Sprite::create(PlaceholderTopScene::kBackgroundFile);
+    if (!background) {
+        return;
+    }
+    Size picture = background->getContentSize();
+    background->setAliased(true);
+    background->setScale(
+        std::max(visible.size.width / picture.width, visible.size.height / picture.height));
+    background->setPosition(visible.origin + Vec2(visible.size.width, visible.size.height) * 0.5f);
+    scene->addChild(background);
+}
+
+// A framed window of that size centred at the point; a plain node when the picture is missing,
+// so its texts still show.
+NodePtr addWindow(const ScenePtr& scene, const char* file, float border, Size size, Vec2 centre)
+{
+    NodePtr window = NineSliceSprite::create(file, border);
+    if (!window) {
+        window = Node::create();
+        window->setAnchorPoint(Vec2(0.5f, 0.5f));
+    }
+    window->setContentSize(size);
+    window->setPosition(centre);
+    scene->addChild(window);
+    return window;
+}
+
+// One party row: the walking hero, its name, class and level; or the empty-slot text.
+void addHeroRow(const NodePtr& window, int slot, const DataModelPtr& hero, float centreY)
+{
+    GameContext& context = GameContext::getInstance();
+    if (!hero) {
+        addText(window, context.getLanguage("HERO_EMPTY"), 30.0f, Vec2(150.0f, centreY), 0.0f,
+                Color3B(150, 150, 170));
+        return;
+    }
+    if (SpritePtr walker = HeroWalkSprite::create(hero->getString("image_info"))) {
+        walker->setScale(PlaceholderTopScene::kHeroScale);
+        walker->setPosition(Vec2(80.0f, centreY));
+        window->addChild(walker, 0, "hero_" + std::to_string(slot));
+    }
+    addText(window, hero->getString("name"), 36.0f, Vec2(150.0f, centreY + 22.0f), 0.0f);
+    std::string detail = CharacterDataStore::getClassName(hero->getString("class")) + "  Lv " +
+                         std::to_string(hero->getInt("level"));
+    addText(window, detail, 26.0f, Vec2(150.0f, centreY - 24.0f), 0.0f, Color3B(255, 224, 140));
+}
+
+} // namespace
 
 ScenePtr PlaceholderTopScene::createScene()
 {
     GameDirector& director = GameDirector::getInstance();
     ScenePtr scene = Scene::create();
-    scene->addChild(LayerColor::create(GameDirector::baseBGColor4B()));
+    addBackground(scene, director.visibleRect());
+
+    Rect content = director.mainContentRect();
+    float centreX = content.getMidX();
+    float top = content.getMaxY() - 30.0f;
+
+    NodePtr title =
+        addWindow(scene, kTitleWindowFile, kTitleWindowBorder, Size(kWindowWidth, kTitleHeight),
+                  Vec2(centreX, top - kTitleHeight / 2));
+    addText(title, "Sablecrest", 64.0f, Vec2(kWindowWidth / 2, 112.0f), 0.5f,
+            Color3B(255, 240, 176));
+    addText(title, "Interim top screen", 24.0f, Vec2(kWindowWidth / 2, 50.0f), 0.5f,
+            Color3B(220, 220, 235));
+
+    float partyHeight = kPartySlots * kRowHeight + kGoldLineHeight + 2 * kPartyPadding;
+    NodePtr party =
+        addWindow(scene, kPartyWindowFile, kPartyWindowBorder, Size(kWindowWidth, partyHeight),
+                  Vec2(centreX, top - kTitleHeight - 30.0f - partyHeight / 2));
     GameDataPool& pool = GameDataPool::getInstance();
-    const std::string lines[] = {
-        "Top screen (placeholder)",
-        "Gold " + std::to_string(pool.getGold()),
-        "Party " + std::to_string(pool.getMyParty().size()) + " / 4",
-    };
-    Vec2 centre = director.centerPoint();
-    float y = centre.y + 60.0f;
-    for (const std::string& line : lines) {
-        if (auto label = BootFont::create(line, 36.0f)) {
-            label->setPosition(centre.x, y);
-            scene->addChild(label);
-        }
-        y -= 60.0f;
+    float rowTop = partyHeight - kPartyPadding;
+    for (int slot = 0; slot < kPartySlots; ++slot) {
+        addHeroRow(party, slot, pool.getPartyHero(slot), rowTop - (slot + 0.5f) * kRowHeight);
     }
+    std::string gold =
+        std::to_string(pool.getGold()) + GameContext::getInstance().getLanguage("GOLD");
+    addText(party, gold, 32.0f, Vec2(kWindowWidth - 40.0f, kPartyPadding + kGoldLineHeight / 2),
+            1.0f, Color3B(255, 214, 80));
     return scene;
 }

@@ -1,10 +1,24 @@
 #pragma once
-// The scene after loading until the dungeon selection screen exists: a grey screen that says
-// what it is and shows the player's gold and party size, so a boot can be checked by eye.
+// An interim home screen shown after loading until the dungeon selection screen replaces it:
+// a dungeon corridor behind a title window and a party window in which every hero walks on the
+// spot beside its name, class and level (its walker named "hero_<slot>"), with the player's
+// gold below. It has no buttons; it lets a boot (and the generated pictures, windows and
+// fonts) be checked by eye. Missing pictures or fonts leave their part out.
 #include "engine/core/Scene.h"
 
 class PlaceholderTopScene
 {
   public:
+    static constexpr int kPartySlots = 4;
+    static constexpr const char* kBackgroundFile = "res/map/24rouka.jpg";
+    // The gold-framed menu window and the deep-blue dialog window.
+    static constexpr const char* kTitleWindowFile =
+        "res/basesystem/assets/tessel/win120/tess-WindowBaseSet2b_04.png";
+    static constexpr float kTitleWindowBorder = 22.0f;
+    static constexpr const char* kPartyWindowFile =
+        "res/basesystem/assets/tessel/win48/tess-WindowBaseSet4a_15.png";
+    static constexpr float kPartyWindowBorder = 9.0f;
+    static constexpr float kHeroScale = 3.0f;
+
     static ScenePtr createScene();
 };

@@ -3,6 +3,7 @@
 #include "tests/characters/CharacterFixture.h"
 
 #include "game/rules/characters/CharUtil.h"
+#include "game/rules/skills/SkillDataStoreV2.h"
 
 namespace {
 
@@ -115,6 +116,26 @@ TEST_F(CharacterStatsTest, SpeedTakesItemsPassivesWeaponAndSlowBuffs)
     EXPECT_EQ(Store::getSpeed(ch), 20); // x 1.0
     weapon->setInt(3, "category");      // 0.8 - 0.25
     EXPECT_EQ(Store::getSpeed(ch), 11);
+}
+
+TEST_F(CharacterStatsTest, HastePassiveTakesTheItemAndPassiveBonusesOfASkillValue)
+{
+    DataModelPtr ch = makeCharacter(300, 10, 10);
+    DataModelPtr focus = DataModel::createWithJson(
+        R"({"id": "pa_focus_1", "name": "sk_focus", "level": 1, "type": 1, "effect": 22,
+            "value_type": 1, "value": 25})");
+    master_->getData("SkillData.paladin")->setData(focus, "pa_focus_1");
+    // Speed +4; flat bonus 6.5 + 3.7; physical bonus 50 + 25 %; an extra speed effect that
+    // is no stat.
+    Store::equipItem(ch, makeItem(1, 3, 4, 19, 6.5, {{44, 50}}));
+    Store::equipItem(ch, makeItem(2, 1, 2, 44, 25, {{19, 3.7}, {3, 9}}));
+    learnPassives(ch, "pa_haste_1");
+    EXPECT_EQ(Store::getSpeed(ch), 40); // 10 + 4 + (int)((5 + 10) x 1.75)
+    DataModelPtr haste = SkillDataStoreV2::getSkill("paladin", "pa_haste_1");
+    EXPECT_EQ(Store::getSpeed(ch), 14 + SkillDataStoreV2::getSkillValue(ch, haste));
+    learnPassives(ch, "pa_haste_1", "pa_focus_1");
+    EXPECT_EQ(Store::getSpeed(ch), 44); // the second passive adds 25 % more: 15 x 2
+    EXPECT_EQ(Store::getSpeed(ch), 14 + SkillDataStoreV2::getSkillValue(ch, haste));
 }
 
 TEST_F(CharacterStatsTest, CriticalChanceDropsTheFractionBeforeScaling)

@@ -173,13 +173,14 @@ TEST_F(RenderTest, ScreenshotsRoundTripThroughPng)
 {
     scene->addChild(LayerColor::create(Color4B(10, 200, 30, 255)));
     Image image = frame();
-    std::string path = testTempDir("shots") + "/frame.png";
-    ASSERT_TRUE(image.savePng(path));
+    std::string path = testTempDir("shots") + "/not/yet/made/frame.png";
+    ASSERT_TRUE(image.savePng(path)) << "missing folders are made";
     Image back = Image::loadFile(path);
     ASSERT_EQ(back.getWidth(), 640);
     ASSERT_EQ(back.getHeight(), 1136);
     EXPECT_EQ(back.getPixel(320, 568), Color4B(10, 200, 30, 255));
-    EXPECT_FALSE(image.savePng("/nonexistent-dir/x.png"));
+    // A folder that cannot exist (its parent is a file) fails without a half-written picture.
+    EXPECT_FALSE(image.savePng(path + "/x.png"));
 }
 
 TEST_F(RenderTest, FillAndCropShowsTheMiddleOfTheDesign)

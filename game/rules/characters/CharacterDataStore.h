@@ -186,6 +186,8 @@ class CharacterDataStore
     // Resistance to element 1 ... 6 in percent points (0 for element 0 or unknown elements).
     static float getResistElement(const DataModelPtr& c, int element);
     static float getBonusElement(const DataModelPtr& c, int element);
+    // The item effect number of the damage bonus of element 1 ... 6, or 0 for any other.
+    static int getBonusElementEffect(int element);
     static float getDrainRate(const DataModelPtr& c);
     static float getItemFind(const DataModelPtr& c);
     static float getExpFind(const DataModelPtr& c);

@@ -6,6 +6,7 @@
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
+#include "game/rules/characters/EquippedEffects.h"
 #include "game/rules/RuleMath.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
@@ -156,12 +157,15 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     } else {
         speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value");
     }
-    CharacterStatWalk::forEachItem(c, [&speed](const DataModelPtr& item) {
-        speed = RuleMath::add(speed, CharacterItems::getSpeed(item));
+    // The items are read once: for their speed and for the item bonuses of a haste passive.
+    EquippedEffects items = EquippedEffects::read(c);
+    items.forEach([&speed](const ItemEffects& item) {
+        speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
     });
-    for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
+    std::vector<DataModelPtr> passives = SkillDataStoreV2::getAllPassiveSkill(c);
+    for (const DataModelPtr& skill : passives) {
         if (skill->getInt("effect") == 12) {
-            speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill));
+            speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill, passives, items));
         }
     }
     float factor = 1.0f;

@@ -81,13 +81,16 @@ float CharacterDataStore::getResistElement(const DataModelPtr& c, int element)
     return total;
 }
 
-float CharacterDataStore::getBonusElement(const DataModelPtr& c, int element)
+int CharacterDataStore::getBonusElementEffect(int element)
 {
     static constexpr int kBonus[] = {36, 37, 39, 38, 40, 41};
-    if (element < 1 || element > 6) {
-        return 0.0f;
-    }
-    return getItemEffectValue(c, kBonus[element - 1]);
+    return element >= 1 && element <= 6 ? kBonus[element - 1] : 0;
+}
+
+float CharacterDataStore::getBonusElement(const DataModelPtr& c, int element)
+{
+    int effect = getBonusElementEffect(element);
+    return effect != 0 ? getItemEffectValue(c, effect) : 0.0f;
 }
 
 float CharacterDataStore::getDrainRate(const DataModelPtr& c)

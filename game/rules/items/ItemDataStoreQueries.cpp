@@ -2,6 +2,7 @@
 #include "game/rules/items/ItemDataStore.h"
 
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/items/ItemEffects.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
@@ -14,7 +15,7 @@ namespace {
 // Effect ids bound to rules.
 constexpr int kAttack = 1;
 constexpr int kArmor = 2;
-constexpr int kSpeed = 3;
+constexpr int kSpeed = ItemEffects::kSpeed;
 constexpr int kHP = 4;
 constexpr int kCriticalRate = 5;
 constexpr int kCriticalDamage = 6;
@@ -91,16 +92,7 @@ float ItemDataStore::getExtraSum(const DataModelPtr& item, int id)
 
 int ItemDataStore::getStatValue(const DataModelPtr& item, int id)
 {
-    if (!item) {
-        return 0;
-    }
-    int value =
-        item->getInt("mainEffect") == id ? static_cast<int>(item->getDouble("mainValue")) : 0;
-    if (item->getInt("subEffect") == id) {
-        value = static_cast<int>(static_cast<float>(value) +
-                                 static_cast<float>(item->getDouble("subValue")));
-    }
-    return value;
+    return item ? ItemEffects::read(item.get()).statValue(id) : 0;
 }
 
 int ItemDataStore::getMainEffectType(const DataModelPtr& item)
@@ -216,44 +208,14 @@ float ItemDataStore::getSkillUpValue(const DataModelPtr& item, const DataModelPt
 
 float ItemDataStore::getItemEffectValue(const DataModelPtr& item, int id)
 {
-    float sum = getExtraSum(item, id);
-    if (item && item->getInt("subEffect") == id) {
-        sum += static_cast<float>(item->getDouble("subValue"));
-    }
-    return sum;
+    return item ? ItemEffects::read(item.get()).effectValue(id) : 0.0f;
 }
 
 std::pair<float, float> ItemDataStore::getItemEffectValuePair(const DataModelPtr& item, int first,
                                                               int second)
 {
-    std::pair<float, float> sums{0.0f, 0.0f};
-    if (!item) {
-        return sums;
-    }
-    // Summed in the same order as getItemEffectValue: the extras, then the sub effect.
-    for (int slot = 1; slot <= 3; ++slot) {
-        int effect = getExtraEffect(*item, slot);
-        if (effect == first || effect == second) {
-            float value = static_cast<float>(getExtraValue(*item, slot));
-            if (effect == first) {
-                sums.first += value;
-            }
-            if (effect == second) {
-                sums.second += value;
-            }
-        }
-    }
-    int sub = item->getInt("subEffect");
-    if (sub == first || sub == second) {
-        float value = static_cast<float>(item->getDouble("subValue"));
-        if (sub == first) {
-            sums.first += value;
-        }
-        if (sub == second) {
-            sums.second += value;
-        }
-    }
-    return sums;
+    return item ? ItemEffects::read(item.get()).effectValuePair(first, second)
+                : std::pair<float, float>{0.0f, 0.0f};
 }
 
 bool ItemDataStore::isItemEffectEnable(const DataModelPtr& item, int id)

@@ -74,7 +74,7 @@ bool readsAs(const DataValuePtr& value, std::string_view text)
 // that key is the answer whenever its "id" agrees; the walk only serves maps keyed otherwise.
 // The stat rules resolve the passive skills on every call, and a class holds about a hundred
 // records.
-DataModelPtr findSkillIn(const DataModelPtr& map, const std::string& id)
+DataModelPtr findSkillIn(const DataModelPtr& map, std::string_view id)
 {
     if (!map || id.empty()) {
         return nullptr;
@@ -283,14 +283,21 @@ std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPt
     if (!slots) {
         return list;
     }
+    list.reserve(2);
     DataModelPtr map;
     bool mapResolved = false;
+    std::string converted;
     for (std::string_view slot : {std::string_view("passive_0"), std::string_view("passive_1")}) {
         DataValuePtr value = slots->get(slot, true);
         if (!value) {
             continue;
         }
-        std::string id = value->toString("");
+        // Slot ids are text; anything else is read as text the way getString would.
+        if (!value->isString()) {
+            converted = value->toString("");
+        }
+        std::string_view id = value->isString() ? std::string_view(value->stringValue())
+                                                : std::string_view(converted);
         if (id.empty()) {
             continue;
         }

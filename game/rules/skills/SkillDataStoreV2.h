@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class EquippedEffects;
+
 class SkillDataStoreV2
 {
   public:
@@ -139,6 +141,11 @@ class SkillDataStoreV2
     // Strength of an action for the acting character c: damage of attacks, amount of heals,
     // bonus of the passive effects 10, 11, 12 and 18. 0 without a character or skill.
     static int getSkillValue(const DataModelPtr& c, const DataModelPtr& skill);
+    // The same value with the character's passive skills (getAllPassiveSkill) and equipped
+    // item effects already read by the caller, for the stat rules that hold them at hand.
+    static int getSkillValue(const DataModelPtr& c, const DataModelPtr& skill,
+                             const std::vector<DataModelPtr>& passives,
+                             const EquippedEffects& items);
     // The skill's "target"; with widen set, items may turn a single-enemy skill (0) into an
     // all-enemy one (1) and a self skill (4) into an all-ally one (3) for a few named skills.
     // Draws a chance roll only for those skills when the character's items give a chance.

@@ -3,6 +3,7 @@
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/characters/EquippedEffects.h"
 #include "game/rules/RuleMath.h"
 
 #include <string_view>
@@ -66,6 +67,16 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     if (!c || !skill) {
         return 0;
     }
+    return getSkillValue(c, skill, getAllPassiveSkill(c), EquippedEffects::read(c));
+}
+
+int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& skill,
+                                    const std::vector<DataModelPtr>& passives,
+                                    const EquippedEffects& items)
+{
+    if (!c || !skill) {
+        return 0;
+    }
     float value = static_cast<float>(skill->getDouble("value"));
     int damage;
     if (skill->getInt("value_type") == 0) {
@@ -78,15 +89,14 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     // Chase attacks already ride on an attack: they get neither the flat nor the attribute
     // bonus, only the element bonus below.
     if (!isChaseAttack(skill)) {
-        // The flat item bonus (effect 19) and the attribute's bonus, in one walk of the items.
+        // The flat item bonus (effect 19) and the attribute's bonus.
         int bonusEffect = getAttributeBonusEffect(skill->getInt("attribute"));
-        std::pair<float, float> items =
-            bonusEffect != 0
-                ? CharacterDataStore::getItemEffectValuePair(c, 19, bonusEffect)
-                : std::pair<float, float>{CharacterDataStore::getItemEffectValue(c, 19), 0.0f};
-        int flat = RuleMath::truncate(items.first);
-        float bonus = items.second;
-        for (const DataModelPtr& passive : getAllPassiveSkill(c)) {
+        std::pair<float, float> sums =
+            bonusEffect != 0 ? items.effectValuePair(19, bonusEffect)
+                             : std::pair<float, float>{items.effectValue(19), 0.0f};
+        int flat = RuleMath::truncate(sums.first);
+        float bonus = sums.second;
+        for (const DataModelPtr& passive : passives) {
             if (passive->getInt("effect") == 22) {
                 bonus += static_cast<float>(passive->getDouble("value"));
             }
@@ -96,13 +106,13 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     }
 
     int element = skill->getInt("elements");
-    if (element != 0) {
-        double elementBonus = CharacterDataStore::getBonusElement(c, element);
+    if (int effect = CharacterDataStore::getBonusElementEffect(element)) {
+        double elementBonus = items.effectValue(effect);
         damage = RuleMath::truncate(damage + damage * elementBonus / 100.0);
     }
 
     if (int effect = findBoost(kValueBoosts, skill->getString("name"))) {
-        float boost = CharacterDataStore::getItemEffectValue(c, effect);
+        float boost = items.effectValue(effect);
         damage += RuleMath::truncate(static_cast<float>(damage) * (boost / 100.0f));
     }
     return damage;

@@ -1,0 +1,95 @@
+#include "game/rules/items/ItemEffects.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Where a key goes: 0 "mainEffect", 1 "mainValue", 2 "subEffect", 3 "subValue", then the
+// effect and value of extra 1, 2, 3 (4 ... 9); -1 for any other key. Sorted by length first:
+// most keys of an item are rejected by their size alone.
+int fieldIndex(std::string_view name)
+{
+    switch (name.size()) {
+    case 8:
+        return name == "subValue" ? 3 : -1;
+    case 9:
+        return name == "mainValue" ? 1 : name == "subEffect" ? 2 : -1;
+    case 10:
+        return name == "mainEffect" ? 0 : -1;
+    case 11:
+    case 12: {
+        if (name.compare(0, 5, "extra") != 0 || name[5] < '1' || name[5] > '3') {
+            return -1;
+        }
+        int base = 4 + 2 * (name[5] - '1');
+        std::string_view rest = name.substr(6);
+        return rest == "Effect" ? base : rest == "Value" ? base + 1 : -1;
+    }
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+ItemEffects ItemEffects::read(const DataModel* item)
+{
+    ItemEffects effects;
+    if (item) {
+        item->forEach([&effects](const std::string& key, const DataValuePtr& value) {
+            int index = fieldIndex(key);
+            if (index >= 0) {
+                effects.fields_[static_cast<size_t>(index)] = &value;
+            }
+        });
+    }
+    return effects;
+}
+
+int ItemEffects::statValue(int id) const
+{
+    int value = asInt(fields_[0]) == id ? static_cast<int>(asDouble(fields_[1])) : 0;
+    if (asInt(fields_[2]) == id) {
+        value = static_cast<int>(static_cast<float>(value) +
+                                 static_cast<float>(asDouble(fields_[3])));
+    }
+    return value;
+}
+
+float ItemEffects::effectValue(int id) const
+{
+    float sum = 0.0f;
+    for (size_t extra = 4; extra < kFieldCount; extra += 2) {
+        if (asInt(fields_[extra]) == id) {
+            sum += static_cast<float>(asDouble(fields_[extra + 1]));
+        }
+    }
+    if (asInt(fields_[2]) == id) {
+        sum += static_cast<float>(asDouble(fields_[3]));
+    }
+    return sum;
+}
+
+std::pair<float, float> ItemEffects::effectValuePair(int first, int second) const
+{
+    std::pair<float, float> sums{0.0f, 0.0f};
+    // The effect at index e and its value at e + 1.
+    auto add = [&](size_t e) {
+        int effect = asInt(fields_[e]);
+        if (effect == first || effect == second) {
+            float value = static_cast<float>(asDouble(fields_[e + 1]));
+            if (effect == first) {
+                sums.first += value;
+            }
+            if (effect == second) {
+                sums.second += value;
+            }
+        }
+    };
+    for (size_t extra = 4; extra < kFieldCount; extra += 2) {
+        add(extra);
+    }
+    add(2);
+    return sums;
+}

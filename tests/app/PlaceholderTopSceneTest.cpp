@@ -1,0 +1,106 @@
+// The interim top screen drawn with the generated pictures and the game's own master data.
+#include "game/app/PlaceholderTopScene.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "game/app/HeroWalkSprite.h"
+#include "game/app/LoadingSteps.h"
+#include "game/app/RuleWiring.h"
+#include "tests/app/DirectorFixture.h"
+
+#include <set>
+
+namespace {
+
+class PlaceholderTopSceneTest : public DirectorFixture
+{
+  protected:
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        savedPaths = FileUtil::getInstance().getSearchPaths();
+        std::string res = SABLECREST_RES_DIR;
+        if (!std::filesystem::exists(res + "/data/data")) {
+            GTEST_SKIP() << "no generated master data in " << res;
+        }
+        GameContext::getInstance().setMasterData(nullptr);
+        FileUtil::getInstance().setSearchPaths({std::filesystem::path(res).parent_path()});
+        RuleWiring::install();
+        LoadingSteps steps({});
+        for (int frame = 0; frame < 600 && !steps.isFinished(); ++frame) {
+            steps.update(1.0f / 60);
+        }
+        ASSERT_TRUE(steps.isFinished());
+
+        engine.reset();
+        engine.setDesignSize(Size(640, 1136));
+        engine.getScreenLayout().setPixelSize(640, 1136);
+        renderer = Renderer::createOffscreen(640, 1136, RenderBackend::Software);
+        ASSERT_NE(renderer, nullptr);
+        renderer->setLayout(&engine.getScreenLayout());
+        engine.setRenderer(renderer.get());
+        scene = PlaceholderTopScene::createScene();
+        engine.runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        engine.setRenderer(nullptr);
+        engine.reset();
+        FileUtil::getInstance().setSearchPaths(savedPaths);
+        DirectorFixture::TearDown();
+    }
+
+    Image frame(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            engine.stepFrame(1.0f / 60);
+        }
+        return renderer->readPixels();
+    }
+    // Pixels that differ between two pictures inside a design-unit box centred at a point.
+    static int changedPixels(const Image& a, const Image& b, Vec2 centre, float half)
+    {
+        int changed = 0;
+        for (int y = int(centre.y - half); y < int(centre.y + half); ++y) {
+            for (int x = int(centre.x - half); x < int(centre.x + half); ++x) {
+                changed += a.getPixel(x, 1135 - y) == b.getPixel(x, 1135 - y) ? 0 : 1;
+            }
+        }
+        return changed;
+    }
+
+    Director& engine = Director::getInstance();
+    std::vector<std::string> savedPaths;
+    std::unique_ptr<Renderer> renderer;
+    ScenePtr scene;
+};
+
+TEST_F(PlaceholderTopSceneTest, CorridorShowsBesideTheWindows)
+{
+    Image image = frame();
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 1136; ++y) {
+        Color4B c = image.getPixel(8, y);
+        colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    }
+    // A flat grey (the picture missing) gives one colour; the corridor many.
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST_F(PlaceholderTopSceneTest, FirstHeroIsDrawnAndWalks)
+{
+    NodePtr walker = scene->findChildByName("hero_0");
+    ASSERT_NE(walker, nullptr);
+    Vec2 centre = walker->getParent()->convertToWorldSpace(walker->getPosition());
+    const float half = 48.0f;
+
+    Image standing = frame();
+    Image stepped = frame(int(HeroWalkSprite::kStepSeconds * 60) + 1);
+    EXPECT_GT(changedPixels(standing, stepped, centre, half), 50);
+
+    walker->setVisible(false);
+    Image without = frame();
+    EXPECT_GT(changedPixels(stepped, without, centre, half), 1000);
+}
+
+} // namespace
