@@ -31,7 +31,7 @@ uint64_t mix(uint64_t h)
 // A multiply-mix over 8-byte words: a record key of up to 16 bytes costs two loads and one
 // mix, against the general byte-string hash's loop. The two loads of a short key overlap
 // instead of looping over the tail.
-uint64_t hashKey(std::string_view key)
+inline uint64_t hashKey(std::string_view key)
 {
     const char* p = key.data();
     size_t n = key.size();
@@ -51,7 +51,7 @@ uint64_t hashKey(std::string_view key)
 }
 
 // Equal bytes of two texts of length n; short ones are compared word by word without a call.
-bool sameBytes(const char* a, const char* b, size_t n)
+inline bool sameBytes(const char* a, const char* b, size_t n)
 {
     if (n >= 8) {
         if (n > 16) {
