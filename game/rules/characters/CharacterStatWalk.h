@@ -41,8 +41,10 @@ class CharacterStatWalk
         if (!c) {
             return parts;
         }
-        c->forEach([&](const std::string& key, const DataValuePtr& value) {
-            int slot = slotIndex(key);
+        // Compared as views: the length decides most keys before any byte is compared.
+        c->forEach([&](const std::string& text, const DataValuePtr& value) {
+            std::string_view key = text;
+            int slot = slotIndex(text);
             if (slot >= 0) {
                 if (value->isModel()) {
                     parts.slots[static_cast<size_t>(slot)] = &value->modelValue();
