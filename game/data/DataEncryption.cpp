@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 
 namespace {
 
 using Block = std::array<unsigned char, DataEncryption::kBlockSize>;
 
-// Deciphering works in pieces of this size (small enough to stay in the cache, large enough
-// that the cost of a cipher call does not count); enciphering in pieces of at most 1 GiB
-// (a cipher call takes an int length).
-constexpr size_t kPieceSize = 64 * 1024;
+// Deciphering works in pieces of this size (small enough that the zero-byte scan after each
+// cipher call reads from the first-level cache, large enough that the cost of a cipher call
+// does not count); enciphering in pieces of at most 1 GiB (a cipher call takes an int length).
+constexpr size_t kPieceSize = 16 * 1024;
 constexpr size_t kPassSize = size_t(1) << 30;
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -35,18 +34,33 @@ Block keyBlock(std::string_view key)
     return block;
 }
 
-// One AES-128-ECB pass without padding over whole blocks.
+// The calling thread's cipher context, made on first use and kept until the thread ends, so
+// a call does not pay for making and freeing one. Null when it cannot be made.
+EVP_CIPHER_CTX* threadContext()
+{
+    struct Holder
+    {
+        EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+        ~Holder() { EVP_CIPHER_CTX_free(context); }
+    };
+    thread_local Holder holder;
+    return holder.context;
+}
+
+// One AES-128-ECB pass without padding over whole blocks, on the thread's context (one pass
+// at a time per thread: nothing here calls back into another pass).
 class BlockCipher
 {
   public:
-    BlockCipher(std::string_view key, bool encipher) : context_(EVP_CIPHER_CTX_new())
+    BlockCipher(std::string_view key, bool encipher) : context_(threadContext())
     {
         Block k = keyBlock(key);
         const EVP_CIPHER* cipher = aes128Ecb();
+        // The padding setting outlives a re-initialisation, so it is set again each time.
         ready_ = context_ && cipher &&
-                 EVP_CipherInit_ex(context_.get(), cipher, nullptr, k.data(), nullptr,
+                 EVP_CipherInit_ex(context_, cipher, nullptr, k.data(), nullptr,
                                    encipher ? 1 : 0) == 1 &&
-                 EVP_CIPHER_CTX_set_padding(context_.get(), 0) == 1;
+                 EVP_CIPHER_CTX_set_padding(context_, 0) == 1;
     }
 
     // Transforms `length` bytes (a multiple of 16, at most kPassSize) from in to out.
@@ -54,18 +68,14 @@ class BlockCipher
     {
         int written = 0;
         return ready_ &&
-               EVP_CipherUpdate(context_.get(), out, &written, in, static_cast<int>(length)) == 1 &&
+               EVP_CipherUpdate(context_, out, &written, in, static_cast<int>(length)) == 1 &&
                static_cast<size_t>(written) == length;
     }
 
     bool ready() const { return ready_; }
 
   private:
-    struct Free
-    {
-        void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-    };
-    std::unique_ptr<EVP_CIPHER_CTX, Free> context_;
+    EVP_CIPHER_CTX* context_;
     bool ready_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -117,11 +118,38 @@ TEST(DataEncryptionCipher, PlainTextEndsAtFirstZeroByte)
 {
     std::string plain("abc\0def", 7);
     EXPECT_EQ(DataEncryption::decrypt(DataEncryption::encrypt(plain, kKey), kKey), "abc");
-    // A zero byte in a later chunk than the first.
-    std::string longer(20000, 'k');
-    longer[17000] = '\0';
-    EXPECT_EQ(DataEncryption::decrypt(DataEncryption::encrypt(longer, kKey), kKey),
-              longer.substr(0, 17000));
+    // Zero bytes in later pieces than the first, on both sides of piece and block borders,
+    // and a second zero byte after the first.
+    for (size_t at : {17000u, 16383u, 16384u, 16385u, 65535u, 65536u, 99999u}) {
+        std::string longer(100000, 'k');
+        longer[at] = '\0';
+        longer[at + 20] = '\0';
+        EXPECT_EQ(DataEncryption::decrypt(DataEncryption::encrypt(longer, kKey), kKey),
+                  longer.substr(0, at))
+            << at;
+    }
+}
+
+TEST(DataEncryptionCipher, ThreadsDecipherAtOnce)
+{
+    // Each thread keeps a cipher context of its own; passes on different threads with
+    // different keys and directions must not disturb one another.
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::string key = "thread-key-" + std::to_string(t);
+            std::string plain(5000 + t * 777, static_cast<char>('a' + t));
+            for (int round = 0; round < 50; ++round) {
+                std::string cipher = DataEncryption::encrypt(plain, key);
+                failures[t] += DataEncryption::decrypt(cipher, key) != plain;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 TEST(DataEncryptionCipher, KeysAndOddInputs)
