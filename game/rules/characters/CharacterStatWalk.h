@@ -8,10 +8,82 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 class CharacterStatWalk
 {
   public:
+    // The parts of a character record a stat reads, found in one walk of the record: the
+    // equipped items, the "buff" and "skill" maps, the "class" and the value of one more key
+    // the caller names. Pointers into the record: valid while it is alive and unchanged.
+    struct Parts
+    {
+        std::array<const DataModelPtr*, 7> slots{};
+        const DataValuePtr* buff = nullptr;
+        const DataValuePtr* skill = nullptr;
+        const DataValuePtr* cls = nullptr;
+        const DataValuePtr* named = nullptr;
+
+        // The "buff" or "skill" map, null when missing or not a map (as getData answers).
+        static const DataModelPtr& model(const DataValuePtr* value)
+        {
+            static const DataModelPtr kNone;
+            return value ? (*value)->modelValue() : kNone;
+        }
+        // The named key's value as getInt answers it (0 when missing).
+        int namedInt() const { return named ? (*named)->toInt(0) : 0; }
+    };
+
+    // The parts of c (all missing for a null c); named is the extra key to find.
+    static Parts read(const DataModelPtr& c, std::string_view named)
+    {
+        Parts parts;
+        if (!c) {
+            return parts;
+        }
+        // Compared as views: the length decides most keys before any byte is compared.
+        c->forEach([&](const std::string& text, const DataValuePtr& value) {
+            std::string_view key = text;
+            int slot = slotIndex(text);
+            if (slot >= 0) {
+                if (value->isModel()) {
+                    parts.slots[static_cast<size_t>(slot)] = &value->modelValue();
+                }
+            } else if (key == named) {
+                parts.named = &value;
+            } else if (key == "buff") {
+                parts.buff = &value;
+            } else if (key == "skill") {
+                parts.skill = &value;
+            } else if (key == "class") {
+                parts.cls = &value;
+            }
+        });
+        return parts;
+    }
+
+    // f(item) for the equipped items of the parts in slot order.
+    template <typename F> static void forEachItem(const Parts& parts, F&& f)
+    {
+        for (const DataModelPtr* item : parts.slots) {
+            if (item) {
+                f(*item);
+            }
+        }
+    }
+
+    // f(key, buff) for every buff record of the parts, as forEachBuff of the record.
+    template <typename F> static void forEachBuff(const Parts& parts, F&& f)
+    {
+        if (const DataModelPtr& buffs = Parts::model(parts.buff)) {
+            buffs->forEach([&f](const std::string& key, const DataValuePtr& value) {
+                if (value->isModel()) {
+                    f(parseType(key), value->modelValue());
+                }
+            });
+        }
+    }
+
     // f(item) for the equipped items in slot order 0 ... 6; f must not change the record.
     template <typename F> static void forEachItem(const DataModelPtr& c, F&& f)
     {

@@ -44,6 +44,22 @@ int flatPassive(const std::vector<DataModelPtr>& passives, int effect)
     return sum;
 }
 
+using Parts = CharacterStatWalk::Parts;
+
+// The passive skills of the hero whose record parts are given, as getAllPassiveSkill.
+std::vector<DataModelPtr> passivesOf(const Parts& parts)
+{
+    const DataModelPtr& slots = Parts::model(parts.skill);
+    if (!slots) {
+        return {};
+    }
+    if (parts.cls && (*parts.cls)->isString()) {
+        return SkillDataStoreV2::getAllPassiveSkill(slots, (*parts.cls)->stringValue());
+    }
+    std::string cls = parts.cls ? (*parts.cls)->toString("") : std::string();
+    return SkillDataStoreV2::getAllPassiveSkill(slots, cls);
+}
+
 } // namespace
 
 int CharacterDataStore::getMaxHP(const DataModelPtr& c)
@@ -51,19 +67,20 @@ int CharacterDataStore::getMaxHP(const DataModelPtr& c)
     if (!c) {
         return 0;
     }
-    int hp = c->getInt("base_hp");
-    CharacterStatWalk::forEachItem(c, [&hp](const DataModelPtr& item) {
+    Parts parts = CharacterStatWalk::read(c, "base_hp");
+    int hp = parts.namedInt();
+    CharacterStatWalk::forEachItem(parts, [&hp](const DataModelPtr& item) {
         hp = RuleMath::add(hp, CharacterItems::getHP(item));
     });
     // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
     // depend on the very value it changes (and would never finish computing).
-    CharacterStatWalk::forEachBuff(c, [&hp](int key, const DataModelPtr& buff) {
+    CharacterStatWalk::forEachBuff(parts, [&hp](int key, const DataModelPtr& buff) {
         if ((key == 12 || key == 13) && buff->getInt("value_type") == 1) {
             hp =
                 RuleMath::add(hp, RuleMath::truncate(static_cast<float>(buff->getDouble("value"))));
         }
     });
-    return RuleMath::add(hp, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 15));
+    return RuleMath::add(hp, flatPassive(passivesOf(parts), 15));
 }
 
 int CharacterDataStore::getAttack(const DataModelPtr& c)
@@ -71,12 +88,13 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
     if (!c) {
         return 0;
     }
-    int base = c->getInt("base_attack");
-    CharacterStatWalk::forEachItem(c, [&base](const DataModelPtr& item) {
+    Parts parts = CharacterStatWalk::read(c, "base_attack");
+    int base = parts.namedInt();
+    CharacterStatWalk::forEachItem(parts, [&base](const DataModelPtr& item) {
         base = RuleMath::add(base, CharacterItems::getAttack(item));
     });
     float multiplier = 1.0f;
-    CharacterStatWalk::forEachBuff(c, [&multiplier](int key, const DataModelPtr& buff) {
+    CharacterStatWalk::forEachBuff(parts, [&multiplier](int key, const DataModelPtr& buff) {
         switch (key) {
         case 1:
             addStep(multiplier, 0.8);
@@ -95,7 +113,7 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
             break;
         }
     });
-    int flat = flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 13);
+    int flat = flatPassive(passivesOf(parts), 13);
     return RuleMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
 }
 
@@ -104,13 +122,14 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
     if (!c) {
         return 0;
     }
-    int base = c->getInt("base_armor");
-    CharacterStatWalk::forEachItem(c, [&base](const DataModelPtr& item) {
+    Parts parts = CharacterStatWalk::read(c, "base_armor");
+    int base = parts.namedInt();
+    CharacterStatWalk::forEachItem(parts, [&base](const DataModelPtr& item) {
         base = RuleMath::add(base, CharacterItems::getArmor(item));
     });
     float multiplier = 1.0f;
     int flat = 0;
-    CharacterStatWalk::forEachBuff(c, [&](int key, const DataModelPtr& buff) {
+    CharacterStatWalk::forEachBuff(parts, [&](int key, const DataModelPtr& buff) {
         switch (key) {
         case 1:
             addStep(multiplier, 0.8);
@@ -133,7 +152,7 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
             break;
         }
     });
-    flat = RuleMath::add(flat, flatPassive(SkillDataStoreV2::getAllPassiveSkill(c), 14));
+    flat = RuleMath::add(flat, flatPassive(passivesOf(parts), 14));
     int armor =
         RuleMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
     return armor < 0 ? 0 : armor;
@@ -144,8 +163,9 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     if (!c) {
         return 0;
     }
+    Parts parts = CharacterStatWalk::read(c, "is_enemy");
     int speed;
-    if (c->getInt("is_enemy") == 1) {
+    if (parts.namedInt() == 1) {
         speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_ENEMY.value");
         int level = c->getInt("speed_lv");
         float tenth = static_cast<float>(level / 10.0);
@@ -158,21 +178,21 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
         speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value");
     }
     // The items are read once: for their speed and for the item bonuses of a haste passive.
-    EquippedEffects items = EquippedEffects::read(c);
+    EquippedEffects items = EquippedEffects::read(parts);
     items.forEach([&speed](const ItemEffects& item) {
         speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
     });
-    std::vector<DataModelPtr> passives = SkillDataStoreV2::getAllPassiveSkill(c);
+    std::vector<DataModelPtr> passives = passivesOf(parts);
     for (const DataModelPtr& skill : passives) {
         if (skill->getInt("effect") == 12) {
             speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill, passives, items));
         }
     }
     float factor = 1.0f;
-    if (DataModelPtr weapon = c->getData("slot_0")) {
-        factor = CharacterItems::getWeaponSpeed(weapon);
+    if (parts.slots[0] && *parts.slots[0]) {
+        factor = CharacterItems::getWeaponSpeed(*parts.slots[0]);
     }
-    CharacterStatWalk::forEachBuff(c, [&factor](int type, const DataModelPtr& buff) {
+    CharacterStatWalk::forEachBuff(parts, [&factor](int type, const DataModelPtr& buff) {
         if (type == 19) {
             factor = static_cast<float>(factor - buff->getDouble("value") / 100.0);
         }

@@ -1,11 +1,14 @@
 #include "game/rules/characters/EquippedEffects.h"
 
-#include "game/rules/characters/CharacterStatWalk.h"
-
 EquippedEffects EquippedEffects::read(const DataModelPtr& c)
 {
+    return read(CharacterStatWalk::read(c, {}));
+}
+
+EquippedEffects EquippedEffects::read(const CharacterStatWalk::Parts& parts)
+{
     EquippedEffects equipped;
-    CharacterStatWalk::forEachItem(c, [&equipped](const DataModelPtr& item) {
+    CharacterStatWalk::forEachItem(parts, [&equipped](const DataModelPtr& item) {
         equipped.items_[equipped.count_++] = ItemEffects::read(item.get());
     });
     return equipped;

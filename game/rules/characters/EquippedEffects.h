@@ -7,6 +7,7 @@
 // Holds pointers into the records: use it only within one rule call, while nothing changes
 // the character or its items. Nothing is kept between calls.
 #include "game/data/DataModel.h"
+#include "game/rules/characters/CharacterStatWalk.h"
 #include "game/rules/items/ItemEffects.h"
 
 #include <array>
@@ -18,6 +19,8 @@ class EquippedEffects
   public:
     // The equipped items of c (none for a null character).
     static EquippedEffects read(const DataModelPtr& c);
+    // The equipped items of a record already walked.
+    static EquippedEffects read(const CharacterStatWalk::Parts& parts);
 
     // Σ over the items of ItemEffects::effectValue, as CharacterDataStore::getItemEffectValue.
     float effectValue(int id) const;

@@ -10,7 +10,7 @@
 
 namespace {
 
-DataModelPtr getClassMap(const std::string& cls)
+DataModelPtr getClassMap(std::string_view cls)
 {
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
     if (!master || cls.empty()) {
@@ -276,10 +276,19 @@ void SkillDataStoreV2::resetCustomV2(const DataModelPtr& hero)
 
 std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPtr& hero)
 {
+    DataModelPtr slots = hero ? hero->getData("skill") : nullptr;
+    if (!slots) {
+        return {};
+    }
+    return getAllPassiveSkill(slots, getHeroClass(hero));
+}
+
+std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPtr& slots,
+                                                               std::string_view cls)
+{
     // The same answer as resolving each slot path on its own, with the slot map and the class
     // map looked up once: the stat rules ask for the passives on every call.
     std::vector<DataModelPtr> list;
-    DataModelPtr slots = hero ? hero->getData("skill") : nullptr;
     if (!slots) {
         return list;
     }
@@ -302,7 +311,7 @@ std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPt
             continue;
         }
         if (!mapResolved) {
-            map = getClassMap(getHeroClass(hero));
+            map = getClassMap(cls);
             mapResolved = true;
         }
         if (DataModelPtr skill = findSkillIn(map, id)) {

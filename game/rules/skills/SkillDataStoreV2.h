@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EquippedEffects;
@@ -119,6 +120,9 @@ class SkillDataStoreV2
 
     // The records in "skill.passive_0" then "skill.passive_1" (those that resolve).
     static std::vector<DataModelPtr> getAllPassiveSkill(const DataModelPtr& hero);
+    // The same for a hero whose "skill" slot map and "class" the caller has read already.
+    static std::vector<DataModelPtr> getAllPassiveSkill(const DataModelPtr& slots,
+                                                        std::string_view cls);
     // A list holding a copy of the record in "skill.super_0", or empty.
     static std::vector<DataModelPtr> getActiveSuperSkill(const DataModelPtr& hero);
     // One entry {"buff", "skill", "owner", "target"} per passive skill whose "buff" names a
