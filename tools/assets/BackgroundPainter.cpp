@@ -1,6 +1,7 @@
 #include "tools/assets/BackgroundPainter.h"
 
 #include <cmath>
+#include <vector>
 
 #include "tools/assets/AssetOutput.h"
 #include "tools/assets/AssetRandom.h"
@@ -14,155 +15,157 @@ struct Theme
     bool plants = false;
 };
 
+// Which look a background gets, by words in its file name; the first rule that matches wins.
+struct ThemeRule
+{
+    std::vector<const char*> words;
+    Theme theme;
+};
+
+const std::vector<ThemeRule>& themeRules()
+{
+    static const std::vector<ThemeRule> rules = {
+        {{"room"},
+         {{120, 90, 70, 255},
+          {140, 100, 60, 255},
+          {60, 40, 30, 255},
+          {255, 200, 120, 255},
+          true,
+          true}},
+        {{"konkuri", "concrete"},
+         {{120, 124, 128, 255},
+          {96, 98, 102, 255},
+          {40, 42, 46, 255},
+          {220, 230, 255, 255},
+          false,
+          false}},
+        {{"cove", "sea", "umi", "water"},
+         {{60, 110, 120, 255},
+          {50, 90, 110, 255},
+          {10, 30, 50, 255},
+          {140, 240, 255, 255},
+          false,
+          false,
+          true}},
+        {{"ruins", "iseki", "desert"},
+         {{170, 140, 100, 255},
+          {150, 120, 80, 255},
+          {60, 40, 30, 255},
+          {255, 220, 150, 255},
+          true,
+          true}},
+        {{"temple", "shrine", "holy"},
+         {{200, 190, 160, 255},
+          {170, 150, 110, 255},
+          {70, 60, 40, 255},
+          {255, 240, 180, 255},
+          true,
+          true}},
+        {{"spire", "tower", "tou"},
+         {{90, 100, 140, 255},
+          {70, 76, 110, 255},
+          {20, 24, 44, 255},
+          {170, 200, 255, 255},
+          true,
+          true}},
+        {{"rift", "umbral", "void", "abyss"},
+         {{60, 40, 90, 255},
+          {40, 30, 60, 255},
+          {10, 5, 20, 255},
+          {220, 120, 255, 255},
+          true,
+          false}},
+        {{"crypt"},
+         {{80, 76, 84, 255},
+          {60, 56, 60, 255},
+          {15, 12, 18, 255},
+          {150, 255, 170, 255},
+          true,
+          true}},
+        {{"vale", "field", "plain"},
+         {{90, 130, 70, 255},
+          {110, 100, 60, 255},
+          {60, 100, 140, 255},
+          {255, 250, 200, 255},
+          false,
+          false,
+          true}},
+        {{"keep", "fort"},
+         {{120, 110, 100, 255},
+          {100, 80, 64, 255},
+          {30, 24, 20, 255},
+          {255, 200, 120, 255},
+          true,
+          true}},
+        {{"frost"},
+         {{150, 190, 220, 255},
+          {190, 220, 240, 255},
+          {40, 70, 110, 255},
+          {220, 250, 255, 255},
+          false,
+          true}},
+        {{"forest", "mori", "green"},
+         {{60, 100, 50, 255},
+          {80, 70, 40, 255},
+          {30, 60, 40, 255},
+          {200, 255, 160, 255},
+          false,
+          false,
+          true}},
+        {{"fire", "volcano", "kazan", "lava"},
+         {{110, 50, 30, 255},
+          {80, 30, 20, 255},
+          {60, 10, 0, 255},
+          {255, 120, 40, 255},
+          true,
+          true}},
+        {{"ice", "snow", "yuki", "koori"},
+         {{150, 190, 220, 255},
+          {190, 220, 240, 255},
+          {40, 70, 110, 255},
+          {220, 250, 255, 255},
+          false,
+          true}},
+        {{"castle", "shiro", "oshiro"},
+         {{110, 100, 120, 255},
+          {90, 60, 70, 255},
+          {30, 20, 40, 255},
+          {255, 220, 140, 255},
+          true,
+          true}},
+        {{"grave", "haka", "dark", "yami"},
+         {{70, 60, 90, 255},
+          {50, 45, 60, 255},
+          {15, 10, 25, 255},
+          {180, 120, 255, 255},
+          true,
+          true}},
+        {{"cave", "dokutsu", "doukutsu"},
+         {{100, 80, 60, 255},
+          {80, 64, 48, 255},
+          {20, 16, 12, 255},
+          {255, 190, 110, 255},
+          true,
+          false}},
+        {{"rouka"},
+         {{96, 90, 100, 255},
+          {80, 74, 70, 255},
+          {20, 18, 24, 255},
+          {255, 190, 110, 255},
+          true,
+          true}},
+    };
+    return rules;
+}
+
 Theme themeFor(const std::string& n)
 {
-    auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
-    if (has("room")) {
-        return {{120, 90, 70, 255},
-                {140, 100, 60, 255},
-                {60, 40, 30, 255},
-                {255, 200, 120, 255},
-                true,
-                true};
-    }
-    if (has("konkuri") || has("concrete")) {
-        return {{120, 124, 128, 255},
-                {96, 98, 102, 255},
-                {40, 42, 46, 255},
-                {220, 230, 255, 255},
-                false,
-                false};
-    }
-    if (has("cove") || has("sea") || has("umi") || has("water")) {
-        return {{60, 110, 120, 255},
-                {50, 90, 110, 255},
-                {10, 30, 50, 255},
-                {140, 240, 255, 255},
-                false,
-                false,
-                true};
-    }
-    if (has("ruins") || has("iseki") || has("desert")) {
-        return {{170, 140, 100, 255},
-                {150, 120, 80, 255},
-                {60, 40, 30, 255},
-                {255, 220, 150, 255},
-                true,
-                true};
-    }
-    if (has("temple") || has("shrine") || has("holy")) {
-        return {{200, 190, 160, 255},
-                {170, 150, 110, 255},
-                {70, 60, 40, 255},
-                {255, 240, 180, 255},
-                true,
-                true};
-    }
-    if (has("spire") || has("tower") || has("tou")) {
-        return {{90, 100, 140, 255},
-                {70, 76, 110, 255},
-                {20, 24, 44, 255},
-                {170, 200, 255, 255},
-                true,
-                true};
-    }
-    if (has("rift") || has("umbral") || has("void") || has("abyss")) {
-        return {{60, 40, 90, 255},
-                {40, 30, 60, 255},
-                {10, 5, 20, 255},
-                {220, 120, 255, 255},
-                true,
-                false};
-    }
-    if (has("crypt")) {
-        return {{80, 76, 84, 255},
-                {60, 56, 60, 255},
-                {15, 12, 18, 255},
-                {150, 255, 170, 255},
-                true,
-                true};
-    }
-    if (has("vale") || has("field") || has("plain")) {
-        return {{90, 130, 70, 255},
-                {110, 100, 60, 255},
-                {60, 100, 140, 255},
-                {255, 250, 200, 255},
-                false,
-                false,
-                true};
-    }
-    if (has("keep") || has("fort")) {
-        return {{120, 110, 100, 255},
-                {100, 80, 64, 255},
-                {30, 24, 20, 255},
-                {255, 200, 120, 255},
-                true,
-                true};
-    }
-    if (has("frost")) {
-        return {{150, 190, 220, 255},
-                {190, 220, 240, 255},
-                {40, 70, 110, 255},
-                {220, 250, 255, 255},
-                false,
-                true};
-    }
-    if (has("forest") || has("mori") || has("green")) {
-        return {{60, 100, 50, 255},
-                {80, 70, 40, 255},
-                {30, 60, 40, 255},
-                {200, 255, 160, 255},
-                false,
-                false,
-                true};
-    }
-    if (has("fire") || has("volcano") || has("kazan") || has("lava")) {
-        return {{110, 50, 30, 255},
-                {80, 30, 20, 255},
-                {60, 10, 0, 255},
-                {255, 120, 40, 255},
-                true,
-                true};
-    }
-    if (has("ice") || has("snow") || has("yuki") || has("koori")) {
-        return {{150, 190, 220, 255},
-                {190, 220, 240, 255},
-                {40, 70, 110, 255},
-                {220, 250, 255, 255},
-                false,
-                true};
-    }
-    if (has("castle") || has("shiro") || has("oshiro")) {
-        return {{110, 100, 120, 255},
-                {90, 60, 70, 255},
-                {30, 20, 40, 255},
-                {255, 220, 140, 255},
-                true,
-                true};
-    }
-    if (has("grave") || has("haka") || has("dark") || has("yami")) {
-        return {{70, 60, 90, 255},
-                {50, 45, 60, 255},
-                {15, 10, 25, 255},
-                {180, 120, 255, 255},
-                true,
-                true};
-    }
-    if (has("cave") || has("dokutsu") || has("doukutsu")) {
-        return {{100, 80, 60, 255},
-                {80, 64, 48, 255},
-                {20, 16, 12, 255},
-                {255, 190, 110, 255},
-                true,
-                false};
-    }
-    if (has("rouka")) {
-        return {{96, 90, 100, 255},
-                {80, 74, 70, 255},
-                {20, 18, 24, 255},
-                {255, 190, 110, 255},
-                true,
-                true};
+    for (const ThemeRule& rule : themeRules()) {
+        for (const char* word : rule.words) {
+            if (n.find(word) != std::string::npos) {
+                return rule.theme;
+            }
+        }
     }
     uint64_t h = fnv1a(n);
     Rgba base{uint8_t(60 + h % 90), uint8_t(60 + (h >> 8) % 90), uint8_t(60 + (h >> 16) % 90), 255};
