@@ -1,33 +1,10 @@
 // The boot with the game's own master data and rule classes, when the build generated it.
 #include "game/app/LoadingSteps.h"
-#include "game/app/RuleWiring.h"
-#include "tests/app/DirectorFixture.h"
+#include "tests/app/ContentFixture.h"
 
 namespace {
 
-class BootWithContentTest : public DirectorFixture
-{
-protected:
-    void SetUp() override
-    {
-        DirectorFixture::SetUp();
-        savedPaths = FileUtil::getInstance().getSearchPaths();
-        std::string res = SABLECREST_RES_DIR;
-        if (!std::filesystem::exists(res + "/data/data")) {
-            GTEST_SKIP() << "no generated master data in " << res;
-        }
-        GameContext::getInstance().setMasterData(nullptr);
-        FileUtil::getInstance().setSearchPaths({std::filesystem::path(res).parent_path()});
-        RuleWiring::install();
-    }
-    void TearDown() override
-    {
-        FileUtil::getInstance().setSearchPaths(savedPaths);
-        DirectorFixture::TearDown();
-    }
-
-    std::vector<std::string> savedPaths;
-};
+using BootWithContentTest = ContentFixture;
 
 TEST_F(BootWithContentTest, NewGameHoldsAnEquippedPaladin)
 {

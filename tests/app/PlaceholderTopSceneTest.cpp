@@ -5,27 +5,21 @@
 #include "engine/render/Renderer.h"
 #include "game/app/HeroWalkSprite.h"
 #include "game/app/LoadingSteps.h"
-#include "game/app/RuleWiring.h"
-#include "tests/app/DirectorFixture.h"
+#include "tests/app/ContentFixture.h"
 
 #include <set>
 
 namespace {
 
-class PlaceholderTopSceneTest : public DirectorFixture
+class PlaceholderTopSceneTest : public ContentFixture
 {
   protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
-        savedPaths = FileUtil::getInstance().getSearchPaths();
-        std::string res = SABLECREST_RES_DIR;
-        if (!std::filesystem::exists(res + "/data/data")) {
-            GTEST_SKIP() << "no generated master data in " << res;
+        ContentFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        GameContext::getInstance().setMasterData(nullptr);
-        FileUtil::getInstance().setSearchPaths({std::filesystem::path(res).parent_path()});
-        RuleWiring::install();
         LoadingSteps steps({});
         for (int frame = 0; frame < 600 && !steps.isFinished(); ++frame) {
             steps.update(1.0f / 60);
@@ -46,8 +40,7 @@ class PlaceholderTopSceneTest : public DirectorFixture
     {
         engine.setRenderer(nullptr);
         engine.reset();
-        FileUtil::getInstance().setSearchPaths(savedPaths);
-        DirectorFixture::TearDown();
+        ContentFixture::TearDown();
     }
 
     Image frame(int frames = 1)
@@ -70,7 +63,6 @@ class PlaceholderTopSceneTest : public DirectorFixture
     }
 
     Director& engine = Director::getInstance();
-    std::vector<std::string> savedPaths;
     std::unique_ptr<Renderer> renderer;
     ScenePtr scene;
 };
