@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/render/Image.h"
 
 inline std::string writeTestFont(const std::string& dir)
@@ -36,9 +38,12 @@ inline std::string writeTestFont(const std::string& dir)
     return dir + "/test.fnt";
 }
 
+// One folder per test process: CTest runs the cases of a file side by side, and two of them
+// rewriting the same file would read each other's half-written bytes.
 inline std::string testTempDir(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("sablecrest_engine_" + name);
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sablecrest_engine_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }
