@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "game/app/HeroWalkSprite.h"
+#include "game/ui/CharacterChipView.h"
 #include "game/app/LoadingSteps.h"
 #include "tests/app/ContentFixture.h"
 
@@ -87,7 +87,7 @@ TEST_F(PlaceholderTopSceneTest, FirstHeroIsDrawnAndWalks)
     const float half = 48.0f;
 
     Image standing = frame();
-    Image stepped = frame(int(HeroWalkSprite::kStepSeconds * 60) + 1);
+    Image stepped = frame(int(CharacterChipView::kStepSeconds * 60) + 1);
     EXPECT_GT(changedPixels(standing, stepped, centre, half), 50);
 
     walker->setVisible(false);
