@@ -133,7 +133,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         old.value.reset(); // leaves a hole; the slot index stays valid and skips it
         --live_;
     }
-    entries_.push_back(Entry{std::string(key), std::move(value)});
+    entries_.emplace_back(key, std::move(value));
     ++live_;
     if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
         indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
@@ -159,7 +159,7 @@ void DataMap::appendAll(Pending* first, Pending* last)
             entries_[static_cast<size_t>(at)].value.reset(); // a repeated key: leaves a hole
             --live_;
         }
-        entries_.push_back(Entry{std::string(pending->key), std::move(pending->value)});
+        entries_.emplace_back(pending->key, std::move(pending->value));
         ++live_;
     }
     compactIfSparse();

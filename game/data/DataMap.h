@@ -20,6 +20,9 @@ class DataMap
   public:
     struct Entry
     {
+        // Made in place from a view, so the key's bytes are copied once.
+        Entry(std::string_view name, DataValuePtr stored) : key(name), value(std::move(stored)) {}
+
         std::string key;
         DataValuePtr value; // null marks a removed entry (a hole)
     };
