@@ -12,16 +12,10 @@ std::shared_ptr<Texture> Texture::createFromFile(const std::string& path)
     if (!loaded) {
         return nullptr;
     }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) {
-        return nullptr;
+    std::shared_ptr<Texture> texture = adoptConverted(loaded);
+    if (texture) {
+        texture->path_ = path;
     }
-    std::shared_ptr<Texture> texture(new Texture());
-    texture->surface_ = surface;
-    texture->width_ = surface->w;
-    texture->height_ = surface->h;
-    texture->path_ = path;
     return texture;
 }
 
@@ -36,8 +30,14 @@ std::shared_ptr<Texture> Texture::createFromImage(const Image& image)
     if (!view) {
         return nullptr;
     }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(view);
+    return adoptConverted(view);
+}
+
+std::shared_ptr<Texture> Texture::adoptConverted(SDL_Surface* source)
+{
+    // Every texture keeps its pixels in one format, so drawing and pixel reads need no cases.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(source);
     if (!surface) {
         return nullptr;
     }

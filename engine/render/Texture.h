@@ -38,6 +38,8 @@ class Texture
 
   private:
     Texture() = default;
+    // Converts source to the texture format, frees source, and wraps the copy (null on failure).
+    static std::shared_ptr<Texture> adoptConverted(SDL_Surface* source);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* handle_ = nullptr;

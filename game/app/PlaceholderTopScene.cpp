@@ -5,10 +5,11 @@
 #include "engine/render/Sprite.h"
 #include "game/app/BootFont.h"
 #include "game/app/GameDirector.h"
-#include "game/app/HeroWalkSprite.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/CharacterChipView.h"
 
 #include <algorithm>
 
@@ -16,7 +17,8 @@ namespace {
 
 constexpr float kWindowWidth = 580.0f;
 constexpr float kTitleHeight = 190.0f;
-constexpr float kRowHeight = 116.0f;
+constexpr float kRowHeight = 100.0f;
+constexpr float kGap = 16.0f;
 constexpr float kPartyPadding = 24.0f;
 constexpr float kGoldLineHeight = 56.0f;
 
@@ -75,7 +77,8 @@ void addHeroRow(const NodePtr& window, int slot, const DataModelPtr& hero, float
                 Color3B(150, 150, 170));
         return;
     }
-    if (SpritePtr walker = HeroWalkSprite::create(hero->getString("image_info"))) {
+    if (CharacterChipViewPtr walker =
+            CharacterDataStore::createCharacterChipView(hero->getString("image_info"))) {
         walker->setScale(PlaceholderTopScene::kHeroScale);
         walker->setPosition(Vec2(80.0f, centreY));
         window->addChild(walker, 0, "hero_" + std::to_string(slot));
@@ -84,6 +87,41 @@ void addHeroRow(const NodePtr& window, int slot, const DataModelPtr& hero, float
     std::string detail = CharacterDataStore::getClassName(hero->getString("class")) + "  Lv " +
                          std::to_string(hero->getInt("level"));
     addText(window, detail, 26.0f, Vec2(150.0f, centreY - 24.0f), 0.0f, Color3B(255, 224, 140));
+}
+
+// The first super skill of the hero's class (its first skill of any kind when it has none).
+DataModelPtr showcaseSkill(const DataModelPtr& hero)
+{
+    std::string cls = hero->getString("class");
+    std::vector<DataModelPtr> skills =
+        SkillDataStoreV2::getBaseSkillList(cls, SkillDataStoreV2::kTypeSuper);
+    if (skills.empty()) {
+        skills = SkillDataStoreV2::getBaseSkillList(cls, -1);
+    }
+    return skills.empty() ? nullptr : skills.front();
+}
+
+// The skill help window of the first hero's showcase skill at the left below the party
+// window, with the skill's name beside it.
+void addSkillHelp(const ScenePtr& scene, const DataModelPtr& hero, float left, float top)
+{
+    DataModelPtr skill = hero ? showcaseSkill(hero) : nullptr;
+    if (!skill) {
+        return;
+    }
+    NodePtr help = SkillDataStoreV2::createHelpView(hero, skill, true);
+    Size size = help->getContentSize();
+    help->setPosition(Vec2(left + size.width / 2, top - size.height / 2));
+    scene->addChild(help, 0, PlaceholderTopScene::kSkillHelpName);
+    NodePtr caption = Node::create();
+    caption->setPosition(Vec2(left + size.width + kGap, top - size.height / 2));
+    scene->addChild(caption);
+    GameContext& context = GameContext::getInstance();
+    addText(caption, hero->getString("name"), 28.0f, Vec2(0, 40.0f), 0.0f);
+    addText(caption, context.getLanguage(skill->getString("name")), 32.0f, Vec2(0, 0), 0.0f,
+            Color3B(255, 224, 140));
+    addText(caption, context.getLanguage("SKTYPE_SUP"), 24.0f, Vec2(0, -38.0f), 0.0f,
+            Color3B(200, 200, 220));
 }
 
 } // namespace
@@ -119,5 +157,7 @@ ScenePtr PlaceholderTopScene::createScene()
         std::to_string(pool.getGold()) + GameContext::getInstance().getLanguage("GOLD");
     addText(party, gold, 32.0f, Vec2(kWindowWidth - 40.0f, kPartyPadding + kGoldLineHeight / 2),
             1.0f, Color3B(255, 214, 80));
+    float partyBottom = top - kTitleHeight - 30.0f - partyHeight;
+    addSkillHelp(scene, pool.getPartyHero(0), centreX - kWindowWidth / 2, partyBottom - kGap);
     return scene;
 }

@@ -2,8 +2,10 @@
 // An interim home screen shown after loading until the dungeon selection screen replaces it:
 // a dungeon corridor behind a title window and a party window in which every hero walks on the
 // spot beside its name, class and level (its walker named "hero_<slot>"), with the player's
-// gold below. It has no buttons; it lets a boot (and the generated pictures, windows and
-// fonts) be checked by eye. Missing pictures or fonts leave their part out.
+// gold below, and under it the help window of the first hero's first super skill (named
+// "skill_help") with the skill's name beside it. It has no buttons; it lets a boot (and the
+// generated pictures, windows and fonts) be checked by eye. Missing pictures or fonts leave their
+// part out.
 #include "engine/core/Scene.h"
 
 class PlaceholderTopScene
@@ -19,6 +21,7 @@ class PlaceholderTopScene
         "res/basesystem/assets/tessel/win48/tess-WindowBaseSet4a_15.png";
     static constexpr float kPartyWindowBorder = 9.0f;
     static constexpr float kHeroScale = 3.0f;
+    static constexpr const char* kSkillHelpName = "skill_help";
 
     static ScenePtr createScene();
 };

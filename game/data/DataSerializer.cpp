@@ -21,7 +21,11 @@ namespace {
 // text, which std::from_chars converts: correctly rounded (a double we write reads back as
 // the very same double), and clear of the reader's own full-precision conversion, which
 // reads out of bounds on long runs of leading zeros ("0.000...0614").
-constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
+// The reader works in place on a copy of the text: strings are decoded over their own escapes
+// and handed over as views into the copy, numbers as views of their digits, so nothing is
+// copied a second time on the way into the model.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
 
 enum class NumberKind
 {
@@ -98,6 +102,25 @@ NumberKind readNumber(std::string_view text, double& value)
     return NumberKind::Invalid;
 }
 
+// Whether the JSON text may write a NUL byte into a string ("\u0000"); only then do parsed
+// strings need to be searched for one. A backslash is rare in our documents, so this costs
+// one fast scan of the text.
+bool mayHoldEscapedNul(std::string_view text)
+{
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\\', static_cast<size_t>(end - at))))) {
+        if (end - at >= 6 && std::memcmp(at + 1, "u0000", 5) == 0) {
+            return true;
+        }
+        at += 2; // the escaped character can not start another escape
+        if (at >= end) {
+            break;
+        }
+    }
+    return false;
+}
+
 // The text up to the first NUL byte, as a string value.
 DataValuePtr stringUpToNul(const char* text, size_t length)
 {
@@ -113,6 +136,10 @@ DataValuePtr stringUpToNul(const char* text, size_t length)
 class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
 {
   public:
+    // Texts are views into the reader's buffer, which outlives the builder. With
+    // mayHoldNul false no string holds a NUL byte, so none is searched for one.
+    explicit ModelBuilder(bool mayHoldNul) : mayHoldNul_(mayHoldNul) {}
+
     DataModelPtr takeRoot() { return std::move(root_); }
 
     bool Null() { return skip(); }
@@ -132,24 +159,23 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        return add(stringUpToNul(text, length));
+        if (mayHoldNul_) {
+            return add(stringUpToNul(text, length));
+        }
+        return add(DataValue::createString(std::string(text, length)));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
         if (members_.size() == memberCount_) {
             members_.emplace_back();
-            keys_.emplace_back();
         }
-        keys_[memberCount_++].assign(text, length);
+        members_[memberCount_++].key = std::string_view(text, length);
         return true;
     }
     bool StartObject() { return enter(false); }
     bool EndObject(rapidjson::SizeType)
     {
         size_t first = top().first;
-        for (size_t i = first; i < memberCount_; ++i) {
-            members_[i].key = keys_[i]; // keys_ no longer moves while this object is stored
-        }
         DataModelPtr model = DataModel::create();
         model->setValues(members_.data() + first, members_.data() + memberCount_);
         memberCount_ = first;
@@ -179,8 +205,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         bool isArray = false;
         size_t first = 0; // where the container's members or elements start on their stack
     };
-    // A member's value is null while it is being read, and when it maps to nothing; its key
-    // is set from keys_ when the object ends.
+    // A member's value is null while it is being read, and when it maps to nothing.
     using Member = DataMap::Pending;
 
     bool enter(bool isArray)
@@ -225,9 +250,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     std::vector<Frame> frames_;
     DataArray elements_;
     std::vector<Member> members_; // [0, memberCount_) are in use
-    // The members' names; the buffers stay allocated and are reused by later objects.
-    std::vector<std::string> keys_;
     size_t memberCount_ = 0;
+    bool mayHoldNul_ = true;
     DataModelPtr root_;
     int depth_ = 0;
 };
@@ -362,9 +386,10 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     if (text.empty() || std::memchr(text.data(), '\0', text.size())) {
         return nullptr;
     }
-    ModelBuilder builder;
+    std::string buffer(text); // read and decoded in place
+    ModelBuilder builder(mayHoldEscapedNul(text));
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());
+    rapidjson::InsituStringStream stream(buffer.data());
     if (reader.Parse<kParseFlags>(stream, builder).IsError()) {
         return nullptr;
     }

@@ -139,6 +139,38 @@ TEST(DataSerializerParse, MappingTable)
     EXPECT_EQ(model->getString("nul"), "ab");
 }
 
+// Strings are decoded in place over their escapes; a NUL cut applies only to a real "\u0000",
+// not to the same letters after an escaped backslash, and keys keep every byte.
+TEST(DataSerializerParse, StringEscapesAndNulCuts)
+{
+    struct Case
+    {
+        const char* json; // the member value's JSON text
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"("a\\u0000b")", "a\\u0000b"},
+        {R"("a\\\u0000b")", "a\\"},
+        {R"("\u0000")", ""},
+        {R"("x\\")", "x\\"},
+        {R"("\"\u00e9\ud83d\ude00\n")", "\"\xc3\xa9\xf0\x9f\x98\x80\n"},
+        {R"("\\\\u0000")", "\\\\u0000"},
+        {R"("long enough to leave the small-string buffer \\u0000 behind")",
+         "long enough to leave the small-string buffer \\u0000 behind"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"s":)") + c.json + R"(,"after":"tail"})";
+        DataModelPtr model = DataSerializer::parseJson(text);
+        ASSERT_NE(model, nullptr) << c.json;
+        EXPECT_EQ(model->getString("s"), c.expected) << c.json;
+        EXPECT_EQ(model->getString("after"), "tail") << c.json;
+    }
+    DataModelPtr keyed = DataSerializer::parseJson(R"({"k\u0000ey":"v","plain":"w"})");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(keyed->allKeys(), (std::vector<std::string>{std::string("k\0ey", 4), "plain"}));
+    EXPECT_EQ(keyed->getString("plain"), "w");
+}
+
 TEST(DataSerializerParse, NumberEdges)
 {
     struct Case

@@ -64,19 +64,17 @@ bool AssetOutput::claim(const std::string& rel, bool ok)
 
 bool AssetOutput::png(const std::string& rel, const Image& image, const std::string& family)
 {
-    if (refuse(rel)) {
-        return false;
-    }
-    if (has(rel)) {
-        return true;
-    }
-    if (!family.empty()) {
-        families_[family].emplace_back(rel, image);
-    }
-    return claim(rel, writePng(resDir_ + "/" + rel, image));
+    return writeImage(rel, image, family, writePng);
 }
 
 bool AssetOutput::jpeg(const std::string& rel, const Image& image, const std::string& family)
+{
+    return writeImage(rel, image, family, writeJpeg);
+}
+
+bool AssetOutput::writeImage(const std::string& rel, const Image& picture,
+                             const std::string& family,
+                             bool (*write)(const std::string&, const Image&))
 {
     if (refuse(rel)) {
         return false;
@@ -85,9 +83,9 @@ bool AssetOutput::jpeg(const std::string& rel, const Image& image, const std::st
         return true;
     }
     if (!family.empty()) {
-        families_[family].emplace_back(rel, image);
+        families_[family].emplace_back(rel, picture);
     }
-    return claim(rel, writeJpeg(resDir_ + "/" + rel, image));
+    return claim(rel, write(resDir_ + "/" + rel, picture));
 }
 
 bool AssetOutput::wav(const std::string& rel, const std::vector<float>& samples, int rate)

@@ -39,6 +39,10 @@ class AssetOutput
     }
 
   private:
+    // The common path of png and jpeg: refuse unsafe paths, write each file once, remember its
+    // family for the contact sheets.
+    bool writeImage(const std::string& rel, const Image& picture, const std::string& family,
+                    bool (*write)(const std::string&, const Image&));
     bool refuse(const std::string& rel);
     bool claim(const std::string& rel, bool ok);
 

@@ -17,9 +17,12 @@
 // the end, so that the same inputs give the same integers everywhere.
 #include "game/data/DataModel.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CharacterChipView;
 
 class CharacterDataStore
 {
@@ -110,6 +113,12 @@ class CharacterDataStore
     // 24 x 32 or 32 x 48 frames, 3 the monster sheet "res/char/<img>" with offx as the index.
     // False for an empty id, an id without a row or another type.
     static bool getChipViewSpec(const std::string& imageId, ChipViewSpec& spec);
+    // The animated sprite of a look, as getChipViewSpec describes it, drawn as pixel art and
+    // showing its front walk; null where getChipViewSpec is false and when the sheet cannot be
+    // loaded. Declared here with the other look rules but defined by the UI layer
+    // (game/ui/CharacterChipViewFactory.cpp, library sc_game): the rules library has no
+    // engine, so only programs linking sc_game may call it; rule tests link without it.
+    static std::shared_ptr<CharacterChipView> createCharacterChipView(const std::string& imageId);
 
     // --- Classes and hero creation (CharacterDataStore.cpp) ---------------------------------
 

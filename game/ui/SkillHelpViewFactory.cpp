@@ -1,0 +1,40 @@
+// The UI half of the skill descriptions: SkillDataStoreV2 assembles what the help window says
+// (getHelpContent); this draws it. It lives in the UI layer because the rules library has no
+// engine.
+#include "game/rules/skills/SkillDataStoreV2.h"
+#include "game/ui/MultiLineLabelBox.h"
+#include "game/ui/TesselAssetsFactory.h"
+
+#include <algorithm>
+
+std::shared_ptr<Node> SkillDataStoreV2::createHelpView(const DataModelPtr& hero,
+                                                       const DataModelPtr& skill, bool onTop)
+{
+    HelpContent content = getHelpContent(hero, skill, onTop);
+    Size size(content.size.width, content.size.height);
+    NodePtr window =
+        TesselAssetsFactory::createWindow48(content.windowStyle, size.width, size.height);
+    if (!window) {
+        window = Node::create();
+        window->setAnchorPoint(Vec2(0.5f, 0.5f));
+        window->setContentSize(size);
+    }
+    window->setGlobalZOrder(static_cast<float>(content.drawOrder));
+
+    std::vector<Color3B> colors;
+    for (const TextColor& c : content.colors) {
+        colors.emplace_back(c.r, c.g, c.b);
+    }
+    MultiLineLabelBoxPtr box = MultiLineLabelBox::create(
+        content.lines, colors, static_cast<float>(content.fontSize), content.lineWidth);
+    box->setDrawOrder(static_cast<float>(content.drawOrder));
+    box->setPosition(Vec2(size.width / 2, size.height / 2));
+    // A long description would spill over the frame; it is shrunk to stay inside it.
+    float room = size.height - 2 * TesselAssetsFactory::kBorder48;
+    float height = box->getContentSize().height;
+    if (height > room && room > 0) {
+        box->setScale(room / height);
+    }
+    window->addChild(box);
+    return window;
+}
