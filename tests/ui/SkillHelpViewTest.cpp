@@ -100,6 +100,18 @@ TEST_F(HelpViewTest, EmptySkillAndMissingFrame)
     EXPECT_NE(SkillDataStoreV2::createHelpView(nullptr, nullptr, true), nullptr);
 }
 
+TEST_F(HelpViewTest, WindowIsWholeUnitsWide)
+{
+    // A third of 640 would put the frame's slices between pixels.
+    GameContext::getInstance().setMainContentWidthSource([] { return 640.0f; });
+    NodePtr window = SkillDataStoreV2::createHelpView(hero_, skill("knight", "kn_cut_1"), false);
+    EXPECT_EQ(window->getContentSize(), Size(213, 250));
+    MultiLineLabelBox* box = boxOf(window);
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->getLineLabels().empty());
+    EXPECT_FLOAT_EQ(box->getLineLabels()[0]->getWrapWidth(), 198.0f);
+}
+
 TEST_F(HelpViewTest, LongDescriptionStaysInsideTheFrame)
 {
     // A narrow content area wraps every line many times.
@@ -118,7 +130,8 @@ TEST_F(HelpViewTest, LineBoxStacksCentredLinesFromTheTop)
         {"AA", "B\n", "AA AA AA"}, {Color3B(1, 2, 3), Color3B(4, 5, 6)}, 20, 60);
     ASSERT_EQ(box->getLineLabels().size(), 3u);
     const auto& labels = box->getLineLabels();
-    // Size 20 in a font of base size 10: scale 2, 24 per line; the third line wraps at 60 into three lines.
+    // Size 20 in a font of base size 10: scale 2, 24 per line; the third line wraps at 60 into
+    // three lines.
     EXPECT_EQ(labels[0]->getLineCount(), 1u);
     EXPECT_EQ(labels[1]->getLineCount(), 1u) << "a trailing break adds no empty line";
     EXPECT_EQ(labels[2]->getLineCount(), 3u);

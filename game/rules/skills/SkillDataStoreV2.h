@@ -198,7 +198,7 @@ class SkillDataStoreV2
     static HelpContent getHelpContent(const DataModelPtr& hero, const DataModelPtr& skill,
                                       bool onTop);
     // The help window of getHelpContent: a window of the 48-pixel set in its style and size
-    // holding, centred, the description as a multi-line label box (a box taller than the
+    // (rounded to whole units, the line width following it) holding, centred, the description as a multi-line label box (a box taller than the
     // window is scaled down to fit inside its frame); with onTop the window and every line
     // draw at global order 1. A window picture that cannot be loaded leaves a plain node of
     // the size, so the text still shows. Defined by the UI layer
