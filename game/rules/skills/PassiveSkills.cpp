@@ -1,5 +1,6 @@
 #include "game/rules/skills/PassiveSkills.h"
 
+#include "game/rules/RecordFields.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include <string>
@@ -32,11 +33,13 @@ PassiveSkills PassiveSkills::of(const DataModel* slots, std::string_view cls)
     if (!slots) {
         return passives;
     }
+    static constexpr RecordFields<2>::Names kSlots = {"passive_0", "passive_1"};
+    RecordFields<2> ids(slots, kSlots);
     const DataModel* classMap = nullptr;
     bool mapResolved = false;
     std::string converted;
-    for (std::string_view slot : {std::string_view("passive_0"), std::string_view("passive_1")}) {
-        const DataValuePtr* value = slots->find(slot, true);
+    for (size_t slot = 0; slot < kSlots.size(); ++slot) {
+        const DataValuePtr* value = ids.get(slot);
         if (!value) {
             continue;
         }

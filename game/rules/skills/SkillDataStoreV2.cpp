@@ -2,26 +2,59 @@
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/characters/MasterDataWatch.h"
 #include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The stored model "SkillData.<cls>", or null; no reference count is touched.
+const DataModelPtr* lookUpClassMap(const DataModel& master, std::string_view cls)
+{
+    const DataValuePtr* skills = master.find("SkillData");
+    const DataValuePtr* map = skills && (*skills)->isModel() ? (*skills)->modelValue()->find(cls)
+                                                             : nullptr;
+    return map && (*map)->isModel() ? &(*map)->modelValue() : nullptr;
+}
+
+// The class maps found so far in the master data GameContext holds. The master data is only
+// ever replaced whole, so a class map found once stays the one to read until the document
+// changes (the watch then empties the list); the records in it are read afresh on every call.
+// A class without a map is looked up again each time, so a map added later is found. The
+// maps are held shared: a map can never be freed while it is listed.
+struct ClassMapCache
+{
+    MasterDataWatch watch;
+    std::vector<std::pair<std::string, DataModelPtr>> maps;
+};
+
+// The class map of cls, or null. The pointer is good until the next look-up.
 const DataModelPtr* findClassMap(std::string_view cls)
 {
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
     if (!master || cls.empty()) {
         return nullptr;
     }
-    const DataValuePtr* skills = master->find("SkillData");
-    const DataValuePtr* map = skills && (*skills)->isModel() ? (*skills)->modelValue()->find(cls)
-                                                             : nullptr;
-    return map && (*map)->isModel() ? &(*map)->modelValue() : nullptr;
+    static ClassMapCache cache;
+    if (cache.watch.changed()) {
+        cache.maps.clear();
+    }
+    for (const auto& [name, map] : cache.maps) {
+        if (name == cls) {
+            return &map;
+        }
+    }
+    const DataModelPtr* found = lookUpClassMap(*master, cls);
+    if (found) {
+        cache.maps.emplace_back(std::string(cls), *found);
+    }
+    return found;
 }
 
 DataModelPtr getClassMap(std::string_view cls)
