@@ -8,6 +8,7 @@
 #include "game/rules/characters/CharacterStatWalk.h"
 #include "game/rules/characters/EquippedEffects.h"
 #include "game/rules/RuleMath.h"
+#include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
@@ -32,32 +33,25 @@ double percentOf(const DataModel& buff)
     return static_cast<float>(buff.getDouble("value")) / 100.0;
 }
 
-// Sum of "value" (int) of the passive skills with that effect and "value_type" 1.
-int flatPassive(const std::vector<DataModelPtr>& passives, int effect)
-{
-    int sum = 0;
-    for (const DataModelPtr& skill : passives) {
-        if (skill->getInt("effect") == effect && skill->getInt("value_type") == 1) {
-            sum = RuleMath::add(sum, skill->getInt("value"));
-        }
-    }
-    return sum;
-}
-
 using Parts = CharacterStatWalk::Parts;
 
 // The passive skills of the hero whose record parts are given, as getAllPassiveSkill.
-std::vector<DataModelPtr> passivesOf(const Parts& parts)
+PassiveSkills passivesOf(const Parts& parts)
 {
     const DataModelPtr& slots = Parts::model(parts.skill);
-    if (!slots) {
-        return {};
-    }
-    if (parts.cls && (*parts.cls)->isString()) {
-        return SkillDataStoreV2::getAllPassiveSkill(slots, (*parts.cls)->stringValue());
-    }
-    std::string cls = parts.cls ? (*parts.cls)->toString("") : std::string();
-    return SkillDataStoreV2::getAllPassiveSkill(slots, cls);
+    return PassiveSkills::of(slots.get(), parts.cls ? parts.cls->get() : nullptr);
+}
+
+// Sum of "value" (int) of the passive skills with that effect and "value_type" 1.
+int flatPassive(const PassiveSkills& passives, int effect)
+{
+    int sum = 0;
+    passives.forEach([&sum, effect](const DataModel& skill) {
+        if (skill.getInt("effect") == effect && skill.getInt("value_type") == 1) {
+            sum = RuleMath::add(sum, skill.getInt("value"));
+        }
+    });
+    return sum;
 }
 
 } // namespace
@@ -182,8 +176,9 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     items.forEach([&speed](const ItemEffects& item) {
         speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
     });
-    std::vector<DataModelPtr> passives = passivesOf(parts);
-    for (const DataModelPtr& skill : passives) {
+    PassiveSkills passives = passivesOf(parts);
+    for (size_t i = 0; i < passives.size(); ++i) {
+        const DataModelPtr& skill = passives[i];
         if (skill->getInt("effect") == 12) {
             speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill, passives, items));
         }

@@ -4,6 +4,7 @@
 
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/EquippedEffects.h"
+#include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/RuleMath.h"
 
 #include <string_view>
@@ -67,12 +68,11 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     if (!c || !skill) {
         return 0;
     }
-    return getSkillValue(c, skill, getAllPassiveSkill(c), EquippedEffects::read(c));
+    return getSkillValue(c, skill, PassiveSkills::of(c.get()), EquippedEffects::read(c));
 }
 
 int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& skill,
-                                    const std::vector<DataModelPtr>& passives,
-                                    const EquippedEffects& items)
+                                    const PassiveSkills& passives, const EquippedEffects& items)
 {
     if (!c || !skill) {
         return 0;
@@ -96,11 +96,11 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
                              : std::pair<float, float>{items.effectValue(19), 0.0f};
         int flat = RuleMath::truncate(sums.first);
         float bonus = sums.second;
-        for (const DataModelPtr& passive : passives) {
-            if (passive->getInt("effect") == 22) {
-                bonus += static_cast<float>(passive->getDouble("value"));
+        passives.forEach([&bonus](const DataModel& passive) {
+            if (passive.getInt("effect") == 22) {
+                bonus += static_cast<float>(passive.getDouble("value"));
             }
-        }
+        });
         double base = static_cast<double>(damage) + flat;
         damage = RuleMath::truncate(base + base * bonus / 100.0);
     }
