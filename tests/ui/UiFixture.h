@@ -77,7 +77,8 @@ class UiTest : public EngineTest
     {
         EngineTest::SetUp();
         savedPaths_ = FileUtil::getInstance().getSearchPaths();
-        std::string dir = testTempDir("ui");
+        dir_ = testTempDir("ui");
+        const std::string& dir = dir_;
         writeTestFont(dir + "/res/basesystem/bmfont");
         std::filesystem::copy_file(dir + "/res/basesystem/bmfont/test.fnt",
                                    dir + "/res/basesystem/bmfont/pixelm10.fnt",
@@ -105,6 +106,8 @@ class UiTest : public EngineTest
         GameContext::getInstance().setMainContentWidthSource(nullptr);
         CharacterDataStore::initData(nullptr);
         FileUtil::getInstance().setSearchPaths(savedPaths_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         EngineTest::TearDown();
     }
 
@@ -124,4 +127,5 @@ class UiTest : public EngineTest
 
   private:
     std::vector<std::string> savedPaths_;
+    std::string dir_;
 };
