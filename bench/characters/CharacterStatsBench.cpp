@@ -137,6 +137,9 @@ template <int (*Stat)(const DataModelPtr&)> void statCall(benchmark::State& stat
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Each fighter of the side asks for these stats once per frame.
+constexpr int kStatsPerFighter = 4;
+
 void sideFrame(benchmark::State& state)
 {
     const std::vector<DataModelPtr>& side = world().side;
@@ -148,8 +151,12 @@ void sideFrame(benchmark::State& state)
             benchmark::DoNotOptimize(CharacterDataStore::getMaxHP(fighter));
         }
     }
+    double frames = static_cast<double>(state.iterations());
     state.counters["per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The frame's time shared out over its stat calls, to set beside the single-call figures.
+    state.counters["per_call"] =
+        benchmark::Counter(frames * static_cast<double>(side.size() * kStatsPerFighter),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

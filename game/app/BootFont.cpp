@@ -1,10 +1,9 @@
 #include "game/app/BootFont.h"
 
+#include "game/ui/BMFontFactory.h"
+
 std::shared_ptr<Label> BootFont::create(const std::string& text, float size)
 {
-    std::shared_ptr<Label> label = Label::createWithBMFont(kFontFile, text);
-    if (label) {
-        label->setFontScale(size / kBaseSize);
-    }
-    return label;
+    // The default style of the UI toolkit is this font; one way to make it.
+    return BMFontFactory::createBMFont(size, text);
 }

@@ -1,7 +1,6 @@
 #include "game/app/PlaceholderTopScene.h"
 
 #include "engine/render/LayerColor.h"
-#include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "game/app/BootFont.h"
 #include "game/app/GameDirector.h"
@@ -10,6 +9,7 @@
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/ui/TesselAssetsFactory.h"
 
 #include <algorithm>
 
@@ -55,14 +55,13 @@ void addBackground(const ScenePtr& scene, const Rect& visible)
 
 // A framed window of that size centred at the point; a plain node when the picture is missing,
 // so its texts still show.
-NodePtr addWindow(const ScenePtr& scene, const char* file, float border, Size size, Vec2 centre)
+NodePtr addWindow(const ScenePtr& scene, NodePtr window, Size size, Vec2 centre)
 {
-    NodePtr window = NineSliceSprite::create(file, border);
     if (!window) {
         window = Node::create();
         window->setAnchorPoint(Vec2(0.5f, 0.5f));
+        window->setContentSize(size);
     }
-    window->setContentSize(size);
     window->setPosition(centre);
     scene->addChild(window);
     return window;
@@ -136,18 +135,22 @@ ScenePtr PlaceholderTopScene::createScene()
     float centreX = content.getMidX();
     float top = content.getMaxY() - 30.0f;
 
-    NodePtr title =
-        addWindow(scene, kTitleWindowFile, kTitleWindowBorder, Size(kWindowWidth, kTitleHeight),
-                  Vec2(centreX, top - kTitleHeight / 2));
+    Size titleSize(kWindowWidth, kTitleHeight);
+    NodePtr title = addWindow(
+        scene,
+        TesselAssetsFactory::createWindow120(kTitleWindowStyle, titleSize.width, titleSize.height),
+        titleSize, Vec2(centreX, top - kTitleHeight / 2));
     addText(title, "Sablecrest", 64.0f, Vec2(kWindowWidth / 2, 112.0f), 0.5f,
             Color3B(255, 240, 176));
     addText(title, "Interim top screen", 24.0f, Vec2(kWindowWidth / 2, 50.0f), 0.5f,
             Color3B(220, 220, 235));
 
     float partyHeight = kPartySlots * kRowHeight + kGoldLineHeight + 2 * kPartyPadding;
-    NodePtr party =
-        addWindow(scene, kPartyWindowFile, kPartyWindowBorder, Size(kWindowWidth, partyHeight),
-                  Vec2(centreX, top - kTitleHeight - 30.0f - partyHeight / 2));
+    Size partySize(kWindowWidth, partyHeight);
+    NodePtr party = addWindow(
+        scene,
+        TesselAssetsFactory::createWindow48(kPartyWindowStyle, partySize.width, partySize.height),
+        partySize, Vec2(centreX, top - kTitleHeight - 30.0f - partyHeight / 2));
     GameDataPool& pool = GameDataPool::getInstance();
     float rowTop = partyHeight - kPartyPadding;
     for (int slot = 0; slot < kPartySlots; ++slot) {

@@ -13,13 +13,9 @@ class PlaceholderTopScene
   public:
     static constexpr int kPartySlots = 4;
     static constexpr const char* kBackgroundFile = "res/map/24rouka.jpg";
-    // The gold-framed menu window and the deep-blue dialog window.
-    static constexpr const char* kTitleWindowFile =
-        "res/basesystem/assets/tessel/win120/tess-WindowBaseSet2b_04.png";
-    static constexpr float kTitleWindowBorder = 22.0f;
-    static constexpr const char* kPartyWindowFile =
-        "res/basesystem/assets/tessel/win48/tess-WindowBaseSet4a_15.png";
-    static constexpr float kPartyWindowBorder = 9.0f;
+    // The gold-framed menu window (120-pixel set) and the deep-blue dialog window (48-pixel set).
+    static constexpr int kTitleWindowStyle = 23;
+    static constexpr int kPartyWindowStyle = 94;
     static constexpr float kHeroScale = 3.0f;
     static constexpr const char* kSkillHelpName = "skill_help";
 

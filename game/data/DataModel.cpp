@@ -62,8 +62,11 @@ void DataModel::remove(std::string_view key)
     map_->remove(key);
 }
 
-const DataValuePtr* DataModel::find(std::string_view path) const
+const DataValuePtr* DataModel::find(std::string_view path, bool plain) const
 {
+    if (plain) {
+        return map_->find(path);
+    }
     if (path.empty()) {
         return nullptr;
     }
@@ -92,7 +95,7 @@ const DataValuePtr* DataModel::find(std::string_view path) const
 
 DataValuePtr DataModel::get(std::string_view path, bool plain) const
 {
-    const DataValuePtr* found = plain ? map_->find(path) : find(path);
+    const DataValuePtr* found = find(path, plain);
     return found ? *found : nullptr;
 }
 

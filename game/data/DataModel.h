@@ -61,6 +61,10 @@ class DataModel
     DataArray getArray(std::string_view path) const;
     // True when something is stored at the path.
     bool has(std::string_view path) const { return find(path) != nullptr; }
+    // The stored value at a path (with plain true, the whole argument is one key), or null.
+    // Touches no reference count, for readers on hot paths; the pointer stays valid only while
+    // nothing changes this model or the models on the path.
+    const DataValuePtr* find(std::string_view path, bool plain = false) const;
 
     void addInt(int32_t delta, std::string_view key);
     void addDouble(double delta, std::string_view key);
@@ -83,8 +87,6 @@ class DataModel
     DataModel();
 
   private:
-    // The stored value pointer at a path, or null; no reference count is touched.
-    const DataValuePtr* find(std::string_view path) const;
     DataModelPtr cloneAt(int depth) const;
     static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 

@@ -6,12 +6,16 @@
 #include "game/ui/TesselAssetsFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<Node> SkillDataStoreV2::createHelpView(const DataModelPtr& hero,
                                                        const DataModelPtr& skill, bool onTop)
 {
     HelpContent content = getHelpContent(hero, skill, onTop);
-    Size size(content.size.width, content.size.height);
+    // Whole units, so that the frame's slices meet on pixel edges (a third of 640 would leave
+    // a seam of background between the middle and the right edge on some renderers).
+    Size size(std::round(content.size.width), std::round(content.size.height));
+    content.lineWidth += size.width - content.size.width;
     NodePtr window =
         TesselAssetsFactory::createWindow48(content.windowStyle, size.width, size.height);
     if (!window) {

@@ -3,8 +3,9 @@
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "game/ui/CharacterChipView.h"
 #include "game/app/LoadingSteps.h"
+#include "game/ui/CharacterChipView.h"
+#include "game/ui/MultiLineLabelBox.h"
 #include "tests/app/ContentFixture.h"
 
 #include <set>
@@ -93,6 +94,30 @@ TEST_F(PlaceholderTopSceneTest, FirstHeroIsDrawnAndWalks)
     walker->setVisible(false);
     Image without = frame();
     EXPECT_GT(changedPixels(stepped, without, centre, half), 1000);
+}
+
+TEST_F(PlaceholderTopSceneTest, FirstHerosSkillHelpIsDrawnAboveTheRest)
+{
+    NodePtr help = scene->getChildByName(PlaceholderTopScene::kSkillHelpName);
+    ASSERT_NE(help, nullptr);
+    EXPECT_FLOAT_EQ(help->getGlobalZOrder(), 1.0f);
+    MultiLineLabelBox* box = nullptr;
+    for (const NodePtr& child : help->getChildren()) {
+        box = box ? box : dynamic_cast<MultiLineLabelBox*>(child.get());
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->getLineLabels().size(), 2u) << "at least the target and the effect";
+    // Its text lies inside the visible area, below the party window.
+    Rect drawn = help->getWorldBoundingBox();
+    Rect visible = GameDirector::getInstance().mainContentRect();
+    EXPECT_GE(drawn.getMinY(), visible.getMinY());
+    EXPECT_LE(drawn.getMaxX(), visible.getMaxX());
+
+    Image with = frame();
+    help->setVisible(false);
+    Image without = frame();
+    Vec2 centre = help->getParent()->convertToWorldSpace(help->getPosition());
+    EXPECT_GT(changedPixels(with, without, centre, 60.0f), 1000);
 }
 
 } // namespace

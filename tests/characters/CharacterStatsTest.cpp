@@ -81,6 +81,49 @@ TEST_F(CharacterStatsTest, ItemsAndPassivesAddToTheStats)
     EXPECT_EQ(Store::getArmor(ch), 63);
 }
 
+// The base speeds and the class skill maps are read once per master data document: another
+// document (a reload, another fixture) counts from the very next call, and going back to the
+// first one counts again.
+TEST_F(CharacterStatsTest, StatsFollowTheInstalledMasterData)
+{
+    DataModelPtr hero = makeCharacter(300, 100, 50);
+    learnPassives(hero, "pa_might_1", "pa_haste_1");
+    DataModelPtr enemy = makeCharacter(300, 100, 50);
+    enemy->setInt(1, "is_enemy");
+    auto expectStats = [&](int attack, int speed, int enemySpeed) {
+        EXPECT_EQ(Store::getAttack(hero), attack);
+        EXPECT_EQ(Store::getSpeed(hero), speed);
+        EXPECT_EQ(Store::getSpeed(enemy), enemySpeed);
+    };
+    expectStats(107, 15, 100);
+
+    DataModelPtr other = master_->clone();
+    other->getData("BalanceData.BattleBalance.SPEED_BASE_PLAYER")->setInt(30, "value");
+    other->getData("BalanceData.BattleBalance.SPEED_BASE_ENEMY")->setInt(50, "value");
+    other->getData("SkillData.paladin.pa_might_1")->setInt(20, "value");
+    other->getData("SkillData.paladin.pa_haste_1")->setInt(1, "value");
+    GameContext::getInstance().setMasterData(other);
+    expectStats(120, 31, 50);
+
+    GameContext::getInstance().setMasterData(master_);
+    expectStats(107, 15, 100);
+}
+
+// A class whose skills were not found is looked for again: a map added later counts.
+TEST_F(CharacterStatsTest, ClassSkillsAddedAfterAFailedLookUpCount)
+{
+    DataModelPtr hero = makeCharacter(300, 100, 50);
+    hero->setString("squire", "class");
+    learnPassives(hero, "sq_might_1");
+    EXPECT_EQ(Store::getAttack(hero), 100);
+    master_->getData("SkillData")
+        ->setData(DataModel::createWithJson(R"({"sq_might_1": {"id": "sq_might_1",
+                      "name": "sk_might", "level": 1, "type": 1, "effect": 13,
+                      "value_type": 1, "value": 4}})"),
+                  "squire");
+    EXPECT_EQ(Store::getAttack(hero), 104);
+}
+
 TEST_F(CharacterStatsTest, MaximumHPBuffOfShareTypeDoesNotLoop)
 {
     DataModelPtr ch = makeCharacter(300, 10, 10);

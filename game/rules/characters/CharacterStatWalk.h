@@ -5,6 +5,7 @@
 // Used by the CharacterDataStore stat files only; the battle runs these on every frame, so
 // each walk reads the record once instead of looking every key up by name.
 #include "game/data/DataModel.h"
+#include "game/rules/KeyText.h"
 
 #include <array>
 #include <string>
@@ -41,22 +42,16 @@ class CharacterStatWalk
         if (!c) {
             return parts;
         }
-        // Compared as views: the length decides most keys before any byte is compared.
-        c->forEach([&](const std::string& text, const DataValuePtr& value) {
-            std::string_view key = text;
-            int slot = slotIndex(text);
+        c->forEach([&](const std::string& key, const DataValuePtr& value) {
+            int slot = slotIndex(key);
             if (slot >= 0) {
                 if (value->isModel()) {
                     parts.slots[static_cast<size_t>(slot)] = &value->modelValue();
                 }
-            } else if (key == named) {
+            } else if (KeyText::equals(key, named)) {
                 parts.named = &value;
-            } else if (key == "buff") {
-                parts.buff = &value;
-            } else if (key == "skill") {
-                parts.skill = &value;
-            } else if (key == "class") {
-                parts.cls = &value;
+            } else {
+                readFixedPart(key, value, parts);
             }
         });
         return parts;
@@ -118,10 +113,28 @@ class CharacterStatWalk
         });
     }
 
+    // Stores value as the "buff", "skill" or "class" part when key is one of those. Told apart
+    // by length first: most keys of a record are rejected without reading a byte.
+    static void readFixedPart(const std::string& key, const DataValuePtr& value, Parts& parts)
+    {
+        if (key.size() == 4) {
+            if (KeyText::sameBytes(key.data(), "buff", 4)) {
+                parts.buff = &value;
+            }
+        } else if (key.size() == 5) {
+            if (KeyText::sameBytes(key.data(), "skill", 5)) {
+                parts.skill = &value;
+            } else if (KeyText::sameBytes(key.data(), "class", 5)) {
+                parts.cls = &value;
+            }
+        }
+    }
+
     // The slot number of a key "slot_0" ... "slot_6", or -1.
     static int slotIndex(const std::string& key)
     {
-        if (key.size() != 6 || key[5] < '0' || key[5] > '6' || key.compare(0, 5, "slot_") != 0) {
+        if (key.size() != 6 || key[5] < '0' || key[5] > '6' ||
+            !KeyText::sameBytes(key.data(), "slot_", 5)) {
             return -1;
         }
         return key[5] - '0';

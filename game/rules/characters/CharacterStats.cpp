@@ -7,16 +7,36 @@
 #include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
 #include "game/rules/characters/EquippedEffects.h"
+#include "game/rules/characters/MasterDataWatch.h"
+#include "game/rules/items/ItemEffects.h"
+#include "game/rules/RecordFields.h"
 #include "game/rules/RuleMath.h"
+#include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
 namespace {
 
-int masterInt(const char* path)
+// The base speeds of the master data GameContext holds, read once per document: the master
+// data is only ever replaced whole, and the battle asks for every fighter's speed every frame.
+struct SpeedBases
 {
-    const DataModelPtr& master = GameContext::getInstance().getMasterData();
-    return master ? master->getInt(path) : 0;
+    MasterDataWatch watch;
+    int player = 0;
+    int enemy = 0;
+};
+
+const SpeedBases& speedBases()
+{
+    static SpeedBases bases;
+    if (bases.watch.changed()) {
+        const DataModelPtr& master = GameContext::getInstance().getMasterData();
+        bases.player = master ? master->getInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value")
+                              : 0;
+        bases.enemy = master ? master->getInt("BalanceData.BattleBalance.SPEED_BASE_ENEMY.value")
+                             : 0;
+    }
+    return bases;
 }
 
 // m = (float)((double)m + delta): each multiplier step is done in double and stored back in
@@ -26,38 +46,53 @@ void addStep(float& multiplier, double delta)
     multiplier = static_cast<float>(static_cast<double>(multiplier) + delta);
 }
 
+// One field of a buff record, as getInt / getDouble read it. A buff has a handful of keys:
+// one walk over them is quicker than a look-up by name.
+int buffInt(const DataModel& buff, std::string_view name)
+{
+    return RecordFields<1>(&buff, {name}).getInt(0);
+}
+
+double buffDouble(const DataModel& buff, std::string_view name)
+{
+    return RecordFields<1>(&buff, {name}).getDouble(0);
+}
+
 // "value" narrowed to single precision, then / 100 in double.
 double percentOf(const DataModel& buff)
 {
-    return static_cast<float>(buff.getDouble("value")) / 100.0;
+    return static_cast<float>(buffDouble(buff, "value")) / 100.0;
 }
 
-// Sum of "value" (int) of the passive skills with that effect and "value_type" 1.
-int flatPassive(const std::vector<DataModelPtr>& passives, int effect)
+// What one item adds to a main stat (effect id as ItemEffects counts it).
+int itemStat(const DataModelPtr& item, int effect)
 {
-    int sum = 0;
-    for (const DataModelPtr& skill : passives) {
-        if (skill->getInt("effect") == effect && skill->getInt("value_type") == 1) {
-            sum = RuleMath::add(sum, skill->getInt("value"));
-        }
-    }
-    return sum;
+    return ItemEffects::read(item.get()).statValue(effect);
 }
 
 using Parts = CharacterStatWalk::Parts;
 
 // The passive skills of the hero whose record parts are given, as getAllPassiveSkill.
-std::vector<DataModelPtr> passivesOf(const Parts& parts)
+PassiveSkills passivesOf(const Parts& parts)
 {
     const DataModelPtr& slots = Parts::model(parts.skill);
-    if (!slots) {
-        return {};
-    }
-    if (parts.cls && (*parts.cls)->isString()) {
-        return SkillDataStoreV2::getAllPassiveSkill(slots, (*parts.cls)->stringValue());
-    }
-    std::string cls = parts.cls ? (*parts.cls)->toString("") : std::string();
-    return SkillDataStoreV2::getAllPassiveSkill(slots, cls);
+    return PassiveSkills::of(slots.get(), parts.cls ? parts.cls->get() : nullptr);
+}
+
+// The fields of a passive skill record the flat bonuses read, in one walk of the record.
+constexpr RecordFields<3>::Names kFlatFields = {"effect", "value_type", "value"};
+
+// Sum of "value" (int) of the passive skills with that effect and "value_type" 1.
+int flatPassive(const PassiveSkills& passives, int effect)
+{
+    int sum = 0;
+    passives.forEach([&sum, effect](const DataModel& skill) {
+        RecordFields<3> fields(&skill, kFlatFields);
+        if (fields.getInt(0) == effect && fields.getInt(1) == 1) {
+            sum = RuleMath::add(sum, fields.getInt(2));
+        }
+    });
+    return sum;
 }
 
 } // namespace
@@ -70,14 +105,17 @@ int CharacterDataStore::getMaxHP(const DataModelPtr& c)
     Parts parts = CharacterStatWalk::read(c, "base_hp");
     int hp = parts.namedInt();
     CharacterStatWalk::forEachItem(parts, [&hp](const DataModelPtr& item) {
-        hp = RuleMath::add(hp, CharacterItems::getHP(item));
+        hp = RuleMath::add(hp, itemStat(item, ItemEffects::kHP));
     });
     // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
     // depend on the very value it changes (and would never finish computing).
     CharacterStatWalk::forEachBuff(parts, [&hp](int key, const DataModelPtr& buff) {
-        if ((key == 12 || key == 13) && buff->getInt("value_type") == 1) {
-            hp =
-                RuleMath::add(hp, RuleMath::truncate(static_cast<float>(buff->getDouble("value"))));
+        if (key != 12 && key != 13) {
+            return;
+        }
+        RecordFields<2> fields(buff.get(), {"value_type", "value"});
+        if (fields.getInt(0) == 1) {
+            hp = RuleMath::add(hp, RuleMath::truncate(static_cast<float>(fields.getDouble(1))));
         }
     });
     return RuleMath::add(hp, flatPassive(passivesOf(parts), 15));
@@ -91,7 +129,7 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
     Parts parts = CharacterStatWalk::read(c, "base_attack");
     int base = parts.namedInt();
     CharacterStatWalk::forEachItem(parts, [&base](const DataModelPtr& item) {
-        base = RuleMath::add(base, CharacterItems::getAttack(item));
+        base = RuleMath::add(base, itemStat(item, ItemEffects::kAttack));
     });
     float multiplier = 1.0f;
     CharacterStatWalk::forEachBuff(parts, [&multiplier](int key, const DataModelPtr& buff) {
@@ -100,7 +138,7 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
             addStep(multiplier, 0.8);
             break;
         case 3:
-            addStep(multiplier, -0.08 * buff->getInt("level"));
+            addStep(multiplier, -0.08 * buffInt(*buff, "level"));
             break;
         case 5:
         case 8:
@@ -125,7 +163,7 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
     Parts parts = CharacterStatWalk::read(c, "base_armor");
     int base = parts.namedInt();
     CharacterStatWalk::forEachItem(parts, [&base](const DataModelPtr& item) {
-        base = RuleMath::add(base, CharacterItems::getArmor(item));
+        base = RuleMath::add(base, itemStat(item, ItemEffects::kArmor));
     });
     float multiplier = 1.0f;
     int flat = 0;
@@ -135,7 +173,7 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
             addStep(multiplier, 0.8);
             break;
         case 3:
-            addStep(multiplier, -0.08 * buff->getInt("level"));
+            addStep(multiplier, -0.08 * buffInt(*buff, "level"));
             break;
         case 6:
         case 9:
@@ -166,7 +204,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     Parts parts = CharacterStatWalk::read(c, "is_enemy");
     int speed;
     if (parts.namedInt() == 1) {
-        speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_ENEMY.value");
+        speed = speedBases().enemy;
         int level = c->getInt("speed_lv");
         float tenth = static_cast<float>(level / 10.0);
         if (level > 0) {
@@ -175,16 +213,17 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
             speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
         }
     } else {
-        speed = masterInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value");
+        speed = speedBases().player;
     }
     // The items are read once: for their speed and for the item bonuses of a haste passive.
     EquippedEffects items = EquippedEffects::read(parts);
     items.forEach([&speed](const ItemEffects& item) {
         speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
     });
-    std::vector<DataModelPtr> passives = passivesOf(parts);
-    for (const DataModelPtr& skill : passives) {
-        if (skill->getInt("effect") == 12) {
+    PassiveSkills passives = passivesOf(parts);
+    for (size_t i = 0; i < passives.size(); ++i) {
+        const DataModelPtr& skill = passives[i];
+        if (RecordFields<1>(skill.get(), {"effect"}).getInt(0) == 12) {
             speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill, passives, items));
         }
     }
@@ -194,7 +233,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     }
     CharacterStatWalk::forEachBuff(parts, [&factor](int type, const DataModelPtr& buff) {
         if (type == 19) {
-            factor = static_cast<float>(factor - buff->getDouble("value") / 100.0);
+            factor = static_cast<float>(factor - buffDouble(*buff, "value") / 100.0);
         }
     });
     return RuleMath::truncate(static_cast<float>(speed) * factor);

@@ -13,10 +13,10 @@
 namespace {
 
 // Effect ids bound to rules.
-constexpr int kAttack = 1;
-constexpr int kArmor = 2;
+constexpr int kAttack = ItemEffects::kAttack;
+constexpr int kArmor = ItemEffects::kArmor;
 constexpr int kSpeed = ItemEffects::kSpeed;
-constexpr int kHP = 4;
+constexpr int kHP = ItemEffects::kHP;
 constexpr int kCriticalRate = 5;
 constexpr int kCriticalDamage = 6;
 constexpr int kDrain = 7;

@@ -1,30 +1,41 @@
 #include "game/rules/items/ItemEffects.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
 
+// Equal bytes at the start of a key and a literal of n bytes (n known when compiling, so the
+// comparison is a few word loads instead of a call).
+template <size_t N> bool startsWith(const char* key, const char (&text)[N])
+{
+    return std::memcmp(key, text, N - 1) == 0;
+}
+
 // Where a key goes: 0 "mainEffect", 1 "mainValue", 2 "subEffect", 3 "subValue", then the
 // effect and value of extra 1, 2, 3 (4 ... 9); -1 for any other key. Sorted by length first:
-// most keys of an item are rejected by their size alone.
+// most keys of an item are rejected by their size alone, the rest by one or two word compares.
 int fieldIndex(std::string_view name)
 {
+    const char* p = name.data();
     switch (name.size()) {
     case 8:
-        return name == "subValue" ? 3 : -1;
+        return startsWith(p, "subValue") ? 3 : -1;
     case 9:
-        return name == "mainValue" ? 1 : name == "subEffect" ? 2 : -1;
+        return startsWith(p, "mainValue") ? 1 : startsWith(p, "subEffect") ? 2 : -1;
     case 10:
-        return name == "mainEffect" ? 0 : -1;
+        return startsWith(p, "mainEffect") ? 0 : -1;
     case 11:
     case 12: {
-        if (name.compare(0, 5, "extra") != 0 || name[5] < '1' || name[5] > '3') {
+        if (!startsWith(p, "extra") || p[5] < '1' || p[5] > '3') {
             return -1;
         }
-        int base = 4 + 2 * (name[5] - '1');
-        std::string_view rest = name.substr(6);
-        return rest == "Effect" ? base : rest == "Value" ? base + 1 : -1;
+        int base = 4 + 2 * (p[5] - '1');
+        if (name.size() == 11) {
+            return startsWith(p + 6, "Value") ? base + 1 : -1;
+        }
+        return startsWith(p + 6, "Effect") ? base : -1;
     }
     default:
         return -1;

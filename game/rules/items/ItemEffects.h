@@ -14,8 +14,11 @@
 class ItemEffects
 {
   public:
-    // The effect number that adds speed.
+    // The effect numbers of the main stats an item adds to.
+    static constexpr int kAttack = 1;
+    static constexpr int kArmor = 2;
     static constexpr int kSpeed = 3;
+    static constexpr int kHP = 4;
 
     // The fields of item; all missing for a null item.
     static ItemEffects read(const DataModel* item);

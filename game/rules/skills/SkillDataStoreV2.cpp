@@ -2,22 +2,65 @@
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/characters/MasterDataWatch.h"
+#include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
-DataModelPtr getClassMap(std::string_view cls)
+// The stored model "SkillData.<cls>", or null; no reference count is touched.
+const DataModelPtr* lookUpClassMap(const DataModel& master, std::string_view cls)
+{
+    const DataValuePtr* skills = master.find("SkillData");
+    const DataValuePtr* map = skills && (*skills)->isModel() ? (*skills)->modelValue()->find(cls)
+                                                             : nullptr;
+    return map && (*map)->isModel() ? &(*map)->modelValue() : nullptr;
+}
+
+// The class maps found so far in the master data GameContext holds. The master data is only
+// ever replaced whole, so a class map found once stays the one to read until the document
+// changes (the watch then empties the list); the records in it are read afresh on every call.
+// A class without a map is looked up again each time, so a map added later is found. The
+// maps are held shared: a map can never be freed while it is listed.
+struct ClassMapCache
+{
+    MasterDataWatch watch;
+    std::vector<std::pair<std::string, DataModelPtr>> maps;
+};
+
+// The class map of cls, or null. The pointer is good until the next look-up.
+const DataModelPtr* findClassMap(std::string_view cls)
 {
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
     if (!master || cls.empty()) {
         return nullptr;
     }
-    DataModelPtr skills = master->getData("SkillData");
-    return skills ? skills->getData(cls) : nullptr;
+    static ClassMapCache cache;
+    if (cache.watch.changed()) {
+        cache.maps.clear();
+    }
+    for (const auto& [name, map] : cache.maps) {
+        if (name == cls) {
+            return &map;
+        }
+    }
+    const DataModelPtr* found = lookUpClassMap(*master, cls);
+    if (found) {
+        cache.maps.emplace_back(std::string(cls), *found);
+    }
+    return found;
+}
+
+DataModelPtr getClassMap(std::string_view cls)
+{
+    const DataModelPtr* map = findClassMap(cls);
+    return map ? *map : nullptr;
 }
 
 // The nested model stored under one plain key (ids may hold any character).
@@ -59,42 +102,60 @@ DataModelPtr getOrCreateSlotMap(const DataModelPtr& hero)
 }
 
 // The text a value reads as, without a copy when it holds text already.
-bool readsAs(const DataValuePtr& value, std::string_view text)
+bool readsAs(const DataValuePtr* value, std::string_view text)
 {
     if (!value) {
         return text.empty();
     }
-    if (value->isString()) {
-        return value->stringValue() == text;
+    if ((*value)->isString()) {
+        return (*value)->stringValue() == text;
     }
-    return value->toString("") == text;
+    return (*value)->toString("") == text;
 }
 
-// The record with that "id" in a class map. Records are keyed by their id, so the entry under
-// that key is the answer whenever its "id" agrees; the walk only serves maps keyed otherwise.
-// The stat rules resolve the passive skills on every call, and a class holds about a hundred
-// records.
+// A record whose "id" reads as id.
+bool hasId(const DataValuePtr& value, std::string_view id)
+{
+    return value->isModel() && readsAs(value->modelValue()->find("id", true), id);
+}
+
 DataModelPtr findSkillIn(const DataModelPtr& map, std::string_view id)
 {
-    if (!map || id.empty()) {
-        return nullptr;
-    }
-    DataValuePtr keyed = map->get(id, true);
-    if (keyed && keyed->isModel() && readsAs(keyed->modelValue()->get("id", true), id)) {
-        return keyed->modelValue();
-    }
-    DataModelPtr found;
-    map->forEach([&](const std::string&, const DataValuePtr& value) {
-        if (!found && value->isModel() && readsAs(value->modelValue()->get("id", true), id)) {
-            found = value->modelValue();
-        }
-    });
-    return found;
+    const DataModelPtr* found = SkillDataStoreV2::findSkillRecord(map.get(), id);
+    return found ? *found : nullptr;
 }
 
 constexpr const char* kPassiveSlots[] = {"skill.passive_0", "skill.passive_1"};
 
 } // namespace
+
+const DataModel* SkillDataStoreV2::getClassSkillMap(std::string_view cls)
+{
+    const DataModelPtr* map = findClassMap(cls);
+    return map ? map->get() : nullptr;
+}
+
+// Records are keyed by their id, so the entry under that key is the answer whenever its "id"
+// agrees; the walk only serves maps keyed otherwise. The stat rules resolve the passive skills
+// on every call, and a class holds about a hundred records.
+const DataModelPtr* SkillDataStoreV2::findSkillRecord(const DataModel* classMap,
+                                                      std::string_view id)
+{
+    if (!classMap || id.empty()) {
+        return nullptr;
+    }
+    const DataValuePtr* keyed = classMap->find(id, true);
+    if (keyed && hasId(*keyed, id)) {
+        return &(*keyed)->modelValue();
+    }
+    const DataModelPtr* found = nullptr;
+    classMap->forEach([&](const std::string&, const DataValuePtr& value) {
+        if (!found && hasId(value, id)) {
+            found = &value->modelValue();
+        }
+    });
+    return found;
+}
 
 DataModelPtr SkillDataStoreV2::getSkill(const std::string& cls, const std::string& id)
 {
@@ -276,49 +337,13 @@ void SkillDataStoreV2::resetCustomV2(const DataModelPtr& hero)
 
 std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPtr& hero)
 {
-    DataModelPtr slots = hero ? hero->getData("skill") : nullptr;
-    if (!slots) {
-        return {};
-    }
-    return getAllPassiveSkill(slots, getHeroClass(hero));
+    return PassiveSkills::of(hero.get()).toList();
 }
 
 std::vector<DataModelPtr> SkillDataStoreV2::getAllPassiveSkill(const DataModelPtr& slots,
                                                                std::string_view cls)
 {
-    // The same answer as resolving each slot path on its own, with the slot map and the class
-    // map looked up once: the stat rules ask for the passives on every call.
-    std::vector<DataModelPtr> list;
-    if (!slots) {
-        return list;
-    }
-    list.reserve(2);
-    DataModelPtr map;
-    bool mapResolved = false;
-    std::string converted;
-    for (std::string_view slot : {std::string_view("passive_0"), std::string_view("passive_1")}) {
-        DataValuePtr value = slots->get(slot, true);
-        if (!value) {
-            continue;
-        }
-        // Slot ids are text; anything else is read as text the way getString would.
-        if (!value->isString()) {
-            converted = value->toString("");
-        }
-        std::string_view id = value->isString() ? std::string_view(value->stringValue())
-                                                : std::string_view(converted);
-        if (id.empty()) {
-            continue;
-        }
-        if (!mapResolved) {
-            map = getClassMap(cls);
-            mapResolved = true;
-        }
-        if (DataModelPtr skill = findSkillIn(map, id)) {
-            list.push_back(std::move(skill));
-        }
-    }
-    return list;
+    return PassiveSkills::of(slots.get(), cls).toList();
 }
 
 std::vector<DataModelPtr> SkillDataStoreV2::getActiveSuperSkill(const DataModelPtr& hero)

@@ -24,6 +24,7 @@
 
 class EquippedEffects;
 class Node;
+class PassiveSkills;
 
 class SkillDataStoreV2
 {
@@ -80,6 +81,12 @@ class SkillDataStoreV2
     static DataModelPtr getSkill(const std::string& cls, const std::string& id);
     // The record keyed id in the first hero class map (class table order) that has it.
     static DataModelPtr getSkill(const std::string& id);
+    // "SkillData.<cls>" of the master data, or null. Points into the master data: valid while
+    // it stays installed and unchanged.
+    static const DataModel* getClassSkillMap(std::string_view cls);
+    // The record of a class map whose "id" equals id, as getSkill finds it, or null. Points
+    // into the map: valid while it is unchanged.
+    static const DataModelPtr* findSkillRecord(const DataModel* classMap, std::string_view id);
     // The class's level-1 records of that "type" (-1: any type), in master data order.
     static std::vector<DataModelPtr> getBaseSkillList(const std::string& cls, int type);
     // The record of the class with the skill's "name" and that "level", or null.
@@ -150,8 +157,7 @@ class SkillDataStoreV2
     // The same value with the character's passive skills (getAllPassiveSkill) and equipped
     // item effects already read by the caller, for the stat rules that hold them at hand.
     static int getSkillValue(const DataModelPtr& c, const DataModelPtr& skill,
-                             const std::vector<DataModelPtr>& passives,
-                             const EquippedEffects& items);
+                             const PassiveSkills& passives, const EquippedEffects& items);
     // The skill's "target"; with widen set, items may turn a single-enemy skill (0) into an
     // all-enemy one (1) and a self skill (4) into an all-ally one (3) for a few named skills.
     // Draws a chance roll only for those skills when the character's items give a chance.
@@ -192,12 +198,12 @@ class SkillDataStoreV2
     static HelpContent getHelpContent(const DataModelPtr& hero, const DataModelPtr& skill,
                                       bool onTop);
     // The help window of getHelpContent: a window of the 48-pixel set in its style and size
-    // holding, centred, the description as a multi-line label box (a box taller than the
-    // window is scaled down to fit inside its frame); with onTop the window and every line
-    // draw at global order 1. A window picture that cannot be loaded leaves a plain node of
-    // the size, so the text still shows. Defined by the UI layer
-    // (game/ui/SkillHelpViewFactory.cpp, library sc_game), since the rules library has no
-    // engine; only programs linking sc_game may call it.
-    static std::shared_ptr<Node> createHelpView(const DataModelPtr& hero,
-                                                const DataModelPtr& skill, bool onTop);
+    // (rounded to whole units, the line width following it) holding, centred, the description
+    // as a multi-line label box (a box taller than the window is scaled down to fit inside
+    // its frame); with onTop the window and every line draw at global order 1. A window
+    // picture that cannot be loaded leaves a plain node of the size, so the text still shows.
+    // Defined by the UI layer (game/ui/SkillHelpViewFactory.cpp, library sc_game), since the
+    // rules library has no engine; only programs linking sc_game may call it.
+    static std::shared_ptr<Node> createHelpView(const DataModelPtr& hero, const DataModelPtr& skill,
+                                                bool onTop);
 };

@@ -4,8 +4,11 @@
 
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/EquippedEffects.h"
+#include "game/rules/skills/PassiveSkills.h"
+#include "game/rules/RecordFields.h"
 #include "game/rules/RuleMath.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -29,7 +32,7 @@ constexpr NamedBoost kValueBoosts[] = {
     {"sk_thunder_slash", 78}, {"sk_holy_nova", 83},     {"sk_mg_thunder", 88}, {"sk_mg_time", 89},
 };
 
-template <size_t N> int findBoost(const NamedBoost (&table)[N], const std::string& name)
+template <size_t N> int findBoost(const NamedBoost (&table)[N], std::string_view name)
 {
     for (const NamedBoost& boost : table) {
         if (boost.name == name) {
@@ -44,6 +47,47 @@ template <size_t N> int findBoost(const NamedBoost (&table)[N], const std::strin
 int getAttributeBonusEffect(int attribute)
 {
     return attribute >= 0 && attribute <= 2 ? 44 + attribute : 0;
+}
+
+// The fields of a skill record its strength reads.
+using SkillFields = RecordFields<6>;
+enum SkillField : size_t
+{
+    kValue,
+    kValueType,
+    kIsChase,
+    kAttribute,
+    kElements,
+    kName,
+};
+constexpr SkillFields::Names kSkillFieldNames = {"value",     "value_type", "is_chase",
+                                                 "attribute", "elements",   "name"};
+
+// The text a value reads as (as getString reads it; "" when missing), without a copy when it
+// holds text already; scratch keeps a converted text.
+std::string_view textOf(const DataValuePtr* value, std::string& scratch)
+{
+    if (!value) {
+        return {};
+    }
+    if ((*value)->isString()) {
+        return (*value)->stringValue();
+    }
+    scratch = (*value)->toString("");
+    return scratch;
+}
+
+// bonus plus the "value" of each passive skill with effect 22 (damage bonus in percent), added
+// one by one in single precision and slot order.
+float addPassiveDamageBonus(float bonus, const PassiveSkills& passives)
+{
+    passives.forEach([&bonus](const DataModel& passive) {
+        RecordFields<2> fields(&passive, {"effect", "value"});
+        if (fields.getInt(0) == 22) {
+            bonus += static_cast<float>(fields.getDouble(1));
+        }
+    });
+    return bonus;
 }
 
 } // namespace
@@ -67,19 +111,21 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     if (!c || !skill) {
         return 0;
     }
-    return getSkillValue(c, skill, getAllPassiveSkill(c), EquippedEffects::read(c));
+    return getSkillValue(c, skill, PassiveSkills::of(c.get()), EquippedEffects::read(c));
 }
 
 int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& skill,
-                                    const std::vector<DataModelPtr>& passives,
-                                    const EquippedEffects& items)
+                                    const PassiveSkills& passives, const EquippedEffects& items)
 {
     if (!c || !skill) {
         return 0;
     }
-    float value = static_cast<float>(skill->getDouble("value"));
+    // The skill's fields in one walk of the record: the battle asks for the haste passive's
+    // value with every speed, every frame.
+    SkillFields fields(skill.get(), kSkillFieldNames);
+    float value = static_cast<float>(fields.getDouble(kValue));
     int damage;
-    if (skill->getInt("value_type") == 0) {
+    if (fields.getInt(kValueType) == 0) {
         float attack = static_cast<float>(CharacterDataStore::getAttack(c));
         damage = RuleMath::truncate(static_cast<double>(attack) * (value / 100.0));
     } else {
@@ -88,30 +134,26 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
 
     // Chase attacks already ride on an attack: they get neither the flat nor the attribute
     // bonus, only the element bonus below.
-    if (!isChaseAttack(skill)) {
+    if (fields.getInt(kIsChase) != 1) {
         // The flat item bonus (effect 19) and the attribute's bonus.
-        int bonusEffect = getAttributeBonusEffect(skill->getInt("attribute"));
+        int bonusEffect = getAttributeBonusEffect(fields.getInt(kAttribute));
         std::pair<float, float> sums =
             bonusEffect != 0 ? items.effectValuePair(19, bonusEffect)
                              : std::pair<float, float>{items.effectValue(19), 0.0f};
         int flat = RuleMath::truncate(sums.first);
-        float bonus = sums.second;
-        for (const DataModelPtr& passive : passives) {
-            if (passive->getInt("effect") == 22) {
-                bonus += static_cast<float>(passive->getDouble("value"));
-            }
-        }
+        float bonus = addPassiveDamageBonus(sums.second, passives);
         double base = static_cast<double>(damage) + flat;
         damage = RuleMath::truncate(base + base * bonus / 100.0);
     }
 
-    int element = skill->getInt("elements");
+    int element = fields.getInt(kElements);
     if (int effect = CharacterDataStore::getBonusElementEffect(element)) {
         double elementBonus = items.effectValue(effect);
         damage = RuleMath::truncate(damage + damage * elementBonus / 100.0);
     }
 
-    if (int effect = findBoost(kValueBoosts, skill->getString("name"))) {
+    std::string text;
+    if (int effect = findBoost(kValueBoosts, textOf(fields.get(kName), text))) {
         float boost = items.effectValue(effect);
         damage += RuleMath::truncate(static_cast<float>(damage) * (boost / 100.0f));
     }

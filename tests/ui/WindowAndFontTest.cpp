@@ -1,0 +1,127 @@
+// Framed windows of the two window sets and the bitmap-font styles.
+#include "game/ui/BMFontFactory.h"
+#include "game/ui/TesselAssetsFactory.h"
+
+#include "engine/render/Renderer.h"
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+using WindowTest = UiTest;
+using FontTest = UiTest;
+
+TEST(WindowNames, IndexNamesSetAndNumber)
+{
+    struct Case
+    {
+        int index;
+        const char* name;
+    } cases[] = {{0, "tess-WindowBaseSet2a_01.png"},
+                 {16, "tess-WindowBaseSet2a_17.png"},
+                 {19, "tess-WindowBaseSet2a_20.png"},
+                 {23, "tess-WindowBaseSet2b_04.png"},
+                 {81, "tess-WindowBaseSet4a_02.png"},
+                 {94, "tess-WindowBaseSet4a_15.png"},
+                 {119, "tess-WindowBaseSet4b_20.png"},
+                 {-1, ""},
+                 {120, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TesselAssetsFactory::getImageFileName(c.index), c.name) << c.index;
+        std::string name = c.name;
+        EXPECT_EQ(TesselAssetsFactory::getImagePath48(c.index),
+                  name.empty() ? "" : "res/basesystem/assets/tessel/win48/" + name);
+        EXPECT_EQ(TesselAssetsFactory::getImagePath120(c.index),
+                  name.empty() ? "" : "res/basesystem/assets/tessel/win120/" + name);
+    }
+}
+
+TEST_F(WindowTest, NoWindowOutsideTheSetsOrWithoutItsPicture)
+{
+    addPicture(TesselAssetsFactory::getImagePath48(0), 48, 48);
+    EXPECT_NE(TesselAssetsFactory::createWindow48(0, 100, 50), nullptr);
+    EXPECT_EQ(TesselAssetsFactory::createWindow48(-1, 100, 50), nullptr);
+    EXPECT_EQ(TesselAssetsFactory::createWindow48(120, 100, 50), nullptr);
+    EXPECT_EQ(TesselAssetsFactory::createWindow120(120, 100, 50), nullptr);
+    EXPECT_EQ(TesselAssetsFactory::createWindow48(1, 100, 50), nullptr) << "picture missing";
+}
+
+// A picture of the set's size: red border of the set's width, blue inside.
+Image framePicture(int size, int border)
+{
+    Image image(size, size, Color4B(255, 0, 0, 255));
+    image.fillRect(border, border, size - 2 * border, size - 2 * border, Color4B(0, 0, 255, 255));
+    return image;
+}
+
+TEST_F(WindowTest, WindowsNineSliceWithTheirSetsBorder)
+{
+    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(64, 64, RenderBackend::Software);
+    ASSERT_NE(renderer, nullptr);
+    const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    struct Case
+    {
+        bool large;
+        int pictureSize;
+        int border;
+    } cases[] = {{false, 48, 9}, {true, 120, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictureSize);
+        const int index = 16;
+        std::string path = c.large ? TesselAssetsFactory::getImagePath120(index)
+                                   : TesselAssetsFactory::getImagePath48(index);
+        addPicture(path, framePicture(c.pictureSize, c.border));
+        const float w = 200, h = 90;
+        NineSliceSpritePtr window = c.large ? TesselAssetsFactory::createWindow120(index, w, h)
+                                            : TesselAssetsFactory::createWindow48(index, w, h);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getContentSize(), Size(w, h));
+        EXPECT_TRUE(window->getTexture()->isAliased());
+        window->setAnchorPoint(Vec2(0, 0));
+        TexturePtr target = Texture::createRenderTarget(int(w), int(h));
+        ASSERT_TRUE(renderer->renderToTexture(*target, *window, Color4B(0, 0, 0, 0)));
+        Image image = renderer->readTexturePixels(*target);
+        ASSERT_EQ(image.getWidth(), int(w));
+        const int b = c.border, mid = int(h) / 2;
+        // The border keeps its width on every side however far the window stretches.
+        EXPECT_EQ(image.getPixel(b - 1, mid), red) << "left edge";
+        EXPECT_EQ(image.getPixel(b, mid), blue) << "middle starts at the border";
+        EXPECT_EQ(image.getPixel(int(w) - b, mid), red) << "right edge";
+        EXPECT_EQ(image.getPixel(int(w) - b - 1, mid), blue);
+        EXPECT_EQ(image.getPixel(int(w) / 2, b - 1), red) << "top edge";
+        EXPECT_EQ(image.getPixel(int(w) / 2, int(h) - b), red) << "bottom edge";
+        EXPECT_EQ(image.getPixel(int(w) / 2, mid), blue);
+    }
+}
+
+TEST(FontStyles, StyleTable)
+{
+    struct Case
+    {
+        int style;
+        const char* file;
+        float base;
+        bool pixelArt;
+    } cases[] = {{0, "res/basesystem/bmfont/misaki_g3.fnt", 12, true},
+                 {1, "res/basesystem/bmfont/pixelm10.fnt", 10, true},
+                 {2, "res/basesystem/bmfont/notor.fnt", 26, false},
+                 {7, "res/basesystem/bmfont/pixelm10.fnt", 10, true},
+                 {-1, "res/basesystem/bmfont/pixelm10.fnt", 10, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BMFontFactory::getFontFile(c.style), c.file) << c.style;
+        EXPECT_FLOAT_EQ(BMFontFactory::getBaseSize(c.style), c.base) << c.style;
+        EXPECT_EQ(BMFontFactory::isPixelArt(c.style), c.pixelArt) << c.style;
+    }
+}
+
+TEST_F(FontTest, LabelIsScaledBySizeOverBaseSize)
+{
+    // The fixture's font stands in for the default font only.
+    LabelPtr label = BMFontFactory::createBMFont(25, "AB");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getFontScale(), 2.5f);
+    EXPECT_EQ(label->getString(), "AB");
+    EXPECT_TRUE(label->getFont()->getPage(0)->isAliased()) << "pixel-art font";
+    EXPECT_EQ(BMFontFactory::createBMFont(2, 30, "AB"), nullptr) << "its font file is missing";
+}
+
+} // namespace
