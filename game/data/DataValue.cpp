@@ -13,7 +13,6 @@ namespace {
 
 const std::string kEmptyString;
 const DataArray kEmptyArray;
-const DataModelPtr kNullModel;
 const std::shared_ptr<void> kNullObject;
 
 int32_t clampToInt(double value)
@@ -81,18 +80,6 @@ DataValuePtr DataValue::createObject(std::shared_ptr<void> object)
     return makeValue(Content(std::in_place_index<5>, std::move(object)));
 }
 
-int32_t DataValue::intValue() const
-{
-    const auto* v = std::get_if<0>(&content_);
-    return v ? *v : 0;
-}
-
-double DataValue::doubleValue() const
-{
-    const auto* v = std::get_if<1>(&content_);
-    return v ? *v : 0.0;
-}
-
 const std::string& DataValue::stringValue() const
 {
     const auto* v = std::get_if<2>(&content_);
@@ -105,23 +92,14 @@ const DataArray& DataValue::arrayValue() const
     return v ? *v : kEmptyArray;
 }
 
-const DataModelPtr& DataValue::modelValue() const
-{
-    const auto* v = std::get_if<4>(&content_);
-    return v ? *v : kNullModel;
-}
-
 const std::shared_ptr<void>& DataValue::objectValue() const
 {
     const auto* v = std::get_if<5>(&content_);
     return v ? *v : kNullObject;
 }
 
-int32_t DataValue::toInt(int32_t defaultValue) const
+int32_t DataValue::otherToInt(int32_t defaultValue) const
 {
-    if (const auto* v = std::get_if<0>(&content_)) {
-        return *v;
-    }
     if (const auto* v = std::get_if<1>(&content_)) {
         return clampToInt(*v);
     }
@@ -131,13 +109,9 @@ int32_t DataValue::toInt(int32_t defaultValue) const
     return defaultValue;
 }
 
-double DataValue::toDouble(double defaultValue) const
+double DataValue::otherToDouble(double defaultValue) const
 {
     switch (kind()) {
-    case Kind::Integer:
-        return intValue();
-    case Kind::Double:
-        return doubleValue();
     case Kind::String:
         return leadingInteger(stringValue());
     default:

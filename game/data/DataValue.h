@@ -43,18 +43,45 @@ class DataValue
     bool isModel() const { return kind() == Kind::Model; }
 
     // Raw content; each is meaningful only for its own kind (others give 0, "", empty, null).
-    int32_t intValue() const;
-    double doubleValue() const;
+    // The number and model accessors are inline: the rules read them in every record walk.
+    int32_t intValue() const
+    {
+        const auto* v = std::get_if<0>(&content_);
+        return v ? *v : 0;
+    }
+    double doubleValue() const
+    {
+        const auto* v = std::get_if<1>(&content_);
+        return v ? *v : 0.0;
+    }
     const std::string& stringValue() const;
     const DataArray& arrayValue() const;
-    const DataModelPtr& modelValue() const;
+    const DataModelPtr& modelValue() const
+    {
+        const auto* v = std::get_if<4>(&content_);
+        return v ? *v : kNullModel;
+    }
     const std::shared_ptr<void>& objectValue() const;
 
     // The read coercions of DataModel::getInt / getDouble / getString: integers and doubles
     // convert (doubles truncate toward zero, clamped to the 32-bit range, NaN gives 0),
     // strings read their leading decimal integer like atoi, models and arrays give the default.
-    int32_t toInt(int32_t defaultValue) const;
-    double toDouble(double defaultValue) const;
+    // Stored integers and doubles are answered inline, the rest out of line.
+    int32_t toInt(int32_t defaultValue) const
+    {
+        const auto* v = std::get_if<0>(&content_);
+        return v ? *v : otherToInt(defaultValue);
+    }
+    double toDouble(double defaultValue) const
+    {
+        if (const auto* v = std::get_if<1>(&content_)) {
+            return *v;
+        }
+        if (const auto* v = std::get_if<0>(&content_)) {
+            return *v;
+        }
+        return otherToDouble(defaultValue);
+    }
     std::string toString(const std::string& defaultValue) const;
 
     // The alternatives are in the order of Kind.
@@ -63,5 +90,9 @@ class DataValue
     explicit DataValue(Content content) : content_(std::move(content)) {}
 
   private:
+    int32_t otherToInt(int32_t defaultValue) const;
+    double otherToDouble(double defaultValue) const;
+
+    static inline const DataModelPtr kNullModel{};
     Content content_;
 };
