@@ -143,6 +143,14 @@ class CharacterStatWalk
     // The leading decimal number of a key ("12" gives 12); 0 when there is none.
     static int parseType(const std::string& key)
     {
+        // Buff types have one or two digits: read those straight away.
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (key.size() == 1 && digit(key[0])) {
+            return key[0] - '0';
+        }
+        if (key.size() == 2 && digit(key[0]) && digit(key[1])) {
+            return (key[0] - '0') * 10 + (key[1] - '0');
+        }
         int type = 0;
         size_t i = 0;
         bool negative = !key.empty() && key[0] == '-';

@@ -42,28 +42,71 @@ int fieldIndex(std::string_view name)
     }
 }
 
+// fieldIndex for the main and sub fields only (0 ... 3), -1 for any other key: the extra
+// fields are rejected by their length alone.
+int mainFieldIndex(std::string_view name)
+{
+    const char* p = name.data();
+    switch (name.size()) {
+    case 8:
+        return startsWith(p, "subValue") ? 3 : -1;
+    case 9:
+        return startsWith(p, "mainValue") ? 1 : startsWith(p, "subEffect") ? 2 : -1;
+    case 10:
+        return startsWith(p, "mainEffect") ? 0 : -1;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 ItemEffects ItemEffects::read(const DataModel* item)
 {
     ItemEffects effects;
+    effects.readFrom(item);
+    return effects;
+}
+
+void ItemEffects::readFrom(const DataModel* item)
+{
+    fields_.fill(nullptr);
+    if (!item) {
+        return;
+    }
+    item->forEach([this](const std::string& key, const DataValuePtr& value) {
+        int index = fieldIndex(key);
+        if (index >= 0) {
+            fields_[static_cast<size_t>(index)] = &value;
+        }
+    });
+}
+
+int ItemEffects::statValueOf(const DataModel* item, int id)
+{
+    std::array<const DataValuePtr*, 4> main{};
     if (item) {
-        item->forEach([&effects](const std::string& key, const DataValuePtr& value) {
-            int index = fieldIndex(key);
+        item->forEach([&main](const std::string& key, const DataValuePtr& value) {
+            int index = mainFieldIndex(key);
             if (index >= 0) {
-                effects.fields_[static_cast<size_t>(index)] = &value;
+                main[static_cast<size_t>(index)] = &value;
             }
         });
     }
-    return effects;
+    return statValue(main, id);
 }
 
 int ItemEffects::statValue(int id) const
 {
-    int value = asInt(fields_[0]) == id ? static_cast<int>(asDouble(fields_[1])) : 0;
-    if (asInt(fields_[2]) == id) {
-        value = static_cast<int>(static_cast<float>(value) +
-                                 static_cast<float>(asDouble(fields_[3])));
+    return statValue({fields_[0], fields_[1], fields_[2], fields_[3]}, id);
+}
+
+int ItemEffects::statValue(const std::array<const DataValuePtr*, 4>& main, int id)
+{
+    int value = asInt(main[0]) == id ? static_cast<int>(asDouble(main[1])) : 0;
+    if (asInt(main[2]) == id) {
+        value =
+            static_cast<int>(static_cast<float>(value) + static_cast<float>(asDouble(main[3])));
     }
     return value;
 }

@@ -22,6 +22,8 @@ class ItemEffects
 
     // The fields of item; all missing for a null item.
     static ItemEffects read(const DataModel* item);
+    // read(item).statValue(id), reading only the main and sub fields (0 for a null item).
+    static int statValueOf(const DataModel* item, int id);
 
     int mainEffect() const { return asInt(fields_[0]); }
     int subEffect() const { return asInt(fields_[2]); }
@@ -39,11 +41,22 @@ class ItemEffects
     // The main effect and value, the sub effect and value, then extras 1 to 3 (effect, value).
     static constexpr size_t kFieldCount = 10;
 
+    // Fields left unset: a character's list of item effects makes room for seven items and
+    // reads each into its place (the battle reads them every frame, so nothing is cleared or
+    // copied twice). Everything else starts from read().
+    friend class EquippedEffects;
+    ItemEffects() = default;
+    // Sets every field from item (all missing for a null item).
+    void readFrom(const DataModel* item);
+
     static int asInt(const DataValuePtr* value) { return value ? (*value)->toInt(0) : 0; }
     static double asDouble(const DataValuePtr* value)
     {
         return value ? (*value)->toDouble(0.0) : 0.0;
     }
 
-    std::array<const DataValuePtr*, kFieldCount> fields_{};
+    // statValue over the main effect and value, the sub effect and value (null when missing).
+    static int statValue(const std::array<const DataValuePtr*, 4>& main, int id);
+
+    std::array<const DataValuePtr*, kFieldCount> fields_;
 };
