@@ -1,5 +1,6 @@
 #include "game/data/DataMap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -75,6 +76,17 @@ bool sameKey(const std::string& stored, std::string_view key)
     return stored.size() == key.size() && sameBytes(stored.data(), key.data(), key.size());
 }
 
+// One of 64 bits picked by a key's length and end bytes: keys with different bits differ, so
+// a small map being filled searches its entries only for a key whose bit is already taken.
+uint64_t keyBit(std::string_view key)
+{
+    uint64_t h = key.size();
+    if (!key.empty()) {
+        h = (h << 16) ^ (uint64_t(uint8_t(key.front())) << 8) ^ uint8_t(key.back());
+    }
+    return uint64_t(1) << ((h * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 } // namespace
 
 long DataMap::position(std::string_view key) const
@@ -133,7 +145,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         old.value.reset(); // leaves a hole; the slot index stays valid and skips it
         --live_;
     }
-    entries_.push_back(Entry{std::string(key), std::move(value)});
+    entries_.emplace_back(key, std::move(value));
     ++live_;
     if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
         indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
@@ -145,24 +157,59 @@ void DataMap::set(std::string_view key, DataValuePtr value)
 
 void DataMap::appendAll(Pending* first, Pending* last)
 {
-    entries_.reserve(entries_.size() + static_cast<size_t>(last - first));
+    size_t count = static_cast<size_t>(last - first);
+    entries_.reserve(entries_.size() + count);
+    if (slots_.empty() && entries_.size() + count <= kIndexThreshold) {
+        appendSmall(first, last);
+    } else {
+        appendIndexed(first, last);
+    }
+    compactIfSparse();
+}
+
+void DataMap::appendSmall(Pending* first, Pending* last)
+{
+    uint64_t taken = 0;
+    for (const Entry& entry : entries_) {
+        taken |= entry.value ? keyBit(entry.key) : 0;
+    }
     for (Pending* pending = first; pending != last; ++pending) {
         if (!pending->value) {
             continue;
         }
-        if (!slots_.empty() || entries_.size() >= kIndexThreshold) {
-            set(pending->key, std::move(pending->value)); // large maps keep their index
-            continue;
-        }
-        long at = position(pending->key);
+        uint64_t bit = keyBit(pending->key);
+        long at = (taken & bit) ? position(pending->key) : -1;
         if (at >= 0) {
             entries_[static_cast<size_t>(at)].value.reset(); // a repeated key: leaves a hole
             --live_;
         }
-        entries_.push_back(Entry{std::string(pending->key), std::move(pending->value)});
+        taken |= bit;
+        entries_.emplace_back(pending->key, std::move(pending->value));
         ++live_;
     }
-    compactIfSparse();
+}
+
+void DataMap::appendIndexed(Pending* first, Pending* last)
+{
+    // Sized once for every entry to come, so the table is not rebuilt while it fills.
+    size_t wanted = entries_.size() + static_cast<size_t>(last - first);
+    if (slots_.size() < wanted * 2) {
+        rebuildIndex(wanted);
+    }
+    for (Pending* pending = first; pending != last; ++pending) {
+        if (!pending->value) {
+            continue;
+        }
+        uint64_t hash = hashKey(pending->key);
+        long at = position(pending->key, hash);
+        if (at >= 0) {
+            entries_[static_cast<size_t>(at)].value.reset(); // a repeated key: leaves a hole
+            --live_;
+        }
+        entries_.emplace_back(pending->key, std::move(pending->value));
+        ++live_;
+        indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
+    }
 }
 
 void DataMap::remove(std::string_view key)
@@ -200,14 +247,15 @@ void DataMap::compactIfSparse()
     rebuildIndex();
 }
 
-void DataMap::rebuildIndex()
+void DataMap::rebuildIndex(size_t room)
 {
-    if (entries_.size() <= kIndexThreshold) {
+    size_t wanted = std::max(room, entries_.size());
+    if (wanted <= kIndexThreshold) {
         slots_.clear();
         return;
     }
     size_t capacity = 32;
-    while (capacity < entries_.size() * 2) {
+    while (capacity < wanted * 2) {
         capacity *= 2;
     }
     slots_.assign(capacity, kEmptySlot);

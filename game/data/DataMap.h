@@ -20,6 +20,9 @@ class DataMap
   public:
     struct Entry
     {
+        // Made in place from a view, so the key's bytes are copied once.
+        Entry(std::string_view name, DataValuePtr stored) : key(name), value(std::move(stored)) {}
+
         std::string key;
         DataValuePtr value; // null marks a removed entry (a hole)
     };
@@ -63,8 +66,11 @@ class DataMap
     long position(std::string_view key) const;
     // hash is the key's hash when the map has an index (unused otherwise).
     long position(std::string_view key, uint64_t hash) const;
+    void appendSmall(Pending* first, Pending* last);
+    void appendIndexed(Pending* first, Pending* last);
     void compactIfSparse();
-    void rebuildIndex();
+    // Rebuilds the table for at least `room` entries (none while the map is small).
+    void rebuildIndex(size_t room = 0);
     void indexInsert(uint32_t position, uint64_t hash);
 
     std::vector<Entry, NodeAllocator<Entry>> entries_;

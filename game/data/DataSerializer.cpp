@@ -75,12 +75,45 @@ long long magnitudeOf(std::string_view text)
     return position + exponent;
 }
 
+// Reads a JSON integer of at most 18 digits (optionally negative), the common case, without
+// the general conversion; false for any other number text.
+bool readShortInteger(std::string_view text, double& value)
+{
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() - at > 18 || text.size() == at) {
+        return false;
+    }
+    int64_t whole = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        unsigned digit = static_cast<unsigned char>(text[i]) - unsigned('0');
+        if (digit > 9) {
+            return false;
+        }
+        whole = whole * 10 + digit;
+    }
+    value = static_cast<double>(at ? -whole : whole); // exact below 2^63, then rounded once
+    return true;
+}
+
+bool isInteger(std::string_view text)
+{
+    for (char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Maps a JSON number's text (already checked by the reader) onto a double.
 NumberKind readNumber(std::string_view text, double& value)
 {
+    if (readShortInteger(text, value)) {
+        return NumberKind::Value;
+    }
     const char* first = text.data();
     const char* last = first + text.size();
-    if (text.find_first_of(".eE") == std::string_view::npos) {
+    if (isInteger(text)) {
         int64_t whole = 0;
         if (std::from_chars(first, last, whole).ec == std::errc()) {
             value = static_cast<double>(whole);

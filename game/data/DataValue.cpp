@@ -13,6 +13,7 @@ namespace {
 
 const std::string kEmptyString;
 const DataArray kEmptyArray;
+const DataModelPtr kNullModel;
 const std::shared_ptr<void> kNullObject;
 
 int32_t clampToInt(double value)
@@ -43,75 +44,107 @@ int32_t leadingInteger(const std::string& text)
     return static_cast<int32_t>(value);
 }
 
-DataValuePtr makeValue(DataValue::Content content)
+} // namespace
+
+// The block of each kind: a number is the base part alone; the other kinds carry their
+// content after it. The content accessors below read it back by kind.
+struct DataValue::Number : DataValue
 {
-    return std::allocate_shared<DataValue>(NodeAllocator<DataValue>(), std::move(content));
+    Number(int32_t value) : DataValue(Kind::Integer, value) {}
+    Number(double value) : DataValue(Kind::Double, value) {}
+};
+
+template <DataValue::Kind K, typename T> struct DataValue::Boxed : DataValue
+{
+    explicit Boxed(T value) : DataValue(K), content(std::move(value)) {}
+    T content;
+};
+
+namespace {
+
+template <typename Block, typename... Args> DataValuePtr makeValue(Args&&... args)
+{
+    return std::allocate_shared<Block>(NodeAllocator<Block>(), std::forward<Args>(args)...);
 }
+
+using StringBlock = DataValue::Boxed<DataValue::Kind::String, std::string>;
+using ArrayBlock = DataValue::Boxed<DataValue::Kind::Array, DataArray>;
+using ModelBlock = DataValue::Boxed<DataValue::Kind::Model, DataModelPtr>;
+using ObjectBlock = DataValue::Boxed<DataValue::Kind::Object, std::shared_ptr<void>>;
 
 } // namespace
 
 DataValuePtr DataValue::createInt(int32_t value)
 {
-    return makeValue(Content(std::in_place_index<0>, value));
+    return makeValue<Number>(value);
 }
 
 DataValuePtr DataValue::createDouble(double value)
 {
-    return makeValue(Content(std::in_place_index<1>, value));
+    return makeValue<Number>(value);
 }
 
 DataValuePtr DataValue::createString(std::string value)
 {
-    return makeValue(Content(std::in_place_index<2>, std::move(value)));
+    return makeValue<StringBlock>(std::move(value));
 }
 
 DataValuePtr DataValue::createArray(DataArray elements)
 {
-    return makeValue(Content(std::in_place_index<3>, std::move(elements)));
+    return makeValue<ArrayBlock>(std::move(elements));
 }
 
 DataValuePtr DataValue::createModel(DataModelPtr model)
 {
-    return makeValue(Content(std::in_place_index<4>, std::move(model)));
+    return makeValue<ModelBlock>(std::move(model));
 }
 
 DataValuePtr DataValue::createObject(std::shared_ptr<void> object)
 {
-    return makeValue(Content(std::in_place_index<5>, std::move(object)));
+    return makeValue<ObjectBlock>(std::move(object));
 }
 
 const std::string& DataValue::stringValue() const
 {
-    const auto* v = std::get_if<2>(&content_);
-    return v ? *v : kEmptyString;
+    return isString() ? static_cast<const StringBlock*>(this)->content : kEmptyString;
 }
 
 const DataArray& DataValue::arrayValue() const
 {
-    const auto* v = std::get_if<3>(&content_);
-    return v ? *v : kEmptyArray;
+    return isArray() ? static_cast<const ArrayBlock*>(this)->content : kEmptyArray;
+}
+
+const DataModelPtr& DataValue::modelValue() const
+{
+    return isModel() ? static_cast<const ModelBlock*>(this)->content : kNullModel;
 }
 
 const std::shared_ptr<void>& DataValue::objectValue() const
 {
-    const auto* v = std::get_if<5>(&content_);
-    return v ? *v : kNullObject;
+    return kind_ == Kind::Object ? static_cast<const ObjectBlock*>(this)->content : kNullObject;
 }
 
-int32_t DataValue::otherToInt(int32_t defaultValue) const
-{
-    if (const auto* v = std::get_if<1>(&content_)) {
-        return clampToInt(*v);
-    }
-    if (const auto* v = std::get_if<2>(&content_)) {
-        return leadingInteger(*v);
-    }
-    return defaultValue;
-}
-
-double DataValue::otherToDouble(double defaultValue) const
+int32_t DataValue::toInt(int32_t defaultValue) const
 {
     switch (kind()) {
+    case Kind::Integer:
+        return intValue();
+    case Kind::Double:
+        return clampToInt(doubleValue());
+    case Kind::String:
+        return leadingInteger(stringValue());
+    default:
+        return defaultValue;
+    }
+}
+
+double DataValue::toDouble(double defaultValue) const
+{
+    switch (kind()) {
+    case Kind::Integer:
+        return intValue();
+    case Kind::Double:
+        return doubleValue();
     case Kind::String:
         return leadingInteger(stringValue());
     default:

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 class DataModel;
@@ -35,7 +34,7 @@ class DataValue
     static DataValuePtr createModel(DataModelPtr model); // model must not be null
     static DataValuePtr createObject(std::shared_ptr<void> object);
 
-    Kind kind() const { return static_cast<Kind>(content_.index()); }
+    Kind kind() const { return kind_; }
     bool isInt() const { return kind() == Kind::Integer; }
     bool isDouble() const { return kind() == Kind::Double; }
     bool isString() const { return kind() == Kind::String; }
@@ -43,56 +42,41 @@ class DataValue
     bool isModel() const { return kind() == Kind::Model; }
 
     // Raw content; each is meaningful only for its own kind (others give 0, "", empty, null).
-    // The number and model accessors are inline: the rules read them in every record walk.
-    int32_t intValue() const
-    {
-        const auto* v = std::get_if<0>(&content_);
-        return v ? *v : 0;
-    }
-    double doubleValue() const
-    {
-        const auto* v = std::get_if<1>(&content_);
-        return v ? *v : 0.0;
-    }
+    int32_t intValue() const { return kind_ == Kind::Integer ? scalar_.integer : 0; }
+    double doubleValue() const { return kind_ == Kind::Double ? scalar_.real : 0.0; }
     const std::string& stringValue() const;
     const DataArray& arrayValue() const;
-    const DataModelPtr& modelValue() const
-    {
-        const auto* v = std::get_if<4>(&content_);
-        return v ? *v : kNullModel;
-    }
+    const DataModelPtr& modelValue() const;
     const std::shared_ptr<void>& objectValue() const;
 
     // The read coercions of DataModel::getInt / getDouble / getString: integers and doubles
     // convert (doubles truncate toward zero, clamped to the 32-bit range, NaN gives 0),
     // strings read their leading decimal integer like atoi, models and arrays give the default.
-    // Stored integers and doubles are answered inline, the rest out of line.
-    int32_t toInt(int32_t defaultValue) const
-    {
-        const auto* v = std::get_if<0>(&content_);
-        return v ? *v : otherToInt(defaultValue);
-    }
-    double toDouble(double defaultValue) const
-    {
-        if (const auto* v = std::get_if<1>(&content_)) {
-            return *v;
-        }
-        if (const auto* v = std::get_if<0>(&content_)) {
-            return *v;
-        }
-        return otherToDouble(defaultValue);
-    }
+    int32_t toInt(int32_t defaultValue) const;
+    double toDouble(double defaultValue) const;
     std::string toString(const std::string& defaultValue) const;
 
-    // The alternatives are in the order of Kind.
-    using Content =
-        std::variant<int32_t, double, std::string, DataArray, DataModelPtr, std::shared_ptr<void>>;
-    explicit DataValue(Content content) : content_(std::move(content)) {}
+    DataValue(const DataValue&) = delete;
+    DataValue& operator=(const DataValue&) = delete;
+
+  protected:
+    // Integers and doubles are the whole object; the other kinds are made as a larger object
+    // that carries the content after this part (see DataValue.cpp), so the many numbers of a
+    // document take the smallest blocks.
+    explicit DataValue(Kind kind) : kind_(kind) {}
+    DataValue(Kind kind, int32_t value) : kind_(kind) { scalar_.integer = value; }
+    DataValue(Kind kind, double value) : kind_(kind) { scalar_.real = value; }
+    ~DataValue() = default;
+
+  public:
+    // The blocks of the kinds (defined where values are made).
+    struct Number;
+    template <Kind K, typename T> struct Boxed;
 
   private:
-    int32_t otherToInt(int32_t defaultValue) const;
-    double otherToDouble(double defaultValue) const;
-
-    static inline const DataModelPtr kNullModel{};
-    Content content_;
+    Kind kind_;
+    union {
+        int32_t integer;
+        double real;
+    } scalar_{};
 };

@@ -160,6 +160,68 @@ TEST(DataModelOrder, ManyKeysKeepOrderThroughRewritesAndRemovals)
     EXPECT_EQ(model.get("k196"), nullptr);
 }
 
+// Storing a batch (as the JSON reader does) must end exactly like storing the values one by
+// one: same keys in the same order, same value objects, and look-ups that find them. Batches
+// land in empty, small and indexed maps, repeat names within the batch and from the map, skip
+// empty slots, and grow a small map past the point where it is indexed.
+TEST(DataModelOrder, BatchStoreMatchesOneByOne)
+{
+    struct Case
+    {
+        const char* name;
+        int existing; // keys k0.. already in the map
+        int removed;  // of those, every removed-th is removed first (0: none)
+        Keys batch;   // names in the batch; "-" marks a slot with nothing to store
+    };
+    Keys many;
+    for (int i = 0; i < 30; ++i) {
+        many.push_back("n" + std::to_string(i % 23)); // repeats from the 24th on
+    }
+    const Case cases[] = {
+        {"empty map", 0, 0, {"a", "b", "a", "-", "c", "b"}},
+        {"same bits", 0, 0, {"ab", "ab", "xb", "a", "aab", "ab"}},
+        {"into small map", 5, 0, {"k1", "new", "k4", "new", "-"}},
+        {"small map with holes", 10, 3, {"k3", "k9", "k0", "z"}},
+        {"grows past the index", 12, 0, many},
+        {"into indexed map", 40, 4, many},
+        {"indexed repeats", 40, 0, {"k39", "k0", "k20", "k0", "k4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataModel batched;
+        DataModel single;
+        for (int i = 0; i < c.existing; ++i) {
+            batched.setInt(i, "k" + std::to_string(i));
+            single.setInt(i, "k" + std::to_string(i));
+        }
+        for (int i = 0; c.removed > 0 && i < c.existing; i += c.removed) {
+            batched.remove("k" + std::to_string(i));
+            single.remove("k" + std::to_string(i));
+        }
+        std::vector<DataMap::Pending> pending;
+        for (size_t i = 0; i < c.batch.size(); ++i) {
+            DataValuePtr value;
+            if (c.batch[i] != "-") {
+                value = DataValue::createInt(1000 + static_cast<int32_t>(i));
+                single.setValue(value, c.batch[i]);
+            }
+            pending.push_back({c.batch[i], value});
+        }
+        batched.setValues(pending.data(), pending.data() + pending.size());
+        ASSERT_EQ(batched.allKeys(), single.allKeys());
+        for (const std::string& key : single.allKeys()) {
+            DataValuePtr expected = single.get(key, true);
+            ASSERT_NE(batched.get(key, true), nullptr) << key;
+            EXPECT_EQ(batched.getInt(key), expected->intValue()) << key;
+            if (expected->intValue() >= 1000) { // from the batch: the very object
+                EXPECT_EQ(batched.get(key, true), expected) << key;
+            }
+        }
+        EXPECT_EQ(batched.count(), single.count());
+        EXPECT_EQ(batched.get("-", true), nullptr);
+    }
+}
+
 TEST(DataModelLookup, KeysDifferingInOneByteAreToldApart)
 {
     // Keys of every length up to well past two machine words, each next to keys that differ
