@@ -5,6 +5,7 @@
 // Used by the CharacterDataStore stat files only; the battle runs these on every frame, so
 // each walk reads the record once instead of looking every key up by name.
 #include "game/data/DataModel.h"
+#include "game/rules/FieldValue.h"
 #include "game/rules/KeyText.h"
 
 #include <array>
@@ -32,7 +33,7 @@ class CharacterStatWalk
             return value ? (*value)->modelValue() : kNone;
         }
         // The named key's value as getInt answers it (0 when missing).
-        int namedInt() const { return named ? (*named)->toInt(0) : 0; }
+        int namedInt() const { return FieldValue::toInt(named); }
     };
 
     // The parts of c (all missing for a null c); named is the extra key to find.

@@ -6,6 +6,7 @@
 //
 // Holds pointers into the record: use it only while the record is alive and unchanged.
 #include "game/data/DataModel.h"
+#include "game/rules/FieldValue.h"
 
 #include <array>
 #include <cstddef>
@@ -60,11 +61,8 @@ class ItemEffects
     // Sets every field from item (all missing for a null item).
     void readFrom(const DataModel* item);
 
-    static int asInt(const DataValuePtr* value) { return value ? (*value)->toInt(0) : 0; }
-    static double asDouble(const DataValuePtr* value)
-    {
-        return value ? (*value)->toDouble(0.0) : 0.0;
-    }
+    static int asInt(const DataValuePtr* value) { return FieldValue::toInt(value); }
+    static double asDouble(const DataValuePtr* value) { return FieldValue::toDouble(value); }
 
     // statValue over the main effect and value, the sub effect and value (null when missing).
     static int statValue(const std::array<const DataValuePtr*, 4>& main, int id)
