@@ -8,6 +8,7 @@
 //
 // Holds pointers into the record: use it only while the record is alive and unchanged.
 #include "game/data/DataModel.h"
+#include "game/rules/FieldValue.h"
 #include "game/rules/KeyText.h"
 
 #include <array>
@@ -40,8 +41,8 @@ template <size_t N> class RecordFields
 
     // The stored value of field i, or null.
     const DataValuePtr* get(size_t i) const { return values_[i]; }
-    int getInt(size_t i) const { return values_[i] ? (*values_[i])->toInt(0) : 0; }
-    double getDouble(size_t i) const { return values_[i] ? (*values_[i])->toDouble(0.0) : 0.0; }
+    int getInt(size_t i) const { return FieldValue::toInt(values_[i]); }
+    double getDouble(size_t i) const { return FieldValue::toDouble(values_[i]); }
 
   private:
     std::array<const DataValuePtr*, N> values_{};

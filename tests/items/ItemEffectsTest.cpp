@@ -87,6 +87,8 @@ TEST(ItemEffectsTest, AgreesWithLookUpsByName)
         EXPECT_EQ(effects.subEffect(), item->getInt("subEffect")) << item->serialize();
         for (int id = 0; id <= 90; ++id) {
             EXPECT_EQ(effects.statValue(id), lookedUpStat(*item, id)) << id << item->serialize();
+            EXPECT_EQ(ItemEffects::statValueOf(item.get(), id), lookedUpStat(*item, id))
+                << id << item->serialize();
             EXPECT_EQ(effects.effectValue(id), lookedUpEffect(*item, id))
                 << id << item->serialize();
             std::pair<float, float> pair = effects.effectValuePair(id, 44);
@@ -101,6 +103,7 @@ TEST(ItemEffectsTest, NullItemHasNoEffects)
     ItemEffects effects = ItemEffects::read(nullptr);
     EXPECT_EQ(effects.mainEffect(), 0);
     EXPECT_EQ(effects.statValue(0), 0);
+    EXPECT_EQ(ItemEffects::statValueOf(nullptr, 0), 0);
     EXPECT_EQ(effects.effectValue(0), 0.0f);
     EXPECT_EQ(effects.effectValuePair(0, 0), std::make_pair(0.0f, 0.0f));
 }

@@ -5,6 +5,7 @@
 // Used by the CharacterDataStore stat files only; the battle runs these on every frame, so
 // each walk reads the record once instead of looking every key up by name.
 #include "game/data/DataModel.h"
+#include "game/rules/FieldValue.h"
 #include "game/rules/KeyText.h"
 
 #include <array>
@@ -32,7 +33,7 @@ class CharacterStatWalk
             return value ? (*value)->modelValue() : kNone;
         }
         // The named key's value as getInt answers it (0 when missing).
-        int namedInt() const { return named ? (*named)->toInt(0) : 0; }
+        int namedInt() const { return FieldValue::toInt(named); }
     };
 
     // The parts of c (all missing for a null c); named is the extra key to find.
@@ -143,6 +144,14 @@ class CharacterStatWalk
     // The leading decimal number of a key ("12" gives 12); 0 when there is none.
     static int parseType(const std::string& key)
     {
+        // Buff types have one or two digits: read those straight away.
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (key.size() == 1 && digit(key[0])) {
+            return key[0] - '0';
+        }
+        if (key.size() == 2 && digit(key[0]) && digit(key[1])) {
+            return (key[0] - '0') * 10 + (key[1] - '0');
+        }
         int type = 0;
         size_t i = 0;
         bool negative = !key.empty() && key[0] == '-';

@@ -67,7 +67,7 @@ double percentOf(const DataModel& buff)
 // What one item adds to a main stat (effect id as ItemEffects counts it).
 int itemStat(const DataModelPtr& item, int effect)
 {
-    return ItemEffects::read(item.get()).statValue(effect);
+    return ItemEffects::statValueOf(item.get(), effect);
 }
 
 using Parts = CharacterStatWalk::Parts;

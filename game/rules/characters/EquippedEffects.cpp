@@ -9,7 +9,7 @@ EquippedEffects EquippedEffects::read(const CharacterStatWalk::Parts& parts)
 {
     EquippedEffects equipped;
     CharacterStatWalk::forEachItem(parts, [&equipped](const DataModelPtr& item) {
-        equipped.items_[equipped.count_++] = ItemEffects::read(item.get());
+        equipped.items_[equipped.count_++].readFrom(item.get());
     });
     return equipped;
 }

@@ -10,7 +10,6 @@
 #include "game/rules/characters/CharacterStatWalk.h"
 #include "game/rules/items/ItemEffects.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -36,6 +35,7 @@ class EquippedEffects
     }
 
   private:
-    std::array<ItemEffects, 7> items_{};
+    // Only the first count_ are read; the others are never looked at.
+    ItemEffects items_[7];
     size_t count_ = 0;
 };

@@ -92,7 +92,7 @@ float ItemDataStore::getExtraSum(const DataModelPtr& item, int id)
 
 int ItemDataStore::getStatValue(const DataModelPtr& item, int id)
 {
-    return item ? ItemEffects::read(item.get()).statValue(id) : 0;
+    return ItemEffects::statValueOf(item.get(), id);
 }
 
 int ItemDataStore::getMainEffectType(const DataModelPtr& item)

@@ -42,65 +42,56 @@ int fieldIndex(std::string_view name)
     }
 }
 
+// fieldIndex for the main and sub fields only (0 ... 3), -1 for any other key: the extra
+// fields are rejected by their length alone.
+int mainFieldIndex(std::string_view name)
+{
+    const char* p = name.data();
+    switch (name.size()) {
+    case 8:
+        return startsWith(p, "subValue") ? 3 : -1;
+    case 9:
+        return startsWith(p, "mainValue") ? 1 : startsWith(p, "subEffect") ? 2 : -1;
+    case 10:
+        return startsWith(p, "mainEffect") ? 0 : -1;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 ItemEffects ItemEffects::read(const DataModel* item)
 {
     ItemEffects effects;
-    if (item) {
-        item->forEach([&effects](const std::string& key, const DataValuePtr& value) {
-            int index = fieldIndex(key);
-            if (index >= 0) {
-                effects.fields_[static_cast<size_t>(index)] = &value;
-            }
-        });
-    }
+    effects.readFrom(item);
     return effects;
 }
 
-int ItemEffects::statValue(int id) const
+void ItemEffects::readFrom(const DataModel* item)
 {
-    int value = asInt(fields_[0]) == id ? static_cast<int>(asDouble(fields_[1])) : 0;
-    if (asInt(fields_[2]) == id) {
-        value = static_cast<int>(static_cast<float>(value) +
-                                 static_cast<float>(asDouble(fields_[3])));
+    fields_.fill(nullptr);
+    if (!item) {
+        return;
     }
-    return value;
+    item->forEach([this](const std::string& key, const DataValuePtr& value) {
+        int index = fieldIndex(key);
+        if (index >= 0) {
+            fields_[static_cast<size_t>(index)] = &value;
+        }
+    });
 }
 
-float ItemEffects::effectValue(int id) const
+int ItemEffects::statValueOf(const DataModel* item, int id)
 {
-    float sum = 0.0f;
-    for (size_t extra = 4; extra < kFieldCount; extra += 2) {
-        if (asInt(fields_[extra]) == id) {
-            sum += static_cast<float>(asDouble(fields_[extra + 1]));
-        }
-    }
-    if (asInt(fields_[2]) == id) {
-        sum += static_cast<float>(asDouble(fields_[3]));
-    }
-    return sum;
-}
-
-std::pair<float, float> ItemEffects::effectValuePair(int first, int second) const
-{
-    std::pair<float, float> sums{0.0f, 0.0f};
-    // The effect at index e and its value at e + 1.
-    auto add = [&](size_t e) {
-        int effect = asInt(fields_[e]);
-        if (effect == first || effect == second) {
-            float value = static_cast<float>(asDouble(fields_[e + 1]));
-            if (effect == first) {
-                sums.first += value;
+    std::array<const DataValuePtr*, 4> main{};
+    if (item) {
+        item->forEach([&main](const std::string& key, const DataValuePtr& value) {
+            int index = mainFieldIndex(key);
+            if (index >= 0) {
+                main[static_cast<size_t>(index)] = &value;
             }
-            if (effect == second) {
-                sums.second += value;
-            }
-        }
-    };
-    for (size_t extra = 4; extra < kFieldCount; extra += 2) {
-        add(extra);
+        });
     }
-    add(2);
-    return sums;
+    return statValue(main, id);
 }

@@ -3,6 +3,7 @@
 
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/MasterDataWatch.h"
+#include "game/rules/KeyText.h"
 #include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/RuleMath.h"
@@ -46,7 +47,7 @@ const DataModelPtr* findClassMap(std::string_view cls)
         cache.maps.clear();
     }
     for (const auto& [name, map] : cache.maps) {
-        if (name == cls) {
+        if (KeyText::equals(name, cls)) {
             return &map;
         }
     }
@@ -108,7 +109,7 @@ bool readsAs(const DataValuePtr* value, std::string_view text)
         return text.empty();
     }
     if ((*value)->isString()) {
-        return (*value)->stringValue() == text;
+        return KeyText::equals((*value)->stringValue(), text);
     }
     return (*value)->toString("") == text;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// A field found in a record walk, read as getInt / getDouble read it (0 when the field is
+// missing). Stored numbers, nearly every field the stat rules read, are answered inline; the
+// other kinds go through the value's own coercion.
+#include "game/data/DataValue.h"
+
+#include <cstdint>
+
+class FieldValue
+{
+  public:
+    static int32_t toInt(const DataValuePtr* value)
+    {
+        if (!value) {
+            return 0;
+        }
+        const DataValue& v = **value;
+        return v.isInt() ? v.intValue() : v.toInt(0);
+    }
+
+    static double toDouble(const DataValuePtr* value)
+    {
+        if (!value) {
+            return 0.0;
+        }
+        const DataValue& v = **value;
+        if (v.isDouble()) {
+            return v.doubleValue();
+        }
+        return v.isInt() ? v.intValue() : v.toDouble(0.0);
+    }
+};
