@@ -2,6 +2,10 @@
 //   parse ratio   = value tree parse time / rapidjson document parse time (goal <= 1.5)
 //   lookup        = ns per three-segment getInt                            (goal < 100 ns)
 //   decipher ratio = OpenSSL raw EVP time / DataEncryption::decrypt time   (goal >= 0.9)
+//
+// Every figure is the median of kRepetitions repetitions, and the repetitions of all the
+// benchmarks run interleaved in random order (unless the command line says otherwise), so a
+// burst of load on a shared machine falls on both sides of a ratio instead of on one.
 #include "engine/base/Random.h"
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
@@ -19,6 +23,7 @@ namespace {
 
 const std::string kKey = "Bench-Key-16byte";
 constexpr size_t kDocumentSize = 2 * 1024 * 1024;
+constexpr int kRepetitions = 11;
 
 // A document shaped like the game's own: many item and hero records with short keys, whole
 // and fractional numbers, texts (some Japanese), nested effect lists.
@@ -103,6 +108,12 @@ const std::string& documentNamed(const std::string& name)
     return name == "texts" ? textDocument() : document();
 }
 
+// Both parse benchmarks time what a caller gets, a usable tree, and its release: the model
+// and the document are made and destroyed inside each iteration. The peer is rapidjson's own
+// document with its default allocator, reading the same text with the same strictness
+// (rapidjson's default grammar, no comments, no trailing commas, no NaN) and correctly
+// rounded numbers, as ours are. Our reader works in place on a copy of the text; the copy is
+// made inside parseJson and so is timed, while the peer parses the text where it is.
 void ParseIntoValueTree(benchmark::State& state, const std::string& name)
 {
     const std::string& text = documentNamed(name);
@@ -114,11 +125,11 @@ void ParseIntoValueTree(benchmark::State& state, const std::string& name)
 }
 BENCHMARK_CAPTURE(ParseIntoValueTree, records, std::string("records"))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(ParseIntoValueTree, texts, std::string("texts"))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
 // The same strict, full-precision reading into rapidjson's own document.
@@ -134,11 +145,11 @@ void ParseIntoRapidjsonDocument(benchmark::State& state, const std::string& name
 }
 BENCHMARK_CAPTURE(ParseIntoRapidjsonDocument, records, std::string("records"))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(ParseIntoRapidjsonDocument, texts, std::string("texts"))
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
 void PathLookupThreeSegments(benchmark::State& state)
@@ -161,7 +172,7 @@ void PathLookupThreeSegments(benchmark::State& state)
         benchmark::DoNotOptimize(root->getInt("heros.1017.level"));
     }
 }
-BENCHMARK(PathLookupThreeSegments)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(PathLookupThreeSegments)->Repetitions(kRepetitions)->ReportAggregatesOnly();
 
 const std::string& cipherText()
 {
@@ -181,10 +192,28 @@ void DecipherWithDataEncryption(benchmark::State& state)
 }
 BENCHMARK(DecipherWithDataEncryption)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
-// OpenSSL alone: one EVP pass over the same bytes into a buffer made beforehand.
+// The save file's path: the same enciphered bytes as Base64 text, decoded and deciphered.
+// Not a goal figure (the peer has no Base64 step); printed to show what decoding adds.
+void DecipherSaveTextWithBase64(benchmark::State& state)
+{
+    static const std::string text = DataEncryption::encodeBase64(cipherText());
+    for (auto _ : state) {
+        std::string plain = DataEncryption::decryptWithBase64(text, kKey);
+        benchmark::DoNotOptimize(plain.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cipherText().size()));
+}
+BENCHMARK(DecipherSaveTextWithBase64)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
+
+// OpenSSL alone: one EVP pass over the same bytes into a buffer made beforehand. Our decrypt
+// does what its contract adds on top: it makes the result string and cuts it at the first
+// zero byte, so the ratio counts that work against us.
 void DecipherWithRawEvp(benchmark::State& state)
 {
     const std::string& bytes = cipherText();
@@ -205,7 +234,7 @@ void DecipherWithRawEvp(benchmark::State& state)
 }
 BENCHMARK(DecipherWithRawEvp)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
 // Keeps each benchmark's time per iteration (in ns; the median of the repetitions) for the
@@ -232,7 +261,19 @@ class RecordingReporter : public benchmark::ConsoleReporter
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Interleaved repetitions unless the command line chooses.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i) {
+        chosen = chosen || std::string(argv[i]).starts_with("--benchmark_enable_random_inter");
+    }
+    if (!chosen) {
+        args.insert(args.begin() + 1, interleave.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     std::printf("documents: records %zu bytes, texts %zu bytes of JSON\n", document().size(),
                 textDocument().size());
     RecordingReporter reporter;
@@ -253,6 +294,11 @@ int main(int argc, char** argv)
     if (ns.count("DecipherWithDataEncryption") && ns.count("DecipherWithRawEvp")) {
         std::printf("decipher ratio (raw OpenSSL / DataEncryption): %.2f (goal >= 0.9)\n",
                     ns["DecipherWithRawEvp"] / ns["DecipherWithDataEncryption"]);
+    }
+    if (ns.count("DecipherSaveTextWithBase64") && ns.count("DecipherWithRawEvp")) {
+        std::printf("save text path, Base64 included (raw OpenSSL / decryptWithBase64): %.2f "
+                    "(for information)\n",
+                    ns["DecipherWithRawEvp"] / ns["DecipherSaveTextWithBase64"]);
     }
     benchmark::Shutdown();
     return 0;
