@@ -12,10 +12,11 @@ namespace {
 
 using Block = std::array<unsigned char, DataEncryption::kBlockSize>;
 
-// Deciphering works in pieces of this size (small enough that the zero-byte scan after each
-// cipher call reads from the first-level cache, large enough that the cost of a cipher call
-// does not count); enciphering in pieces of at most 1 GiB (a cipher call takes an int length).
-constexpr size_t kPieceSize = 16 * 1024;
+// Deciphering works in pieces of this size: small enough that the zero-byte scan after each
+// cipher call reads what the call just wrote from the near caches, large enough that the
+// fixed cost of a cipher call does not count (16 KB pieces measured a few percent slower).
+// Enciphering works in pieces of at most 1 GiB (a cipher call takes an int length).
+constexpr size_t kPieceSize = 64 * 1024;
 constexpr size_t kPassSize = size_t(1) << 30;
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
