@@ -21,6 +21,8 @@ template <size_t N> class RecordFields
   public:
     using Names = std::array<std::string_view, N>;
 
+    // No fields (all missing).
+    RecordFields() = default;
     // The fields of record named by names (all missing for a null record).
     RecordFields(const DataModel* record, const Names& names)
     {

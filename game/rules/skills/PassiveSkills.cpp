@@ -1,6 +1,5 @@
 #include "game/rules/skills/PassiveSkills.h"
 
-#include "game/rules/RecordFields.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include <string>
@@ -59,7 +58,10 @@ PassiveSkills PassiveSkills::of(const DataModel* slots, std::string_view cls)
             mapResolved = true;
         }
         if (const DataModelPtr* record = SkillDataStoreV2::findSkillRecord(classMap, id)) {
-            passives.records_[passives.count_++] = record;
+            static constexpr Fields::Names kFieldNames = {"effect", "value_type", "value"};
+            passives.records_[passives.count_] = record;
+            passives.fields_[passives.count_] = Fields(record->get(), kFieldNames);
+            ++passives.count_;
         }
     }
     return passives;
