@@ -81,9 +81,9 @@ TEST_F(CharacterStatsTest, ItemsAndPassivesAddToTheStats)
     EXPECT_EQ(Store::getArmor(ch), 63);
 }
 
-// The base speeds and the class skill maps are read once per master data document: another
-// document (a reload, another fixture) counts from the very next call, and going back to the
-// first one counts again.
+// The base speed records and the class skill maps are found once per master data document:
+// another document (a reload, another fixture) counts from the very next call, going back to
+// the first one counts again, and the values in them are read on every call.
 TEST_F(CharacterStatsTest, StatsFollowTheInstalledMasterData)
 {
     DataModelPtr hero = makeCharacter(300, 100, 50);
@@ -107,6 +107,10 @@ TEST_F(CharacterStatsTest, StatsFollowTheInstalledMasterData)
 
     GameContext::getInstance().setMasterData(master_);
     expectStats(107, 15, 100);
+
+    setBalance("BattleBalance", "SPEED_BASE_PLAYER", 12);
+    master_->getData("SkillData.paladin.pa_might_1")->setInt(8, "value");
+    expectStats(108, 17, 100);
 }
 
 // A class whose skills were not found is looked for again: a map added later counts.

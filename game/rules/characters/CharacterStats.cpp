@@ -17,26 +17,29 @@
 
 namespace {
 
-// The base speeds of the master data GameContext holds, read once per document: the master
-// data is only ever replaced whole, and the battle asks for every fighter's speed every frame.
+// The records of the two base speeds in the master data GameContext holds, found once per
+// document (the master data is only ever replaced whole, and the battle asks for every
+// fighter's speed every frame). Their "value" is read on every call, so an edit of a value in
+// place counts at once.
 struct SpeedBases
 {
     MasterDataWatch watch;
-    int player = 0;
-    int enemy = 0;
+    DataModelPtr player;
+    DataModelPtr enemy;
 };
 
-const SpeedBases& speedBases()
+// "BalanceData.BattleBalance.SPEED_BASE_ENEMY.value" or "...SPEED_BASE_PLAYER.value".
+int baseSpeed(bool enemy)
 {
     static SpeedBases bases;
     if (bases.watch.changed()) {
         const DataModelPtr& master = GameContext::getInstance().getMasterData();
-        bases.player =
-            master ? master->getInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value") : 0;
-        bases.enemy =
-            master ? master->getInt("BalanceData.BattleBalance.SPEED_BASE_ENEMY.value") : 0;
+        DataModelPtr balance = master ? master->getData("BalanceData.BattleBalance") : nullptr;
+        bases.player = balance ? balance->getData("SPEED_BASE_PLAYER") : nullptr;
+        bases.enemy = balance ? balance->getData("SPEED_BASE_ENEMY") : nullptr;
     }
-    return bases;
+    static constexpr RecordFields<1>::Names kValue = {"value"};
+    return RecordFields<1>((enemy ? bases.enemy : bases.player).get(), kValue).getInt(0);
 }
 
 // m = (float)((double)m + delta): each multiplier step is done in double and stored back in
@@ -200,7 +203,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     Parts parts = CharacterStatWalk::read(c, "is_enemy");
     int speed;
     if (parts.namedInt() == 1) {
-        speed = speedBases().enemy;
+        speed = baseSpeed(true);
         int level = c->getInt("speed_lv");
         float tenth = static_cast<float>(level / 10.0);
         if (level > 0) {
@@ -209,7 +212,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
             speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
         }
     } else {
-        speed = speedBases().player;
+        speed = baseSpeed(false);
     }
     // The items are read once: for their speed and for the item bonuses of a haste passive.
     EquippedEffects items = EquippedEffects::read(parts);

@@ -5,7 +5,9 @@
 // icons) and the generated skill descriptions.
 //
 // Static members only. Every operation reads the master data through GameContext and the
-// hero (or any character) record it is given; nothing is cached.
+// hero (or any character) record it is given. Nothing is cached but where each class's skill
+// map is in the master data GameContext holds (found again when another document is
+// installed); the records in it are read afresh on every call.
 //
 // Skill records live in the master data under "SkillData.<class id>" keyed by their id; the
 // pseudo-classes "basic" (the shared "normal_attack" and "empty") and "enemy" have maps of
