@@ -3,7 +3,7 @@
 #include "game/data/DataSerializer.h"
 #include "game/data/NodePool.h"
 
-DataModel::DataModel() : map_(std::allocate_shared<DataMap>(NodeAllocator<DataMap>())) {}
+DataModel::DataModel() : map_(&own_) {}
 
 DataModelPtr DataModel::create()
 {
@@ -202,7 +202,23 @@ DataValuePtr DataModel::cloneValueAt(const DataValuePtr& value, int depth)
     return value;
 }
 
+const std::shared_ptr<DataMap>& DataModel::sharedMap() const
+{
+    if (!shared_) {
+        shared_ = std::allocate_shared<DataMap>(NodeAllocator<DataMap>(), std::move(own_));
+        own_.clear();
+        map_ = shared_.get();
+    }
+    return shared_;
+}
+
 void DataModel::copyData(const DataModel& other)
 {
-    map_ = other.map_;
+    if (map_ == other.map_) {
+        return;
+    }
+    std::shared_ptr<DataMap> map = other.sharedMap(); // held before our own map is let go
+    shared_ = std::move(map);
+    map_ = shared_.get();
+    own_.clear();
 }

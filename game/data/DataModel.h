@@ -85,10 +85,19 @@ class DataModel
     void copyData(const DataModel& other);
 
     DataModel();
+    // A model's identity is its map; share one with copyData instead of copying a model.
+    DataModel(const DataModel&) = delete;
+    DataModel& operator=(const DataModel&) = delete;
 
   private:
     DataModelPtr cloneAt(int depth) const;
     static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 
-    std::shared_ptr<DataMap> map_;
+    // The map to hand to copyData: own_ moves to the heap the first time it is shared, so
+    // a model that is never shared (nearly all of them) costs one block instead of two.
+    const std::shared_ptr<DataMap>& sharedMap() const;
+
+    mutable DataMap own_;                     // the map while no other model shares it
+    mutable std::shared_ptr<DataMap> shared_; // the map once shared (own_ is then empty)
+    mutable DataMap* map_;                    // &own_ or shared_.get()
 };

@@ -6,7 +6,8 @@
 //
 // Contract:
 // - Requests up to kMaxPooledSize bytes come from the calling thread's free list for their
-//   size class (multiples of 16 bytes, 16-byte aligned); larger ones go to operator new.
+//   size class (multiples of 8 bytes, 8-byte aligned); larger ones go to operator new.
+//   NodeAllocator refuses, at compile time, types that need a stricter alignment.
 // - A block may be released on any thread; it joins that thread's free list.
 // - Pooled memory is kept for reuse, never returned to the system. When a thread ends, its
 //   free blocks are handed to a shared reserve that other threads draw from, so threads that

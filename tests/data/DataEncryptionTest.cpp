@@ -123,7 +123,9 @@ TEST(DataEncryptionCipher, PlainTextEndsAtFirstZeroByte)
     for (size_t at : {17000u, 16383u, 16384u, 16385u, 65535u, 65536u, 99999u}) {
         std::string longer(100000, 'k');
         longer[at] = '\0';
-        longer[at + 20] = '\0';
+        if (at + 20 < longer.size()) {
+            longer[at + 20] = '\0';
+        }
         EXPECT_EQ(DataEncryption::decrypt(DataEncryption::encrypt(longer, kKey), kKey),
                   longer.substr(0, at))
             << at;

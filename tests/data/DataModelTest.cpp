@@ -309,6 +309,36 @@ TEST(DataModelSharing, GettersHandOutStoredObjects)
     EXPECT_EQ(a.allKeys(), (Keys{"z", "w"}));
 }
 
+// A shared map outlives the model it came from, stays one map however many models join it
+// (from any member of the group), and a model leaving a group takes no one else's entries.
+TEST(DataModelSharing, SharedMapsOutliveTheirOrigin)
+{
+    DataModel keeper;
+    DataModel other;
+    {
+        DataModelPtr origin = DataModel::create();
+        origin->setString("kept", "k");
+        origin->setInt(1, "n");
+        keeper.copyData(*origin);
+        other.copyData(keeper); // joins through a model that itself joined
+        origin->setInt(2, "n");
+    }
+    EXPECT_EQ(keeper.getString("k"), "kept");
+    EXPECT_EQ(other.getInt("n"), 2);
+    other.setInt(3, "late");
+    EXPECT_EQ(keeper.getInt("late"), 3);
+
+    DataModel fresh;
+    fresh.setInt(7, "own");
+    other.copyData(fresh); // other leaves the group; keeper still has the old entries
+    EXPECT_EQ(other.allKeys(), (Keys{"own"}));
+    EXPECT_EQ(keeper.allKeys(), (Keys{"k", "n", "late"}));
+    fresh.setInt(8, "own");
+    EXPECT_EQ(other.getInt("own"), 8);
+    keeper.copyData(keeper); // the same map: nothing changes
+    EXPECT_EQ(keeper.count(), 3);
+}
+
 TEST(DataModelClone, DeepAndIndependent)
 {
     DataModelPtr source = DataModel::create();
