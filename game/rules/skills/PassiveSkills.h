@@ -26,11 +26,12 @@ class PassiveSkills
     static PassiveSkills of(const DataModel* slots, std::string_view cls);
 
     // The fields every passive query reads, found in one walk of each record as it is
-    // resolved: "effect", "value_type" and "value".
-    using Fields = RecordFields<3>;
+    // resolved: "effect", "value_type", "value" and the "id" that confirms the record.
+    using Fields = RecordFields<4>;
     static constexpr size_t kEffect = 0;
     static constexpr size_t kValueType = 1;
     static constexpr size_t kValue = 2;
+    static constexpr size_t kId = 3;
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -49,6 +50,9 @@ class PassiveSkills
     std::vector<DataModelPtr> toList() const;
 
   private:
+    // Adds the record with that id in the class map, when there is one.
+    void add(const DataModel* classMap, std::string_view id);
+
     std::array<const DataModelPtr*, 2> records_{};
     std::array<Fields, 2> fields_{};
     size_t count_ = 0;

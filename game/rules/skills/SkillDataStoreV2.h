@@ -89,6 +89,9 @@ class SkillDataStoreV2
     // The record of a class map whose "id" equals id, as getSkill finds it, or null. Points
     // into the map: valid while it is unchanged.
     static const DataModelPtr* findSkillRecord(const DataModel* classMap, std::string_view id);
+    // True when a record's "id" value (null when missing) reads as id, as findSkillRecord
+    // compares them.
+    static bool idMatches(const DataValuePtr* idValue, std::string_view id);
     // The class's level-1 records of that "type" (-1: any type), in master data order.
     static std::vector<DataModelPtr> getBaseSkillList(const std::string& cls, int type);
     // The record of the class with the skill's "name" and that "level", or null.
