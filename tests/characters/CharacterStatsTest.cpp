@@ -154,15 +154,19 @@ TEST_F(CharacterStatsTest, EnemySpeedLevelRaisesSpeedWhateverItsSign)
 TEST_F(CharacterStatsTest, SpeedTakesItemsPassivesWeaponAndSlowBuffs)
 {
     DataModelPtr ch = makeCharacter(300, 10, 10);
-    learnPassives(ch, "pa_haste_1");
     DataModelPtr weapon = makeItem(0, 1, 5, 3, 5); // sub effect: speed +5
     weapon->setInt(7, "category");                 // speed factor 1.25
     Store::equipItem(ch, weapon);
-    EXPECT_EQ(Store::getSpeed(ch), 25); // (10 + 5 + 5) x 1.25
+    Store::equipItem(ch, makeItem(1, 3, 2.9)); // main effect: speed +2
+    EXPECT_EQ(Store::getSpeed(ch), 21);        // (10 + 5 + 2) x 1.25
+    learnPassives(ch, "pa_might_1");           // a passive that is no haste
+    EXPECT_EQ(Store::getSpeed(ch), 21);
+    learnPassives(ch, "pa_might_1", "pa_haste_1");
+    EXPECT_EQ(Store::getSpeed(ch), 27); // (10 + 5 + 2 + 5) x 1.25
     CharUtil::addBuff(ch, 19, makeBuff(19, 25));
-    EXPECT_EQ(Store::getSpeed(ch), 20); // x 1.0
+    EXPECT_EQ(Store::getSpeed(ch), 22); // x 1.0
     weapon->setInt(3, "category");      // 0.8 - 0.25
-    EXPECT_EQ(Store::getSpeed(ch), 11);
+    EXPECT_EQ(Store::getSpeed(ch), 12); // 22 x 0.55 = 12.1
 }
 
 TEST_F(CharacterStatsTest, HastePassiveTakesTheItemAndPassiveBonusesOfASkillValue)

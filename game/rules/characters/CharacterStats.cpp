@@ -96,6 +96,52 @@ int flatPassive(const PassiveSkills& passives, int effect)
     return sum;
 }
 
+// The base speed: the player's, or the enemies' scaled by the enemy's speed level.
+int startSpeed(const DataModelPtr& c, bool enemy)
+{
+    if (!enemy) {
+        return baseSpeed(false);
+    }
+    int speed = baseSpeed(true);
+    int level = c->getInt("speed_lv");
+    float tenth = static_cast<float>(level / 10.0);
+    if (level > 0) {
+        speed = RuleMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
+    } else if (level < 0) {
+        speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
+    }
+    return speed;
+}
+
+// speed plus the items' speed, then the value of each haste passive (effect 12).
+int addItemAndHasteSpeed(const DataModelPtr& c, const Parts& parts, int speed)
+{
+    PassiveSkills passives = passivesOf(parts);
+    bool haste = false;
+    passives.forEachFields([&haste](const PassiveSkills::Fields& fields) {
+        haste = haste || fields.getInt(PassiveSkills::kEffect) == 12;
+    });
+    if (!haste) {
+        // Only the items' main and sub fields count.
+        CharacterStatWalk::forEachItem(parts, [&speed](const DataModelPtr& item) {
+            speed = RuleMath::add(speed, itemStat(item, ItemEffects::kSpeed));
+        });
+        return speed;
+    }
+    // The items are read once: for their speed and for the item bonuses of the haste passive.
+    EquippedEffects items = EquippedEffects::read(parts);
+    items.forEach([&speed](const ItemEffects& item) {
+        speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
+    });
+    for (size_t i = 0; i < passives.size(); ++i) {
+        if (passives.fields(i).getInt(PassiveSkills::kEffect) == 12) {
+            speed = RuleMath::add(speed,
+                                  SkillDataStoreV2::getSkillValue(c, passives[i], passives, items));
+        }
+    }
+    return speed;
+}
+
 } // namespace
 
 int CharacterDataStore::getMaxHP(const DataModelPtr& c)
@@ -201,32 +247,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
         return 0;
     }
     Parts parts = CharacterStatWalk::read(c, "is_enemy");
-    int speed;
-    if (parts.namedInt() == 1) {
-        speed = baseSpeed(true);
-        int level = c->getInt("speed_lv");
-        float tenth = static_cast<float>(level / 10.0);
-        if (level > 0) {
-            speed = RuleMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
-        } else if (level < 0) {
-            speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
-        }
-    } else {
-        speed = baseSpeed(false);
-    }
-    // The items are read once: for their speed and for the item bonuses of a haste passive.
-    EquippedEffects items = EquippedEffects::read(parts);
-    items.forEach([&speed](const ItemEffects& item) {
-        speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
-    });
-    PassiveSkills passives = passivesOf(parts);
-    for (size_t i = 0; i < passives.size(); ++i) {
-        const DataModelPtr& skill = passives[i];
-        if (passives.fields(i).getInt(PassiveSkills::kEffect) == 12) {
-            speed =
-                RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill, passives, items));
-        }
-    }
+    int speed = addItemAndHasteSpeed(c, parts, startSpeed(c, parts.namedInt() == 1));
     float factor = 1.0f;
     if (parts.slots[0] && *parts.slots[0]) {
         factor = CharacterItems::getWeaponSpeed(*parts.slots[0]);
