@@ -3,6 +3,7 @@
 // missing). Stored numbers, nearly every field the stat rules read, are answered inline; the
 // other kinds go through the value's own coercion.
 #include "game/data/DataValue.h"
+#include "game/rules/RuleMath.h"
 
 #include <cstdint>
 
@@ -15,7 +16,12 @@ class FieldValue
             return 0;
         }
         const DataValue& v = **value;
-        return v.isInt() ? v.intValue() : v.toInt(0);
+        if (v.isInt()) {
+            return v.intValue();
+        }
+        // JSON numbers are stored as doubles: truncated toward zero and clamped to the 32-bit
+        // range, as the value's own coercion does.
+        return v.isDouble() ? RuleMath::truncate(v.doubleValue()) : v.toInt(0);
     }
 
     static double toDouble(const DataValuePtr* value)

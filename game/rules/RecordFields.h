@@ -21,22 +21,16 @@ template <size_t N> class RecordFields
   public:
     using Names = std::array<std::string_view, N>;
 
+    // No fields (all missing).
+    RecordFields() = default;
     // The fields of record named by names (all missing for a null record).
     RecordFields(const DataModel* record, const Names& names)
     {
         if (!record) {
             return;
         }
-        record->forEach([&](const std::string& key, const DataValuePtr& value) {
-            // Unrolled, the names of a constant list compare as constant lengths and words.
-#pragma GCC unroll 8
-            for (size_t i = 0; i < N; ++i) {
-                if (KeyText::equals(key, names[i])) {
-                    values_[i] = &value;
-                    break;
-                }
-            }
-        });
+        record->forEach(
+            [&](const std::string& key, const DataValuePtr& value) { place(key, value, names); });
     }
 
     // The stored value of field i, or null.
@@ -45,5 +39,18 @@ template <size_t N> class RecordFields
     double getDouble(size_t i) const { return FieldValue::toDouble(values_[i]); }
 
   private:
+    // Keeps value as the field whose name is key, if any.
+    void place(const std::string& key, const DataValuePtr& value, const Names& names)
+    {
+        // Unrolled, the names of a constant list compare as constant lengths and words.
+#pragma GCC unroll 8
+        for (size_t i = 0; i < N; ++i) {
+            if (KeyText::equals(key, names[i])) {
+                values_[i] = &value;
+                return;
+            }
+        }
+    }
+
     std::array<const DataValuePtr*, N> values_{};
 };

@@ -81,9 +81,9 @@ TEST_F(CharacterStatsTest, ItemsAndPassivesAddToTheStats)
     EXPECT_EQ(Store::getArmor(ch), 63);
 }
 
-// The base speeds and the class skill maps are read once per master data document: another
-// document (a reload, another fixture) counts from the very next call, and going back to the
-// first one counts again.
+// The base speed records and the class skill maps are found once per master data document:
+// another document (a reload, another fixture) counts from the very next call, going back to
+// the first one counts again, and the values in them are read on every call.
 TEST_F(CharacterStatsTest, StatsFollowTheInstalledMasterData)
 {
     DataModelPtr hero = makeCharacter(300, 100, 50);
@@ -107,6 +107,10 @@ TEST_F(CharacterStatsTest, StatsFollowTheInstalledMasterData)
 
     GameContext::getInstance().setMasterData(master_);
     expectStats(107, 15, 100);
+
+    setBalance("BattleBalance", "SPEED_BASE_PLAYER", 12);
+    master_->getData("SkillData.paladin.pa_might_1")->setInt(8, "value");
+    expectStats(108, 17, 100);
 }
 
 // A class whose skills were not found is looked for again: a map added later counts.
@@ -150,15 +154,19 @@ TEST_F(CharacterStatsTest, EnemySpeedLevelRaisesSpeedWhateverItsSign)
 TEST_F(CharacterStatsTest, SpeedTakesItemsPassivesWeaponAndSlowBuffs)
 {
     DataModelPtr ch = makeCharacter(300, 10, 10);
-    learnPassives(ch, "pa_haste_1");
     DataModelPtr weapon = makeItem(0, 1, 5, 3, 5); // sub effect: speed +5
     weapon->setInt(7, "category");                 // speed factor 1.25
     Store::equipItem(ch, weapon);
-    EXPECT_EQ(Store::getSpeed(ch), 25); // (10 + 5 + 5) x 1.25
+    Store::equipItem(ch, makeItem(1, 3, 2.9)); // main effect: speed +2
+    EXPECT_EQ(Store::getSpeed(ch), 21);        // (10 + 5 + 2) x 1.25
+    learnPassives(ch, "pa_might_1");           // a passive that is no haste
+    EXPECT_EQ(Store::getSpeed(ch), 21);
+    learnPassives(ch, "pa_might_1", "pa_haste_1");
+    EXPECT_EQ(Store::getSpeed(ch), 27); // (10 + 5 + 2 + 5) x 1.25
     CharUtil::addBuff(ch, 19, makeBuff(19, 25));
-    EXPECT_EQ(Store::getSpeed(ch), 20); // x 1.0
+    EXPECT_EQ(Store::getSpeed(ch), 22); // x 1.0
     weapon->setInt(3, "category");      // 0.8 - 0.25
-    EXPECT_EQ(Store::getSpeed(ch), 11);
+    EXPECT_EQ(Store::getSpeed(ch), 12); // 22 x 0.55 = 12.1
 }
 
 TEST_F(CharacterStatsTest, HastePassiveTakesTheItemAndPassiveBonusesOfASkillValue)

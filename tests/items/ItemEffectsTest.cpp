@@ -4,9 +4,11 @@
 #include "game/rules/items/ItemEffects.h"
 
 #include "game/data/DataModel.h"
+#include "game/rules/RuleMath.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,10 +18,11 @@ namespace {
 // The answers as plain look-ups by name compute them.
 int lookedUpStat(const DataModel& item, int id)
 {
-    int value = item.getInt("mainEffect") == id ? static_cast<int>(item.getDouble("mainValue")) : 0;
+    int value =
+        item.getInt("mainEffect") == id ? RuleMath::truncate(item.getDouble("mainValue")) : 0;
     if (item.getInt("subEffect") == id) {
-        value = static_cast<int>(static_cast<float>(value) +
-                                 static_cast<float>(item.getDouble("subValue")));
+        value = RuleMath::truncate(static_cast<float>(value) +
+                                   static_cast<float>(item.getDouble("subValue")));
     }
     return value;
 }
@@ -95,6 +98,27 @@ TEST(ItemEffectsTest, AgreesWithLookUpsByName)
             EXPECT_EQ(pair.first, lookedUpEffect(*item, id)) << id;
             EXPECT_EQ(pair.second, lookedUpEffect(*item, 44)) << id;
         }
+    }
+}
+
+// Values beyond the 32-bit range (an edited save) clamp to it instead of wrapping.
+TEST(ItemEffectsTest, StatValuesBeyondTheIntegerRangeClamp)
+{
+    struct Case
+    {
+        const char* json;
+        int stat;
+    };
+    const Case cases[] = {
+        {R"({"mainEffect": 1, "mainValue": 3e9})", INT32_MAX},
+        {R"({"mainEffect": 1, "mainValue": -3e9})", INT32_MIN},
+        {R"({"mainEffect": 1, "mainValue": 20, "subEffect": 1, "subValue": 1e20})", INT32_MAX},
+        {R"({"mainEffect": 1, "mainValue": 20, "subEffect": 1, "subValue": -1e20})", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        DataModelPtr item = record(c.json);
+        EXPECT_EQ(ItemEffects::read(item.get()).statValue(1), c.stat) << c.json;
+        EXPECT_EQ(ItemEffects::statValueOf(item.get(), 1), c.stat) << c.json;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ std::vector<DataModelPtr> records()
     big->remove("level");
     big->setDouble(-7.25, "value");
     list.push_back(big);
+    // Doubles out of the 32-bit range, not a number, negative fractions.
+    DataModelPtr extremes = DataModel::create();
+    extremes->setDouble(3e10, "value");
+    extremes->setDouble(-3e10, "level");
+    extremes->setDouble(std::nan(""), "value_type");
+    extremes->setDouble(-7.9, "id");
+    list.push_back(extremes);
     return list;
 }
 
@@ -57,7 +65,10 @@ TEST(RecordFieldsTest, AgreesWithLookUpsByName)
             std::string name(kNames[i]);
             EXPECT_EQ(fields.get(i) != nullptr, item->has(name)) << name << item->serialize();
             EXPECT_EQ(fields.getInt(i), item->getInt(name)) << name << item->serialize();
-            EXPECT_EQ(fields.getDouble(i), item->getDouble(name)) << name << item->serialize();
+            double read = fields.getDouble(i);
+            double lookedUp = item->getDouble(name);
+            EXPECT_TRUE(read == lookedUp || (std::isnan(read) && std::isnan(lookedUp)))
+                << name << " " << read << " " << lookedUp << item->serialize();
         }
     }
 }

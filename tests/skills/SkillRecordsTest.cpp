@@ -42,6 +42,28 @@ TEST_F(SkillTest, FindsRecordsByClassIdLevelAndName)
     EXPECT_FALSE(V2::isEqualSkill(skill("kn_slash_1"), nullptr));
 }
 
+// Records are found by their "id": one stored under another key is found by walking the map,
+// and one stored under a key its "id" does not match is not taken for that key.
+TEST_F(SkillTest, RecordsAreFoundByTheirIdWhateverTheirKey)
+{
+    DataModelPtr knight = master_->getData("SkillData.knight");
+    knight->setData(DataModel::createWithJson(
+                        R"({"id": "kn_moved_1", "name": "sk_moved", "level": 1, "type": 1})"),
+                    "somewhere_else");
+    knight->setData(DataModel::createWithJson(
+                        R"({"id": "kn_other_1", "name": "sk_other", "level": 1, "type": 1})"),
+                    "kn_decoy_1");
+    EXPECT_EQ(V2::getSkill("knight", "kn_moved_1")->getString("name"), "sk_moved");
+    EXPECT_EQ(V2::getSkill("knight", "kn_decoy_1"), nullptr);
+
+    DataModelPtr hero = makeHero("knight");
+    DataModelPtr slots = DataModel::create();
+    slots->setString("kn_decoy_1", "passive_0");
+    slots->setString("kn_moved_1", "passive_1");
+    hero->setData(slots, "skill");
+    EXPECT_EQ(ids(V2::getAllPassiveSkill(hero)), (std::vector<std::string>{"kn_moved_1"}));
+}
+
 TEST_F(SkillTest, NothingIsFoundWithoutMasterData)
 {
     GameContext::getInstance().setMasterData(nullptr);

@@ -6,8 +6,11 @@
 //
 // Static members only. The only state is the three tables filled by initData and the
 // experience table (built on first use). Master data is read through GameContext, player state
-// through GameDataPool. Nothing is cached beyond those tables: every derived stat is computed
-// again from the record on every call, so it always reflects the current equipment and buffs.
+// through GameDataPool. Nothing derived from a character is cached: every derived stat is
+// computed again from the record on every call, so it always reflects the current equipment
+// and buffs. Of the master data, the speed stat remembers where the two base speed records
+// are and the skill rules where each class's skill map is, per document GameContext holds
+// (found again when another document is installed); the values in them are read every time.
 //
 // Missing data never fails: absent keys read as 0, 0.0 or "", a null record gives 0, an empty
 // list or nothing, an unknown class or enemy id creates nothing (null).

@@ -1,5 +1,6 @@
 #include "game/rules/characters/CharacterItems.h"
 
+#include "game/rules/RecordFields.h"
 #include "game/rules/items/ItemDataStore.h"
 
 int CharacterItems::getAttack(const DataModelPtr& item)
@@ -95,7 +96,9 @@ int CharacterItems::getRequiredLevel(const DataModelPtr& item)
 
 float CharacterItems::getWeaponSpeed(const DataModelPtr& weapon)
 {
-    return static_cast<float>(ItemDataStore::getWeaponSpeed(weapon->getInt("category")));
+    // The category read in one walk of the item: every speed asks for it, every frame.
+    int category = RecordFields<1>(weapon.get(), {"category"}).getInt(0);
+    return static_cast<float>(ItemDataStore::getWeaponSpeed(category));
 }
 
 std::vector<DataModelPtr> CharacterItems::getChaseAttack(const DataModelPtr& item)

@@ -9,6 +9,7 @@
 #include "game/rules/KeyText.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -68,13 +69,22 @@ class CharacterStatWalk
         }
     }
 
-    // f(key, buff) for every buff record of the parts, as forEachBuff of the record.
-    template <typename F> static void forEachBuff(const Parts& parts, F&& f)
+    // The set of buff types a stat reads, for forEachBuff: types(5, 8) holds 5 and 8. A stat
+    // reads a few of the buff types, so the others are passed over without being opened.
+    template <typename... Types> static constexpr uint64_t types(Types... type)
+    {
+        return ((uint64_t(1) << type) | ...);
+    }
+
+    // f(key, buff) for the buff records of the parts, as forEachBuff of the record, whose type
+    // is in wanted (a set made by types(); only types 0 to 63 can be in it).
+    template <typename F> static void forEachBuff(const Parts& parts, uint64_t wanted, F&& f)
     {
         if (const DataModelPtr& buffs = Parts::model(parts.buff)) {
-            buffs->forEach([&f](const std::string& key, const DataValuePtr& value) {
-                if (value->isModel()) {
-                    f(parseType(key), value->modelValue());
+            buffs->forEach([&f, wanted](const std::string& key, const DataValuePtr& value) {
+                int type = parseType(key);
+                if (type >= 0 && type < 64 && ((wanted >> type) & 1) != 0 && value->isModel()) {
+                    f(type, value->modelValue());
                 }
             });
         }

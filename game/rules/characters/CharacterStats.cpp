@@ -2,6 +2,8 @@
 #include "game/rules/characters/CharacterDataStore.h"
 
 #include "engine/base/Random.h"
+#include "game/rules/RecordFields.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/characters/BattleLogicHelper.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterItems.h"
@@ -9,34 +11,35 @@
 #include "game/rules/characters/EquippedEffects.h"
 #include "game/rules/characters/MasterDataWatch.h"
 #include "game/rules/items/ItemEffects.h"
-#include "game/rules/RecordFields.h"
-#include "game/rules/RuleMath.h"
 #include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
 namespace {
 
-// The base speeds of the master data GameContext holds, read once per document: the master
-// data is only ever replaced whole, and the battle asks for every fighter's speed every frame.
+// The records of the two base speeds in the master data GameContext holds, found once per
+// document (the master data is only ever replaced whole, and the battle asks for every
+// fighter's speed every frame). Their "value" is read on every call, so an edit of a value in
+// place counts at once.
 struct SpeedBases
 {
     MasterDataWatch watch;
-    int player = 0;
-    int enemy = 0;
+    DataModelPtr player;
+    DataModelPtr enemy;
 };
 
-const SpeedBases& speedBases()
+// "BalanceData.BattleBalance.SPEED_BASE_ENEMY.value" or "...SPEED_BASE_PLAYER.value".
+int baseSpeed(bool enemy)
 {
     static SpeedBases bases;
     if (bases.watch.changed()) {
         const DataModelPtr& master = GameContext::getInstance().getMasterData();
-        bases.player = master ? master->getInt("BalanceData.BattleBalance.SPEED_BASE_PLAYER.value")
-                              : 0;
-        bases.enemy = master ? master->getInt("BalanceData.BattleBalance.SPEED_BASE_ENEMY.value")
-                             : 0;
+        DataModelPtr balance = master ? master->getData("BalanceData.BattleBalance") : nullptr;
+        bases.player = balance ? balance->getData("SPEED_BASE_PLAYER") : nullptr;
+        bases.enemy = balance ? balance->getData("SPEED_BASE_ENEMY") : nullptr;
     }
-    return bases;
+    static constexpr RecordFields<1>::Names kValue = {"value"};
+    return RecordFields<1>((enemy ? bases.enemy : bases.player).get(), kValue).getInt(0);
 }
 
 // m = (float)((double)m + delta): each multiplier step is done in double and stored back in
@@ -46,22 +49,15 @@ void addStep(float& multiplier, double delta)
     multiplier = static_cast<float>(static_cast<double>(multiplier) + delta);
 }
 
-// One field of a buff record, as getInt / getDouble read it. A buff has a handful of keys:
-// one walk over them is quicker than a look-up by name.
-int buffInt(const DataModel& buff, std::string_view name)
-{
-    return RecordFields<1>(&buff, {name}).getInt(0);
-}
-
-double buffDouble(const DataModel& buff, std::string_view name)
-{
-    return RecordFields<1>(&buff, {name}).getDouble(0);
-}
+// The one field of a buff record a stat step reads. A buff has a handful of keys: one walk
+// over them is quicker than a look-up by name.
+constexpr RecordFields<1>::Names kBuffValue = {"value"};
+constexpr RecordFields<1>::Names kBuffLevel = {"level"};
 
 // "value" narrowed to single precision, then / 100 in double.
 double percentOf(const DataModel& buff)
 {
-    return static_cast<float>(buffDouble(buff, "value")) / 100.0;
+    return static_cast<float>(RecordFields<1>(&buff, kBuffValue).getDouble(0)) / 100.0;
 }
 
 // What one item adds to a main stat (effect id as ItemEffects counts it).
@@ -72,6 +68,14 @@ int itemStat(const DataModelPtr& item, int effect)
 
 using Parts = CharacterStatWalk::Parts;
 
+// The buff types each main stat reads.
+constexpr uint64_t kHPBuffs = CharacterStatWalk::types(12, 13);
+constexpr uint64_t kAttackBuffs = CharacterStatWalk::types(1, 3, 5, 8, 17);
+constexpr uint64_t kArmorBuffs = CharacterStatWalk::types(1, 3, 6, 9, 18, 24);
+constexpr uint64_t kSpeedBuffs = CharacterStatWalk::types(19);
+// What a maximum-HP buff gives.
+constexpr RecordFields<2>::Names kHPBuffFields = {"value_type", "value"};
+
 // The passive skills of the hero whose record parts are given, as getAllPassiveSkill.
 PassiveSkills passivesOf(const Parts& parts)
 {
@@ -79,20 +83,63 @@ PassiveSkills passivesOf(const Parts& parts)
     return PassiveSkills::of(slots.get(), parts.cls ? parts.cls->get() : nullptr);
 }
 
-// The fields of a passive skill record the flat bonuses read, in one walk of the record.
-constexpr RecordFields<3>::Names kFlatFields = {"effect", "value_type", "value"};
-
 // Sum of "value" (int) of the passive skills with that effect and "value_type" 1.
 int flatPassive(const PassiveSkills& passives, int effect)
 {
     int sum = 0;
-    passives.forEach([&sum, effect](const DataModel& skill) {
-        RecordFields<3> fields(&skill, kFlatFields);
-        if (fields.getInt(0) == effect && fields.getInt(1) == 1) {
-            sum = RuleMath::add(sum, fields.getInt(2));
+    passives.forEachFields([&sum, effect](const PassiveSkills::Fields& fields) {
+        if (fields.getInt(PassiveSkills::kEffect) == effect &&
+            fields.getInt(PassiveSkills::kValueType) == 1) {
+            sum = RuleMath::add(sum, fields.getInt(PassiveSkills::kValue));
         }
     });
     return sum;
+}
+
+// The base speed: the player's, or the enemies' scaled by the enemy's speed level.
+int startSpeed(const DataModelPtr& c, bool enemy)
+{
+    if (!enemy) {
+        return baseSpeed(false);
+    }
+    int speed = baseSpeed(true);
+    int level = c->getInt("speed_lv");
+    float tenth = static_cast<float>(level / 10.0);
+    if (level > 0) {
+        speed = RuleMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
+    } else if (level < 0) {
+        speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
+    }
+    return speed;
+}
+
+// speed plus the items' speed, then the value of each haste passive (effect 12).
+int addItemAndHasteSpeed(const DataModelPtr& c, const Parts& parts, int speed)
+{
+    PassiveSkills passives = passivesOf(parts);
+    bool haste = false;
+    passives.forEachFields([&haste](const PassiveSkills::Fields& fields) {
+        haste = haste || fields.getInt(PassiveSkills::kEffect) == 12;
+    });
+    if (!haste) {
+        // Only the items' main and sub fields count.
+        CharacterStatWalk::forEachItem(parts, [&speed](const DataModelPtr& item) {
+            speed = RuleMath::add(speed, itemStat(item, ItemEffects::kSpeed));
+        });
+        return speed;
+    }
+    // The items are read once: for their speed and for the item bonuses of the haste passive.
+    EquippedEffects items = EquippedEffects::read(parts);
+    items.forEach([&speed](const ItemEffects& item) {
+        speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
+    });
+    for (size_t i = 0; i < passives.size(); ++i) {
+        if (passives.fields(i).getInt(PassiveSkills::kEffect) == 12) {
+            speed = RuleMath::add(speed,
+                                  SkillDataStoreV2::getSkillValue(c, passives[i], passives, items));
+        }
+    }
+    return speed;
 }
 
 } // namespace
@@ -109,11 +156,8 @@ int CharacterDataStore::getMaxHP(const DataModelPtr& c)
     });
     // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
     // depend on the very value it changes (and would never finish computing).
-    CharacterStatWalk::forEachBuff(parts, [&hp](int key, const DataModelPtr& buff) {
-        if (key != 12 && key != 13) {
-            return;
-        }
-        RecordFields<2> fields(buff.get(), {"value_type", "value"});
+    CharacterStatWalk::forEachBuff(parts, kHPBuffs, [&hp](int, const DataModelPtr& buff) {
+        RecordFields<2> fields(buff.get(), kHPBuffFields);
         if (fields.getInt(0) == 1) {
             hp = RuleMath::add(hp, RuleMath::truncate(static_cast<float>(fields.getDouble(1))));
         }
@@ -132,25 +176,26 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
         base = RuleMath::add(base, itemStat(item, ItemEffects::kAttack));
     });
     float multiplier = 1.0f;
-    CharacterStatWalk::forEachBuff(parts, [&multiplier](int key, const DataModelPtr& buff) {
-        switch (key) {
-        case 1:
-            addStep(multiplier, 0.8);
-            break;
-        case 3:
-            addStep(multiplier, -0.08 * buffInt(*buff, "level"));
-            break;
-        case 5:
-        case 8:
-            addStep(multiplier, percentOf(*buff));
-            break;
-        case 17:
-            addStep(multiplier, -percentOf(*buff));
-            break;
-        default:
-            break;
-        }
-    });
+    CharacterStatWalk::forEachBuff(
+        parts, kAttackBuffs, [&multiplier](int key, const DataModelPtr& buff) {
+            switch (key) {
+            case 1:
+                addStep(multiplier, 0.8);
+                break;
+            case 3:
+                addStep(multiplier, -0.08 * RecordFields<1>(buff.get(), kBuffLevel).getInt(0));
+                break;
+            case 5:
+            case 8:
+                addStep(multiplier, percentOf(*buff));
+                break;
+            case 17:
+                addStep(multiplier, -percentOf(*buff));
+                break;
+            default:
+                break;
+            }
+        });
     int flat = flatPassive(passivesOf(parts), 13);
     return RuleMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
 }
@@ -167,13 +212,13 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
     });
     float multiplier = 1.0f;
     int flat = 0;
-    CharacterStatWalk::forEachBuff(parts, [&](int key, const DataModelPtr& buff) {
+    CharacterStatWalk::forEachBuff(parts, kArmorBuffs, [&](int key, const DataModelPtr& buff) {
         switch (key) {
         case 1:
             addStep(multiplier, 0.8);
             break;
         case 3:
-            addStep(multiplier, -0.08 * buffInt(*buff, "level"));
+            addStep(multiplier, -0.08 * RecordFields<1>(buff.get(), kBuffLevel).getInt(0));
             break;
         case 6:
         case 9:
@@ -202,39 +247,14 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
         return 0;
     }
     Parts parts = CharacterStatWalk::read(c, "is_enemy");
-    int speed;
-    if (parts.namedInt() == 1) {
-        speed = speedBases().enemy;
-        int level = c->getInt("speed_lv");
-        float tenth = static_cast<float>(level / 10.0);
-        if (level > 0) {
-            speed = RuleMath::truncate(static_cast<float>(speed) * (tenth + 1.0f));
-        } else if (level < 0) {
-            speed = RuleMath::truncate(static_cast<float>(speed) * (1.0f - tenth));
-        }
-    } else {
-        speed = speedBases().player;
-    }
-    // The items are read once: for their speed and for the item bonuses of a haste passive.
-    EquippedEffects items = EquippedEffects::read(parts);
-    items.forEach([&speed](const ItemEffects& item) {
-        speed = RuleMath::add(speed, item.statValue(ItemEffects::kSpeed));
-    });
-    PassiveSkills passives = passivesOf(parts);
-    for (size_t i = 0; i < passives.size(); ++i) {
-        const DataModelPtr& skill = passives[i];
-        if (RecordFields<1>(skill.get(), {"effect"}).getInt(0) == 12) {
-            speed = RuleMath::add(speed, SkillDataStoreV2::getSkillValue(c, skill, passives, items));
-        }
-    }
+    int speed = addItemAndHasteSpeed(c, parts, startSpeed(c, parts.namedInt() == 1));
     float factor = 1.0f;
     if (parts.slots[0] && *parts.slots[0]) {
         factor = CharacterItems::getWeaponSpeed(*parts.slots[0]);
     }
-    CharacterStatWalk::forEachBuff(parts, [&factor](int type, const DataModelPtr& buff) {
-        if (type == 19) {
-            factor = static_cast<float>(factor - buffDouble(*buff, "value") / 100.0);
-        }
+    CharacterStatWalk::forEachBuff(parts, kSpeedBuffs, [&factor](int, const DataModelPtr& buff) {
+        factor = static_cast<float>(factor -
+                                    RecordFields<1>(buff.get(), kBuffValue).getDouble(0) / 100.0);
     });
     return RuleMath::truncate(static_cast<float>(speed) * factor);
 }

@@ -7,6 +7,7 @@
 // Holds pointers into the record: use it only while the record is alive and unchanged.
 #include "game/data/DataModel.h"
 #include "game/rules/FieldValue.h"
+#include "game/rules/RuleMath.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +31,8 @@ class ItemEffects
     int subEffect() const { return asInt(fields_[2]); }
 
     // The main value (whole part) when the main effect is id, plus the sub value when the sub
-    // effect is id, added in single precision and truncated.
+    // effect is id, added in single precision and truncated (values beyond the 32-bit range,
+    // as an edited save may hold, clamp to it; not a number gives 0).
     int statValue(int id) const
     {
         return statValue({fields_[0], fields_[1], fields_[2], fields_[3]}, id);
@@ -67,10 +69,10 @@ class ItemEffects
     // statValue over the main effect and value, the sub effect and value (null when missing).
     static int statValue(const std::array<const DataValuePtr*, 4>& main, int id)
     {
-        int value = asInt(main[0]) == id ? static_cast<int>(asDouble(main[1])) : 0;
+        int value = asInt(main[0]) == id ? RuleMath::truncate(asDouble(main[1])) : 0;
         if (asInt(main[2]) == id) {
-            value =
-                static_cast<int>(static_cast<float>(value) + static_cast<float>(asDouble(main[3])));
+            value = RuleMath::truncate(static_cast<float>(value) +
+                                       static_cast<float>(asDouble(main[3])));
         }
         return value;
     }

@@ -1,6 +1,5 @@
 #include "game/rules/skills/PassiveSkills.h"
 
-#include "game/rules/RecordFields.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 #include <string>
@@ -58,11 +57,32 @@ PassiveSkills PassiveSkills::of(const DataModel* slots, std::string_view cls)
             classMap = SkillDataStoreV2::getClassSkillMap(cls);
             mapResolved = true;
         }
-        if (const DataModelPtr* record = SkillDataStoreV2::findSkillRecord(classMap, id)) {
-            passives.records_[passives.count_++] = record;
-        }
+        passives.add(classMap, id);
     }
     return passives;
+}
+
+void PassiveSkills::add(const DataModel* classMap, std::string_view id)
+{
+    static constexpr Fields::Names kFieldNames = {"effect", "value_type", "value", "id"};
+    if (!classMap) {
+        return;
+    }
+    // The record keyed by the id is the answer when its "id" agrees (as findSkillRecord
+    // decides), and the walk that reads its fields reads the "id" too.
+    const DataValuePtr* keyed = classMap->find(id, true);
+    if (keyed && (*keyed)->isModel()) {
+        Fields fields((*keyed)->modelValue().get(), kFieldNames);
+        if (SkillDataStoreV2::idMatches(fields.get(kId), id)) {
+            records_[count_] = &(*keyed)->modelValue();
+            fields_[count_++] = fields;
+            return;
+        }
+    }
+    if (const DataModelPtr* record = SkillDataStoreV2::findSkillRecord(classMap, id)) {
+        records_[count_] = record;
+        fields_[count_++] = Fields(record->get(), kFieldNames);
+    }
 }
 
 std::vector<DataModelPtr> PassiveSkills::toList() const

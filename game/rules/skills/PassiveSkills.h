@@ -7,6 +7,7 @@
 // shared pointer or allocating: it holds pointers to the records stored in the master data.
 // Use it only within one rule call, while the master data and the hero stay as they are.
 #include "game/data/DataModel.h"
+#include "game/rules/RecordFields.h"
 
 #include <array>
 #include <cstddef>
@@ -24,15 +25,24 @@ class PassiveSkills
     // The passives named in the slot map, looked up in the class map of cls.
     static PassiveSkills of(const DataModel* slots, std::string_view cls);
 
+    // The fields every passive query reads, found in one walk of each record as it is
+    // resolved: "effect", "value_type", "value" and the "id" that confirms the record.
+    using Fields = RecordFields<4>;
+    static constexpr size_t kEffect = 0;
+    static constexpr size_t kValueType = 1;
+    static constexpr size_t kValue = 2;
+    static constexpr size_t kId = 3;
+
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     const DataModelPtr& operator[](size_t i) const { return *records_[i]; }
+    const Fields& fields(size_t i) const { return fields_[i]; }
 
-    // f(record) for each passive record in slot order.
-    template <typename F> void forEach(F&& f) const
+    // f(fields) for each passive record in slot order.
+    template <typename F> void forEachFields(F&& f) const
     {
         for (size_t i = 0; i < count_; ++i) {
-            f(**records_[i]);
+            f(fields_[i]);
         }
     }
 
@@ -40,6 +50,10 @@ class PassiveSkills
     std::vector<DataModelPtr> toList() const;
 
   private:
+    // Adds the record with that id in the class map, when there is one.
+    void add(const DataModel* classMap, std::string_view id);
+
     std::array<const DataModelPtr*, 2> records_{};
+    std::array<Fields, 2> fields_{};
     size_t count_ = 0;
 };

@@ -1,12 +1,12 @@
 // Finding skill records, slots, learning, skill points and the passive queries.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
+#include "game/rules/KeyText.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/MasterDataWatch.h"
-#include "game/rules/KeyText.h"
 #include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStore.h"
-#include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 
 #include <string_view>
@@ -19,8 +19,8 @@ namespace {
 const DataModelPtr* lookUpClassMap(const DataModel& master, std::string_view cls)
 {
     const DataValuePtr* skills = master.find("SkillData");
-    const DataValuePtr* map = skills && (*skills)->isModel() ? (*skills)->modelValue()->find(cls)
-                                                             : nullptr;
+    const DataValuePtr* map =
+        skills && (*skills)->isModel() ? (*skills)->modelValue()->find(cls) : nullptr;
     return map && (*map)->isModel() ? &(*map)->modelValue() : nullptr;
 }
 
@@ -102,22 +102,11 @@ DataModelPtr getOrCreateSlotMap(const DataModelPtr& hero)
     return slots;
 }
 
-// The text a value reads as, without a copy when it holds text already.
-bool readsAs(const DataValuePtr* value, std::string_view text)
-{
-    if (!value) {
-        return text.empty();
-    }
-    if ((*value)->isString()) {
-        return KeyText::equals((*value)->stringValue(), text);
-    }
-    return (*value)->toString("") == text;
-}
-
 // A record whose "id" reads as id.
 bool hasId(const DataValuePtr& value, std::string_view id)
 {
-    return value->isModel() && readsAs(value->modelValue()->find("id", true), id);
+    return value->isModel() &&
+           SkillDataStoreV2::idMatches(value->modelValue()->find("id", true), id);
 }
 
 DataModelPtr findSkillIn(const DataModelPtr& map, std::string_view id)
@@ -129,6 +118,18 @@ DataModelPtr findSkillIn(const DataModelPtr& map, std::string_view id)
 constexpr const char* kPassiveSlots[] = {"skill.passive_0", "skill.passive_1"};
 
 } // namespace
+
+// The text the value reads as, without a copy when it holds text already.
+bool SkillDataStoreV2::idMatches(const DataValuePtr* idValue, std::string_view id)
+{
+    if (!idValue) {
+        return id.empty();
+    }
+    if ((*idValue)->isString()) {
+        return KeyText::equals((*idValue)->stringValue(), id);
+    }
+    return (*idValue)->toString("") == id;
+}
 
 const DataModel* SkillDataStoreV2::getClassSkillMap(std::string_view cls)
 {

@@ -5,7 +5,9 @@
 // icons) and the generated skill descriptions.
 //
 // Static members only. Every operation reads the master data through GameContext and the
-// hero (or any character) record it is given; nothing is cached.
+// hero (or any character) record it is given. Nothing is cached but where each class's skill
+// map is in the master data GameContext holds (found again when another document is
+// installed); the records in it are read afresh on every call.
 //
 // Skill records live in the master data under "SkillData.<class id>" keyed by their id; the
 // pseudo-classes "basic" (the shared "normal_attack" and "empty") and "enemy" have maps of
@@ -87,6 +89,9 @@ class SkillDataStoreV2
     // The record of a class map whose "id" equals id, as getSkill finds it, or null. Points
     // into the map: valid while it is unchanged.
     static const DataModelPtr* findSkillRecord(const DataModel* classMap, std::string_view id);
+    // True when a record's "id" value (null when missing) reads as id, as findSkillRecord
+    // compares them.
+    static bool idMatches(const DataValuePtr* idValue, std::string_view id);
     // The class's level-1 records of that "type" (-1: any type), in master data order.
     static std::vector<DataModelPtr> getBaseSkillList(const std::string& cls, int type);
     // The record of the class with the skill's "name" and that "level", or null.

@@ -2,11 +2,11 @@
 // item and passive bonus.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
+#include "game/rules/RecordFields.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/EquippedEffects.h"
 #include "game/rules/skills/PassiveSkills.h"
-#include "game/rules/RecordFields.h"
-#include "game/rules/RuleMath.h"
 
 #include <string>
 #include <string_view>
@@ -81,10 +81,9 @@ std::string_view textOf(const DataValuePtr* value, std::string& scratch)
 // one by one in single precision and slot order.
 float addPassiveDamageBonus(float bonus, const PassiveSkills& passives)
 {
-    passives.forEach([&bonus](const DataModel& passive) {
-        RecordFields<2> fields(&passive, {"effect", "value"});
-        if (fields.getInt(0) == 22) {
-            bonus += static_cast<float>(fields.getDouble(1));
+    passives.forEachFields([&bonus](const PassiveSkills::Fields& fields) {
+        if (fields.getInt(PassiveSkills::kEffect) == 22) {
+            bonus += static_cast<float>(fields.getDouble(PassiveSkills::kValue));
         }
     });
     return bonus;
@@ -137,9 +136,9 @@ int SkillDataStoreV2::getSkillValue(const DataModelPtr& c, const DataModelPtr& s
     if (fields.getInt(kIsChase) != 1) {
         // The flat item bonus (effect 19) and the attribute's bonus.
         int bonusEffect = getAttributeBonusEffect(fields.getInt(kAttribute));
-        std::pair<float, float> sums =
-            bonusEffect != 0 ? items.effectValuePair(19, bonusEffect)
-                             : std::pair<float, float>{items.effectValue(19), 0.0f};
+        std::pair<float, float> sums = bonusEffect != 0
+                                           ? items.effectValuePair(19, bonusEffect)
+                                           : std::pair<float, float>{items.effectValue(19), 0.0f};
         int flat = RuleMath::truncate(sums.first);
         float bonus = addPassiveDamageBonus(sums.second, passives);
         double base = static_cast<double>(damage) + flat;
