@@ -95,6 +95,57 @@ bool readShortInteger(std::string_view text, double& value)
     return true;
 }
 
+// Reads a JSON number of at most 15 significant digits whose decimal exponent (after the
+// point is moved behind the last digit) lies within 22 of zero: digits and power of ten are
+// then both exact doubles, so one multiplication or division rounds correctly, as the general
+// conversion would. False for any other number text.
+bool readShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = p != end && *p == '-';
+    p += negative ? 1 : 0;
+    uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0;
+    bool seenPoint = false;
+    for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            seenPoint = true;
+            continue;
+        }
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        significant += (digits != 0) ? 1 : 0;
+        exponent -= seenPoint ? 1 : 0;
+        if (significant > 15) {
+            return false;
+        }
+    }
+    if (p != end) { // the reader has checked the form: e, an optional sign, digits
+        ++p;
+        bool negativeExponent = *p == '-';
+        p += (*p == '-' || *p == '+') ? 1 : 0;
+        if (end - p > 3) {
+            return false;
+        }
+        int written = 0;
+        for (; p != end; ++p) {
+            written = written * 10 + (*p - '0');
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (exponent < -22 || exponent > 22) {
+        return false;
+    }
+    double magnitude = static_cast<double>(digits);
+    magnitude = exponent < 0 ? magnitude / kPowers[-exponent] : magnitude * kPowers[exponent];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool isInteger(std::string_view text)
 {
     for (char c : text) {
@@ -108,7 +159,7 @@ bool isInteger(std::string_view text)
 // Maps a JSON number's text (already checked by the reader) onto a double.
 NumberKind readNumber(std::string_view text, double& value)
 {
-    if (readShortInteger(text, value)) {
+    if (readShortInteger(text, value) || readShortDecimal(text, value)) {
         return NumberKind::Value;
     }
     const char* first = text.data();
