@@ -202,15 +202,36 @@ std::string DataEncryption::decodeBase64(std::string_view text)
         }
         return table;
     }();
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    char* target = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    size_t count = text.size();
     uint32_t bits = 0;
     int pending = 0; // bits collected in `bits` and not yet written
-    for (char c : text) {
-        if (c == '=') {
+    for (size_t at = 0; at < count;) {
+        // Four letters of the alphabet on a group boundary make three bytes at once; anything
+        // else (a line break, a blank, the "=" that ends the text) goes letter by letter.
+        if (pending == 0 && at + 4 <= count) {
+            int a = values[in[at]];
+            int b = values[in[at + 1]];
+            int c = values[in[at + 2]];
+            int d = values[in[at + 3]];
+            if ((a | b | c | d) >= 0) {
+                uint32_t group =
+                    uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+                target[0] = static_cast<char>(group >> 16);
+                target[1] = static_cast<char>(group >> 8);
+                target[2] = static_cast<char>(group);
+                target += 3;
+                at += 4;
+                continue;
+            }
+        }
+        char letter = static_cast<char>(in[at++]);
+        if (letter == '=') {
             break;
         }
-        int8_t value = values[static_cast<unsigned char>(c)];
+        int8_t value = values[static_cast<unsigned char>(letter)];
         if (value < 0) {
             continue;
         }
@@ -218,9 +239,11 @@ std::string DataEncryption::decodeBase64(std::string_view text)
         pending += 6;
         if (pending >= 8) {
             pending -= 8;
-            out += static_cast<char>((bits >> pending) & 0xFF);
+            *target++ = static_cast<char>((bits >> pending) & 0xFF);
+            bits &= (uint32_t(1) << pending) - 1; // only the bits not yet written are kept
         }
     }
+    out.resize(static_cast<size_t>(target - out.data()));
     return out;
 }
 

@@ -84,6 +84,14 @@ TEST(DataEncryptionBase64, DecodingSkipsForeignCharactersAndStopsAtPadding)
         {"*!?", ""},
         {"Zm8", "fo"},
         {"=Zm9v", ""},
+        // A foreign character at every place within a group of four, and after it whole
+        // groups again; "=" right after whole groups.
+        {"Z\nm9vYmFy", "foobar"},
+        {"Zm\n9vYmFy", "foobar"},
+        {"Zm9\nvYmFy", "foobar"},
+        {"Zm9vY\r\nmFyZm9v", "foobarfoo"},
+        {"Zm9vYmFy=Zm9v", "foobar"},
+        {"Zm9vYmF=", "fooba"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DataEncryption::decodeBase64(c.text), c.bytes) << c.text;
