@@ -108,6 +108,9 @@ bool readShortDecimal(std::string_view text, double& value)
     const char* end = p + text.size();
     bool negative = p != end && *p == '-';
     p += negative ? 1 : 0;
+    if (end - p > 16 && *p != '0') {
+        return false; // more than 15 digits besides a point, none of them leading zeros
+    }
     uint64_t digits = 0;
     int significant = 0;
     int exponent = 0;
