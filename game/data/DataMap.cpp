@@ -1,24 +1,12 @@
 #include "game/data/DataMap.h"
 
+#include "game/data/KeyText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 namespace {
-
-uint64_t load64(const char* p)
-{
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-uint32_t load32(const char* p)
-{
-    uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
 
 // Multiplying first lets every input bit reach the high half, which the shift folds back into
 // the low bits the table uses.
@@ -39,11 +27,11 @@ inline uint64_t hashKey(std::string_view key)
     uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
     if (n >= 8) {
         for (; n > 16; p += 8, n -= 8) {
-            h = mix(h ^ load64(p));
+            h = mix(h ^ KeyText::load64(p));
         }
-        h = mix(h ^ load64(p)) ^ load64(p + n - 8);
+        h = mix(h ^ KeyText::load64(p)) ^ KeyText::load64(p + n - 8);
     } else if (n >= 4) {
-        h ^= (uint64_t(load32(p)) << 32) | load32(p + n - 4);
+        h ^= (uint64_t(KeyText::load32(p)) << 32) | KeyText::load32(p + n - 4);
     } else if (n > 0) {
         h ^= (uint64_t(uint8_t(p[0])) << 16) | (uint64_t(uint8_t(p[n >> 1])) << 8) |
              uint8_t(p[n - 1]);
@@ -51,29 +39,9 @@ inline uint64_t hashKey(std::string_view key)
     return mix(mix(h));
 }
 
-// Equal bytes of two texts of length n; short ones are compared word by word without a call.
-inline bool sameBytes(const char* a, const char* b, size_t n)
-{
-    if (n >= 8) {
-        if (n > 16) {
-            return std::memcmp(a, b, n) == 0;
-        }
-        return ((load64(a) ^ load64(b)) | (load64(a + n - 8) ^ load64(b + n - 8))) == 0;
-    }
-    if (n >= 4) {
-        return ((load32(a) ^ load32(b)) | (load32(a + n - 4) ^ load32(b + n - 4))) == 0;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool sameKey(const std::string& stored, std::string_view key)
 {
-    return stored.size() == key.size() && sameBytes(stored.data(), key.data(), key.size());
+    return KeyText::equals(stored, key);
 }
 
 // One of 64 bits picked by a key's length and end bytes: keys with different bits differ, so

@@ -9,7 +9,7 @@
 // Holds pointers into the record: use it only while the record is alive and unchanged.
 #include "game/data/DataModel.h"
 #include "game/rules/FieldValue.h"
-#include "game/rules/KeyText.h"
+#include "game/data/KeyText.h"
 
 #include <array>
 #include <cstddef>

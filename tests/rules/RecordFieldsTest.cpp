@@ -5,7 +5,7 @@
 #include "game/rules/RecordFields.h"
 
 #include "game/data/DataModel.h"
-#include "game/rules/KeyText.h"
+#include "game/data/KeyText.h"
 
 #include <gtest/gtest.h>
 

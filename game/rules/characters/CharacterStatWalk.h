@@ -6,7 +6,7 @@
 // each walk reads the record once instead of looking every key up by name.
 #include "game/data/DataModel.h"
 #include "game/rules/FieldValue.h"
-#include "game/rules/KeyText.h"
+#include "game/data/KeyText.h"
 
 #include <array>
 #include <cstdint>

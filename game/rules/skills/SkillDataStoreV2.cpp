@@ -1,7 +1,7 @@
 // Finding skill records, slots, learning, skill points and the passive queries.
 #include "game/rules/skills/SkillDataStoreV2.h"
 
-#include "game/rules/KeyText.h"
+#include "game/data/KeyText.h"
 #include "game/rules/RuleMath.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/MasterDataWatch.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Comparing a record key with a known name. Record keys and field names are a few bytes long:
-// two overlapping word loads compare them without a call to memcmp, which matters in the walks
-// the stat rules make over records on every call.
+// two overlapping word loads compare them without a call to memcmp, which matters in the map
+// look-ups and in the walks the stat rules make over records on every call.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +36,7 @@ class KeyText
         return true;
     }
 
-  private:
+    // The word at p, read whatever its alignment.
     static uint64_t load64(const char* p)
     {
         uint64_t word;
