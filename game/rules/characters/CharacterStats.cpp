@@ -60,13 +60,33 @@ double percentOf(const DataModel& buff)
     return static_cast<float>(RecordFields<1>(&buff, kBuffValue).getDouble(0)) / 100.0;
 }
 
-// What one item adds to a main stat (effect id as ItemEffects counts it).
-int itemStat(const DataModelPtr& item, int effect)
+using Parts = CharacterStatWalk::Parts;
+
+// base plus what the equipped items add to a main stat (effect id as ItemEffects counts it);
+// only the items' main and sub fields count.
+int withItemStat(const Parts& parts, int base, int effect)
 {
-    return ItemEffects::statValueOf(item.get(), effect);
+    CharacterStatWalk::forEachItem(parts, [&base, effect](const DataModelPtr& item) {
+        base = RuleMath::add(base, ItemEffects::statValueOf(item.get(), effect));
+    });
+    return base;
 }
 
-using Parts = CharacterStatWalk::Parts;
+// The multiplier steps attack and armor buffs have in common: type 1 adds 0.8, type 3 takes
+// 0.08 per buff level. False for any other type.
+bool addSharedStep(int type, const DataModel& buff, float& multiplier)
+{
+    switch (type) {
+    case 1:
+        addStep(multiplier, 0.8);
+        return true;
+    case 3:
+        addStep(multiplier, -0.08 * RecordFields<1>(&buff, kBuffLevel).getInt(0));
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The buff types each main stat reads.
 constexpr uint64_t kHPBuffs = CharacterStatWalk::types(12, 13);
@@ -122,11 +142,7 @@ int addItemAndHasteSpeed(const DataModelPtr& c, const Parts& parts, int speed)
         haste = haste || fields.getInt(PassiveSkills::kEffect) == 12;
     });
     if (!haste) {
-        // Only the items' main and sub fields count.
-        CharacterStatWalk::forEachItem(parts, [&speed](const DataModelPtr& item) {
-            speed = RuleMath::add(speed, itemStat(item, ItemEffects::kSpeed));
-        });
-        return speed;
+        return withItemStat(parts, speed, ItemEffects::kSpeed);
     }
     // The items are read once: for their speed and for the item bonuses of the haste passive.
     EquippedEffects items = EquippedEffects::read(parts);
@@ -150,10 +166,7 @@ int CharacterDataStore::getMaxHP(const DataModelPtr& c)
         return 0;
     }
     Parts parts = CharacterStatWalk::read(c, "base_hp");
-    int hp = parts.namedInt();
-    CharacterStatWalk::forEachItem(parts, [&hp](const DataModelPtr& item) {
-        hp = RuleMath::add(hp, itemStat(item, ItemEffects::kHP));
-    });
+    int hp = withItemStat(parts, parts.namedInt(), ItemEffects::kHP);
     // Maximum-HP buffs count with their absolute amount only: a share of the maximum HP would
     // depend on the very value it changes (and would never finish computing).
     CharacterStatWalk::forEachBuff(parts, kHPBuffs, [&hp](int, const DataModelPtr& buff) {
@@ -171,31 +184,25 @@ int CharacterDataStore::getAttack(const DataModelPtr& c)
         return 0;
     }
     Parts parts = CharacterStatWalk::read(c, "base_attack");
-    int base = parts.namedInt();
-    CharacterStatWalk::forEachItem(parts, [&base](const DataModelPtr& item) {
-        base = RuleMath::add(base, itemStat(item, ItemEffects::kAttack));
-    });
+    int base = withItemStat(parts, parts.namedInt(), ItemEffects::kAttack);
     float multiplier = 1.0f;
-    CharacterStatWalk::forEachBuff(
-        parts, kAttackBuffs, [&multiplier](int key, const DataModelPtr& buff) {
-            switch (key) {
-            case 1:
-                addStep(multiplier, 0.8);
-                break;
-            case 3:
-                addStep(multiplier, -0.08 * RecordFields<1>(buff.get(), kBuffLevel).getInt(0));
-                break;
-            case 5:
-            case 8:
-                addStep(multiplier, percentOf(*buff));
-                break;
-            case 17:
-                addStep(multiplier, -percentOf(*buff));
-                break;
-            default:
-                break;
-            }
-        });
+    CharacterStatWalk::forEachBuff(parts, kAttackBuffs,
+                                   [&multiplier](int key, const DataModelPtr& buff) {
+                                       if (addSharedStep(key, *buff, multiplier)) {
+                                           return;
+                                       }
+                                       switch (key) {
+                                       case 5:
+                                       case 8:
+                                           addStep(multiplier, percentOf(*buff));
+                                           break;
+                                       case 17:
+                                           addStep(multiplier, -percentOf(*buff));
+                                           break;
+                                       default:
+                                           break;
+                                       }
+                                   });
     int flat = flatPassive(passivesOf(parts), 13);
     return RuleMath::truncate(static_cast<float>(base) * multiplier + static_cast<float>(flat));
 }
@@ -206,20 +213,14 @@ int CharacterDataStore::getArmor(const DataModelPtr& c)
         return 0;
     }
     Parts parts = CharacterStatWalk::read(c, "base_armor");
-    int base = parts.namedInt();
-    CharacterStatWalk::forEachItem(parts, [&base](const DataModelPtr& item) {
-        base = RuleMath::add(base, itemStat(item, ItemEffects::kArmor));
-    });
+    int base = withItemStat(parts, parts.namedInt(), ItemEffects::kArmor);
     float multiplier = 1.0f;
     int flat = 0;
     CharacterStatWalk::forEachBuff(parts, kArmorBuffs, [&](int key, const DataModelPtr& buff) {
+        if (addSharedStep(key, *buff, multiplier)) {
+            return;
+        }
         switch (key) {
-        case 1:
-            addStep(multiplier, 0.8);
-            break;
-        case 3:
-            addStep(multiplier, -0.08 * RecordFields<1>(buff.get(), kBuffLevel).getInt(0));
-            break;
         case 6:
         case 9:
             addStep(multiplier, percentOf(*buff));
