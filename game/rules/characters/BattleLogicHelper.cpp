@@ -1,9 +1,9 @@
 #include "game/rules/characters/BattleLogicHelper.h"
 
 #include "game/data/BaseUtility.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
-#include "game/rules/RuleMath.h"
 
 bool BattleLogicHelper::judgeBuff(const DataModelPtr& actor, const DataModelPtr& target,
                                   const DataModelPtr& buff)

@@ -4,8 +4,8 @@
 
 #include "engine/base/Random.h"
 #include "game/rules/characters/CharUtil.h"
-#include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/MasterDataWatch.h"
+#include "game/rules/items/ItemDataStore.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
@@ -298,12 +298,12 @@ void CharacterDataStore::createCharacterEquip(const DataModelPtr& hero, int rari
         return;
     }
     std::vector<int> categories = getEquipCategory(hero->getString("class"));
-    for (int type : CharacterItems::getEquipTypes()) {
+    for (int type : ItemDataStore::getEquipTypes()) {
         if (type >= 2) {
             continue;
         }
         DataModelPtr item =
-            CharacterItems::itemCreateDetail(hero->getInt("level"), rarity, type, categories);
+            ItemDataStore::itemCreateDetail(hero->getInt("level"), rarity, type, categories);
         if (!item) {
             continue;
         }

@@ -2,8 +2,8 @@
 #include "game/rules/characters/CharacterDataStore.h"
 
 #include "game/data/BaseUtility.h"
-#include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
+#include "game/rules/items/ItemDataStore.h"
 #include "game/state/GameContext.h"
 
 #include <cstdio>
@@ -42,12 +42,12 @@ DataModelPtr strongest(const std::vector<DataModelPtr>& candidates, int heroLeve
     int bestExtra = 0;
     int bestSub = 0;
     for (const DataModelPtr& item : candidates) {
-        if (!item || CharacterItems::getRequiredLevel(item) > heroLevel) {
+        if (!item || ItemDataStore::getRequiredLevel(item) > heroLevel) {
             continue;
         }
-        double value = CharacterItems::getMainEffectValue(item);
-        int extra = CharacterItems::getExtraCount(item);
-        int sub = CharacterItems::getSubEffectType(item);
+        double value = ItemDataStore::getMainEffectValue(item);
+        int extra = ItemDataStore::getExtraCount(item);
+        int sub = ItemDataStore::getSubEffectType(item);
         // On an equal main value a candidate wins with more extra effects, or with as many and
         // a sub effect type number above the best's 0/1 sub flag. The flag, not the type, is
         // what is remembered, so a sub effect of type 2 or more beats an item with type 1.
@@ -87,7 +87,7 @@ std::vector<DataModelPtr> CharacterDataStore::getEquipSlotData(const DataModelPt
     std::vector<DataModelPtr> slots;
     for (int type = 0; type < kSlotCount; ++type) {
         DataModelPtr item = getEquipItemAtType(c, type);
-        slots.push_back(item ? item : CharacterItems::createEmptySlotItem(type));
+        slots.push_back(item ? item : ItemDataStore::createEmptySlotItem(type));
     }
     return slots;
 }
@@ -128,8 +128,7 @@ void CharacterDataStore::setSaikyoEquipment(const DataModelPtr& hero)
         if (DataModelPtr equipped = getEquipItemAtType(hero, type)) {
             candidates.push_back(equipped);
         }
-        for (const DataModelPtr& item :
-             CharacterItems::getEmptyEquipItem(type, categories, false)) {
+        for (const DataModelPtr& item : ItemDataStore::getEmptyEquipItem(type, categories, false)) {
             candidates.push_back(item);
         }
         if (DataModelPtr best = strongest(candidates, level)) {

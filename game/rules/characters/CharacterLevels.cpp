@@ -1,8 +1,8 @@
 // Level curves, the experience table and the level-up.
 #include "game/rules/characters/CharacterDataStore.h"
 
-#include "game/rules/characters/MasterDataWatch.h"
 #include "game/rules/RuleMath.h"
+#include "game/rules/characters/MasterDataWatch.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 

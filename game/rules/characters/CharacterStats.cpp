@@ -6,10 +6,10 @@
 #include "game/rules/RuleMath.h"
 #include "game/rules/characters/BattleLogicHelper.h"
 #include "game/rules/characters/CharUtil.h"
-#include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
 #include "game/rules/characters/EquippedEffects.h"
 #include "game/rules/characters/MasterDataWatch.h"
+#include "game/rules/items/ItemDataStore.h"
 #include "game/rules/items/ItemEffects.h"
 #include "game/rules/skills/PassiveSkills.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
@@ -61,6 +61,14 @@ double percentOf(const DataModel& buff)
 }
 
 using Parts = CharacterStatWalk::Parts;
+
+// Speed factor of the weapon's category (1.0 without a factor). The category is read in one
+// walk of the item: every speed asks for it, every frame.
+float weaponSpeed(const DataModelPtr& weapon)
+{
+    static constexpr RecordFields<1>::Names kCategory = {"category"};
+    return ItemDataStore::getWeaponSpeed(RecordFields<1>(weapon.get(), kCategory).getInt(0));
+}
 
 // base plus what the equipped items add to a main stat (effect id as ItemEffects counts it);
 // only the items' main and sub fields count.
@@ -251,7 +259,7 @@ int CharacterDataStore::getSpeed(const DataModelPtr& c)
     int speed = addItemAndHasteSpeed(c, parts, startSpeed(c, parts.namedInt() == 1));
     float factor = 1.0f;
     if (parts.slots[0] && *parts.slots[0]) {
-        factor = CharacterItems::getWeaponSpeed(*parts.slots[0]);
+        factor = weaponSpeed(*parts.slots[0]);
     }
     CharacterStatWalk::forEachBuff(parts, kSpeedBuffs, [&factor](int, const DataModelPtr& buff) {
         factor = static_cast<float>(factor -
@@ -268,7 +276,7 @@ int CharacterDataStore::getCriticalChanceRate(const DataModelPtr& c)
     int base = c->getInt("is_enemy") == 1 ? 0 : 312;
     float total = 0.0f;
     CharacterStatWalk::forEachItem(
-        c, [&total](const DataModelPtr& item) { total += CharacterItems::getCriticalRate(item); });
+        c, [&total](const DataModelPtr& item) { total += ItemDataStore::getCriticalRate(item); });
     for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {
         int effect = skill->getInt("effect");
         float value = static_cast<float>(skill->getDouble("value"));
@@ -290,9 +298,8 @@ bool CharacterDataStore::judgeCritical(const DataModelPtr& c)
 float CharacterDataStore::getCriticalDamageRate(const DataModelPtr& c)
 {
     float total = 0.0f;
-    CharacterStatWalk::forEachItem(c, [&total](const DataModelPtr& item) {
-        total += CharacterItems::getCriticalDamage(item);
-    });
+    CharacterStatWalk::forEachItem(
+        c, [&total](const DataModelPtr& item) { total += ItemDataStore::getCriticalDamage(item); });
     return total / 100.0f + 1.5f;
 }
 
@@ -303,9 +310,9 @@ float CharacterDataStore::getGuardRate(const DataModelPtr& c)
     }
     float rate = 0.0f;
     CharacterStatWalk::forEachItem(c, [&rate](const DataModelPtr& item) {
-        int sub = CharacterItems::getSubEffectType(item);
+        int sub = ItemDataStore::getSubEffectType(item);
         if (sub == 47 || sub == 48) {
-            rate += CharacterItems::getSubEffectValue(item);
+            rate += ItemDataStore::getSubEffectValue(item);
         }
     });
     for (const DataModelPtr& skill : SkillDataStoreV2::getAllPassiveSkill(c)) {

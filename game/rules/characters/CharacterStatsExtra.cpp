@@ -2,11 +2,11 @@
 // and poison, granted skills and minions, summon mastery and the weapon's debuff.
 #include "game/rules/characters/CharacterDataStore.h"
 
+#include "game/rules/RuleMath.h"
 #include "game/rules/characters/BattleLogicHelper.h"
 #include "game/rules/characters/BuffData.h"
-#include "game/rules/characters/CharacterItems.h"
 #include "game/rules/characters/CharacterStatWalk.h"
-#include "game/rules/RuleMath.h"
+#include "game/rules/items/ItemDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 
 namespace {
@@ -64,13 +64,13 @@ float CharacterDataStore::getResistElement(const DataModelPtr& c, int element)
     }
     const ResistEffects& effects = kResist[element - 1];
     float total = sumItems(c, [&effects](const DataModelPtr& item) {
-        float part = CharacterItems::getItemEffectValue(item, effects.own);
-        part += CharacterItems::getItemEffectValue(item, kEveryElement);
-        part += CharacterItems::getItemEffectValue(item, effects.group);
+        float part = ItemDataStore::getItemEffectValue(item, effects.own);
+        part += ItemDataStore::getItemEffectValue(item, kEveryElement);
+        part += ItemDataStore::getItemEffectValue(item, effects.group);
         if (effects.basic) {
-            part += CharacterItems::getItemEffectValue(item, kBasicElements);
+            part += ItemDataStore::getItemEffectValue(item, kBasicElements);
         }
-        part += CharacterItems::getItemEffectValue(item, effects.secondOwn);
+        part += ItemDataStore::getItemEffectValue(item, effects.secondOwn);
         return part;
     });
     CharacterStatWalk::forEachBuff(c, [&](int type, const DataModelPtr& buff) {
@@ -95,7 +95,7 @@ float CharacterDataStore::getBonusElement(const DataModelPtr& c, int element)
 
 float CharacterDataStore::getDrainRate(const DataModelPtr& c)
 {
-    return sumItems(c, [](const DataModelPtr& item) { return CharacterItems::getDrainRate(item); });
+    return sumItems(c, [](const DataModelPtr& item) { return ItemDataStore::getDrainRate(item); });
 }
 
 float CharacterDataStore::getItemFind(const DataModelPtr& c)
@@ -107,19 +107,19 @@ float CharacterDataStore::getItemFind(const DataModelPtr& c)
         }
     }
     return total +
-           sumItems(c, [](const DataModelPtr& item) { return CharacterItems::getDropFind(item); });
+           sumItems(c, [](const DataModelPtr& item) { return ItemDataStore::getDropFind(item); });
 }
 
 float CharacterDataStore::getExpFind(const DataModelPtr& c)
 {
-    return sumItems(c, [](const DataModelPtr& item) { return CharacterItems::getExpFind(item); });
+    return sumItems(c, [](const DataModelPtr& item) { return ItemDataStore::getExpFind(item); });
 }
 
 int CharacterDataStore::getFirstAttackBonus(const DataModelPtr& c)
 {
     int total = 0;
     CharacterStatWalk::forEachItem(c, [&total](const DataModelPtr& item) {
-        total = RuleMath::add(total, CharacterItems::getFirstAttackBonus(item));
+        total = RuleMath::add(total, ItemDataStore::getFirstAttackBonus(item));
     });
     return total;
 }
@@ -128,7 +128,7 @@ bool CharacterDataStore::getIgnoreArmorAttack(const DataModelPtr& c)
 {
     bool ignore = false;
     CharacterStatWalk::forEachItem(c, [&ignore](const DataModelPtr& item) {
-        ignore = ignore || CharacterItems::getItemEffectValue(item, 29) > 0.0f;
+        ignore = ignore || ItemDataStore::getItemEffectValue(item, 29) > 0.0f;
     });
     return ignore;
 }
@@ -144,7 +144,7 @@ int CharacterDataStore::getRegeneValue(const DataModelPtr& c)
     });
     CharacterStatWalk::forEachItem(c, [&regene](const DataModelPtr& item) {
         regene = RuleMath::truncate(static_cast<float>(regene) +
-                                    CharacterItems::getItemEffectValue(item, 63));
+                                    ItemDataStore::getItemEffectValue(item, 63));
     });
     return regene;
 }
@@ -164,7 +164,7 @@ int CharacterDataStore::getPoisonDamage(const DataModelPtr& c)
 float CharacterDataStore::getItemEffectValue(const DataModelPtr& c, int n)
 {
     return sumItems(
-        c, [n](const DataModelPtr& item) { return CharacterItems::getItemEffectValue(item, n); });
+        c, [n](const DataModelPtr& item) { return ItemDataStore::getItemEffectValue(item, n); });
 }
 
 std::pair<float, float> CharacterDataStore::getItemEffectValuePair(const DataModelPtr& c, int first,
@@ -172,7 +172,7 @@ std::pair<float, float> CharacterDataStore::getItemEffectValuePair(const DataMod
 {
     std::pair<float, float> sums{0.0f, 0.0f};
     CharacterStatWalk::forEachItem(c, [&](const DataModelPtr& item) {
-        std::pair<float, float> part = CharacterItems::getItemEffectValuePair(item, first, second);
+        std::pair<float, float> part = ItemDataStore::getItemEffectValuePair(item, first, second);
         sums.first += part.first;
         sums.second += part.second;
     });
@@ -183,7 +183,7 @@ bool CharacterDataStore::isItemEffectEnable(const DataModelPtr& c, int n)
 {
     bool enabled = false;
     CharacterStatWalk::forEachItem(c, [&](const DataModelPtr& item) {
-        enabled = enabled || CharacterItems::isItemEffectEnable(item, n);
+        enabled = enabled || ItemDataStore::isItemEffectEnable(item, n);
     });
     return enabled;
 }
@@ -192,7 +192,7 @@ std::vector<DataModelPtr> CharacterDataStore::getChaseAttack(const DataModelPtr&
 {
     std::vector<DataModelPtr> skills;
     CharacterStatWalk::forEachItem(c, [&skills](const DataModelPtr& item) {
-        for (const DataModelPtr& skill : CharacterItems::getChaseAttack(item)) {
+        for (const DataModelPtr& skill : ItemDataStore::getChaseAttack(item)) {
             skills.push_back(skill);
         }
     });
@@ -203,7 +203,7 @@ std::vector<DataModelPtr> CharacterDataStore::getExtraSamonMinion(const DataMode
 {
     std::vector<DataModelPtr> minions;
     CharacterStatWalk::forEachItem(c, [&minions](const DataModelPtr& item) {
-        for (const DataModelPtr& minion : CharacterItems::getExtraSamonMinion(item)) {
+        for (const DataModelPtr& minion : ItemDataStore::getExtraSamonMinion(item)) {
             minions.push_back(minion);
         }
     });
@@ -234,10 +234,10 @@ int CharacterDataStore::getSamonMastaryValue(const DataModelPtr& c, const DataMo
 DataModelPtr CharacterDataStore::getPrimaryAttackBuff(const DataModelPtr& c)
 {
     DataModelPtr weapon = c ? c->getData("slot_0") : nullptr;
-    if (!weapon || !CharacterItems::isItemEffectEnable(weapon, 64)) {
+    if (!weapon || !ItemDataStore::isItemEffectEnable(weapon, 64)) {
         return nullptr;
     }
-    float chance = CharacterItems::getItemEffectValue(weapon, 64);
+    float chance = ItemDataStore::getItemEffectValue(weapon, 64);
     DataModelPtr buff = BuffData::getBuffData("slow", 0.0, 0.0);
     if (buff) {
         buff->setDouble(chance, "success_rate");
