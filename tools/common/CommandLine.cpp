@@ -1,0 +1,87 @@
+#include "tools/common/CommandLine.h"
+
+#include <cstdio>
+#include <limits>
+#include <sstream>
+
+#ifndef SABLECREST_VERSION
+#define SABLECREST_VERSION "unknown"
+#endif
+
+CommandLine::CommandLine(std::string program, std::string description)
+    : program_(std::move(program)), app_(std::move(description), program_)
+{
+    // Defaults are captured when an option is added, so --help shows every one of them.
+    app_.option_defaults()->always_capture_default();
+    app_.set_version_flag("--version", program_ + " " + version(), "Print the version and exit");
+    app_.get_formatter()->column_width(34);
+}
+
+std::optional<int> CommandLine::parse(int argc, const char* const* argv)
+{
+    try {
+        app_.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app_.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        std::fputs(app_.help("", CLI::AppFormatMode::All).c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        // CLI11 checks required options before it complains about arguments it does not know;
+        // the unknown one is the likelier mistake (a misspelt required option), so say that.
+        std::string message = e.what();
+        if (dynamic_cast<const CLI::RequiredError*>(&e) && app_.remaining_size() > 0)
+            message = "The following argument was not expected: " + app_.remaining().front();
+        std::fprintf(stderr, "%s: %s; see %s --help\n", program_.c_str(), message.c_str(),
+                     program_.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+int CommandLine::fail(const std::string& message, int status) const
+{
+    std::fprintf(stderr, "%s: %s\n", program_.c_str(), message.c_str());
+    return status;
+}
+
+namespace {
+
+std::string numberText(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+CLI::Validator rangeCheck(double min, double max, std::string description)
+{
+    auto check = [min, max, description](std::string& value) -> std::string {
+        double number = 0;
+        if (!CLI::detail::lexical_cast(value, number))
+            return "not a number: " + value;
+        if (number < min || number > max)
+            return "must be " + description + ", not " + value;
+        return "";
+    };
+    // No description: the option's own help text says what it takes, "INT=600" stays short.
+    return CLI::Validator(check, "");
+}
+
+} // namespace
+
+CLI::Validator CommandLine::atLeast(double min)
+{
+    return rangeCheck(min, std::numeric_limits<double>::infinity(), ">= " + numberText(min));
+}
+
+CLI::Validator CommandLine::inRange(double min, double max)
+{
+    return rangeCheck(min, max, "in [" + numberText(min) + ", " + numberText(max) + "]");
+}
+
+std::string CommandLine::version() { return SABLECREST_VERSION; }
