@@ -5,19 +5,10 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
-#include "game/battle/BattleAnimationTimes.h"
+#include "game/battle/BattleTimings.h"
 #include "game/ui/BMFontFactory.h"
 
 namespace {
-
-using Times = BattleAnimationTimes;
-
-// A uniform real in [low, high).
-double uniform(double low, double high)
-{
-    return low + (high - low) * Random::getInstance().nextReal();
-}
 
 ActionPtr withCallback(std::vector<ActionPtr> steps, EasyActionFactory::Callback done)
 {
@@ -29,28 +20,26 @@ ActionPtr withCallback(std::vector<ActionPtr> steps, EasyActionFactory::Callback
 
 } // namespace
 
-ActionPtr EasyActionFactory::createDamageQuake(Callback done)
+ActionPtr EasyActionFactory::createDamageQuake(int angleDegrees, Callback done)
 {
-    int degrees = Random::getInstance().nextInt(0, 359);
-    double radians = degrees * std::numbers::pi / 180.0;
-    Vec2 out(static_cast<float>(Times::kShakeDistance * std::cos(radians)),
-             static_cast<float>(Times::kShakeDistance * std::sin(radians)));
-    return withCallback({Actions::moveBy(Times::kShakeStep, out),
-                         Actions::moveBy(Times::kShakeStep, Vec2(-2 * out.x, -2 * out.y)),
-                         Actions::moveBy(Times::kShakeStep, out)},
+    double radians = angleDegrees * std::numbers::pi / 180.0;
+    Vec2 out(static_cast<float>(BattleTimings::kShakeDistance * std::cos(radians)),
+             static_cast<float>(BattleTimings::kShakeDistance * std::sin(radians)));
+    const double step = BattleTimings::kShakeMoveSeconds;
+    return withCallback({Actions::moveBy(step, out),
+                         Actions::moveBy(step, Vec2(-2 * out.x, -2 * out.y)),
+                         Actions::moveBy(step, out)},
                         std::move(done));
 }
 
-ActionPtr EasyActionFactory::createEasyDeadAction(bool isEnemy, Callback done)
+ActionPtr EasyActionFactory::createEasyDeadAction(bool isEnemy, float distance, float height,
+                                                  float duration, Callback done)
 {
-    double duration = uniform(Times::kDeathFallMin, Times::kDeathFallMax);
-    float distance = static_cast<float>(uniform(50.0, 200.0));
-    float height = static_cast<float>(uniform(100.0, 150.0));
     float side = isEnemy ? 1.0f : -1.0f;
     return withCallback(
         {Actions::spawn(Actions::rotateBy(duration, 90.0f * side),
                         Actions::jumpBy(duration, Vec2(distance * side, 0), height, 1)),
-         Actions::delay(Times::kDeathPause)},
+         Actions::delay(kDeathPause)},
         std::move(done));
 }
 
@@ -79,10 +68,8 @@ Color3B EasyActionFactory::getNumberColor(int kind)
 }
 
 LabelPtr EasyActionFactory::addDamageNumber(int value, Node* parent, int kind,
-                                            const Vec2& position)
+                                            const Vec2& position, float jumpX)
 {
-    // Drawn first, so the generator moves on the same whether or not the font is there.
-    float drift = static_cast<float>(uniform(-30.0, 30.0));
     if (!parent) {
         return nullptr;
     }
@@ -94,8 +81,7 @@ LabelPtr EasyActionFactory::addDamageNumber(int value, Node* parent, int kind,
     label->setPosition(position);
     parent->addChild(label, 10);
     label->runAction(Actions::sequence(
-        Actions::jumpBy(Times::kNumberJump, Vec2(drift, 0), getNumberJumpHeight(kind), 1),
-        Actions::delay(Times::kNumberHold), Actions::fadeOut(Times::kNumberFade),
-        Actions::removeSelf()));
+        Actions::jumpBy(kNumberJump, Vec2(jumpX, 0), getNumberJumpHeight(kind), 1),
+        Actions::delay(kNumberHold), Actions::fadeOut(kNumberFade), Actions::removeSelf()));
     return label;
 }

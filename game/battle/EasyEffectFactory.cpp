@@ -4,12 +4,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/render/TextureCache.h"
-#include "game/battle/BattleAnimationTimes.h"
 #include "game/battle/BattleEffectTable.h"
 
 namespace {
-
-using Times = BattleAnimationTimes;
 
 // The frames of a sheet of columns x rows equal cells, row by row or column by column.
 std::vector<SpriteFrame> cutFrames(const TexturePtr& texture, int columns, int rows,
@@ -178,7 +175,7 @@ void EasyEffectFactory::addSwordEffect(const std::string& image, bool isEnemy, N
     float side = isEnemy ? 1.0f : -1.0f;
     sprite->setRotation(40.0f * side);
     sprite->runAction(Actions::sequence(
-        Actions::easeOut(Actions::rotateBy(Times::kSwordSwing, -135.0f * side), 0.5),
+        Actions::easeOut(Actions::rotateBy(kSwordSwing, -135.0f * side), 0.5),
         Actions::removeSelf()));
 }
 
@@ -187,7 +184,7 @@ void EasyEffectFactory::addThrust(const std::string& image, bool isEnemy, Node* 
 {
     SpritePtr sprite = createWeaponSprite(image, isEnemy, parent, offset, scale);
     if (!sprite) {
-        callLater(parent, Times::thrustDuration(), std::move(done));
+        callLater(parent, getThrustDuration(), std::move(done));
         return;
     }
     // Item pictures lie diagonally (point up and to the right): turn the point to the foe.
@@ -195,8 +192,8 @@ void EasyEffectFactory::addThrust(const std::string& image, bool isEnemy, Node* 
     sprite->setRotation(45.0f * side);
     Vec2 reach(40.0f * side, 0);
     std::vector<ActionPtr> steps = {
-        Actions::easeOut(Actions::moveBy(Times::kThrustOut, reach), 0.1),
-        Actions::easeIn(Actions::moveBy(Times::kThrustBack, Vec2(-reach.x, 0)), 0.1)};
+        Actions::easeOut(Actions::moveBy(kThrustOut, reach), 0.1),
+        Actions::easeIn(Actions::moveBy(kThrustBack, Vec2(-reach.x, 0)), 0.1)};
     if (done) {
         steps.push_back(Actions::call(std::move(done)));
     }
@@ -221,17 +218,17 @@ void EasyEffectFactory::addBowEffect(const std::string& image, bool isEnemy, Nod
 {
     SpritePtr sprite = createWeaponSprite(image, isEnemy, parent, offset, scale);
     if (!sprite) {
-        callLater(parent, Times::bowDuration(), std::move(done));
+        callLater(parent, getBowDuration(), std::move(done));
         return;
     }
     // Raised, drawn back slowly, held, then loosed with a short kick towards the foe.
     float side = isEnemy ? -1.0f : 1.0f;
     sprite->setRotation(-45.0f * side);
     std::vector<ActionPtr> steps = {
-        Actions::delay(Times::kBowDraw),
-        Actions::moveBy(Times::kBowFlight, Vec2(-14.0f * side, 0)),
-        Actions::delay(Times::kBowHold),
-        Actions::moveBy(Times::kBowRelease, Vec2(20.0f * side, 0))};
+        Actions::delay(kBowDraw),
+        Actions::moveBy(kBowFlight, Vec2(-14.0f * side, 0)),
+        Actions::delay(kBowHold),
+        Actions::moveBy(kBowRelease, Vec2(20.0f * side, 0))};
     if (done) {
         steps.push_back(Actions::call(std::move(done)));
     }
@@ -244,14 +241,14 @@ void EasyEffectFactory::addHeavySwing(const std::string& image, bool isEnemy, No
 {
     SpritePtr sprite = createWeaponSprite(image, isEnemy, parent, offset, scale);
     if (!sprite) {
-        callLater(parent, Times::kHeavySwing, std::move(done));
+        callLater(parent, kHeavySwing, std::move(done));
         return;
     }
     // Lifted right back and brought down over the head: a half turn that gathers speed.
     float side = isEnemy ? 1.0f : -1.0f;
     sprite->setRotation(90.0f * side);
     std::vector<ActionPtr> steps = {
-        Actions::easeIn(Actions::rotateBy(Times::kHeavySwing, -180.0f * side), 0.4)};
+        Actions::easeIn(Actions::rotateBy(kHeavySwing, -180.0f * side), 0.4)};
     if (done) {
         steps.push_back(Actions::call(std::move(done)));
     }
@@ -282,7 +279,7 @@ void EasyEffectFactory::addShieldEffect(const std::string& image, Node* parent,
 {
     SpritePtr sprite = parent ? Sprite::create(image) : nullptr;
     if (!sprite) {
-        callLater(parent, Times::shieldDuration(), std::move(done));
+        callLater(parent, getShieldDuration(), std::move(done));
         return;
     }
     sprite->setAliased(true);
@@ -291,9 +288,9 @@ void EasyEffectFactory::addShieldEffect(const std::string& image, Node* parent,
     sprite->setPosition(placeOn(parent, offset));
     parent->addChild(sprite, 6);
     std::vector<ActionPtr> steps = {
-        Actions::spawn(Actions::easeBackOut(Actions::scaleTo(Times::kShieldGrow, scale)),
-                       Actions::fadeIn(Times::kShieldGrow)),
-        Actions::delay(Times::kShieldStay), Actions::fadeOut(Times::kShieldFade)};
+        Actions::spawn(Actions::easeBackOut(Actions::scaleTo(kShieldGrow, scale)),
+                       Actions::fadeIn(kShieldGrow)),
+        Actions::delay(kShieldStay), Actions::fadeOut(kShieldFade)};
     if (done) {
         steps.push_back(Actions::call(std::move(done)));
     }

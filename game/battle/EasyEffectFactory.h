@@ -21,6 +21,28 @@ class EasyEffectFactory
   public:
     using Callback = std::function<void()>;
 
+    // Weapon pictures are drawn at this scale on a fighter.
+    static constexpr float kWeaponScale = 3.5f;
+    // The swings (the battle does not wait for them).
+    static constexpr double kSwordSwing = 0.2;
+    static constexpr double kThrustOut = 0.2;
+    static constexpr double kThrustBack = 0.15;
+    static constexpr double kBowDraw = 0.06;
+    static constexpr double kBowFlight = 0.72;
+    static constexpr double kBowHold = 0.12;
+    static constexpr double kBowRelease = 0.036;
+    static constexpr double kHeavySwing = 0.5;
+    static constexpr double getThrustDuration() { return kThrustOut + kThrustBack; }
+    static constexpr double getBowDuration()
+    {
+        return kBowDraw + kBowFlight + kBowHold + kBowRelease;
+    }
+    // The shield: grows in 0.3 s, stays 0.6 s, fades out in 0.4 s.
+    static constexpr double kShieldGrow = 0.3;
+    static constexpr double kShieldStay = 0.6;
+    static constexpr double kShieldFade = 0.4;
+    static constexpr double getShieldDuration() { return kShieldGrow + kShieldStay + kShieldFade; }
+
     // Plays the sheet's frames once, row by row from the top left, (speed / 30) s each, at
     // that scale, rotation and anchor; the sprite is removed after the last frame. Returns the
     // sprite, or null when nothing plays.

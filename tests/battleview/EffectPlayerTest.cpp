@@ -4,13 +4,12 @@
 
 #include <cmath>
 
-#include "game/battle/BattleAnimationTimes.h"
 #include "game/battle/BattleEffectTable.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
 
-using Times = BattleAnimationTimes;
+using Times = EasyEffectFactory;
 
 class EffectPlayerTest : public UiTest
 {
@@ -115,8 +114,8 @@ TEST_F(EffectPlayerTest, WeaponSwingsLastTheirTimeWithOrWithoutPicture)
         Adder add;
         double seconds;
     } cases[] = {
-        {"dagger", &EasyEffectFactory::addDaggerEffect, Times::thrustDuration()},
-        {"bow", &EasyEffectFactory::addBowEffect, Times::bowDuration()},
+        {"dagger", &EasyEffectFactory::addDaggerEffect, Times::getThrustDuration()},
+        {"bow", &EasyEffectFactory::addBowEffect, Times::getBowDuration()},
         {"axe", &EasyEffectFactory::addAxeEffect, 0.5},
         {"two-handed", &EasyEffectFactory::addTwoHandEffect, 0.5},
         {"rod", &EasyEffectFactory::addRodEffect, 0.5},
@@ -190,7 +189,7 @@ TEST_F(EffectPlayerTest, ShieldGrowsStaysFadesThenCallsBack)
 
     EasyEffectFactory::addShieldEffect("res/icon/none.png", parent.get(), Vec2(), 3.5f,
                                        [&] { ++calls; });
-    EXPECT_EQ(framesUntil([&] { return calls == 2; }, 200), framesOf(Times::shieldDuration()))
+    EXPECT_EQ(framesUntil([&] { return calls == 2; }, 200), framesOf(Times::getShieldDuration()))
         << "a missing shield picture still takes its time";
 }
 
