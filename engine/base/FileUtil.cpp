@@ -134,16 +134,95 @@ void FileUtil::setWritablePath(const std::string& path)
     writablePath_ = withSlash(path);
 }
 
-bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data)
+FileUtil::ReadStatus FileUtil::readFile(const std::string& path, std::string& out) const
+{
+    out.clear();
+    struct stat info{};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+        return (errno == ENOENT || errno == ENOTDIR || path.empty()) ? ReadStatus::Missing
+                                                                     : ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return ReadStatus::Unreadable;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            out.clear();
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) {
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+namespace {
+
+// Makes the renames in path's folder durable.
+void syncFolderOf(const std::string& path)
+{
+    std::string folder = fs::path(path).parent_path().string();
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace
+
+std::string FileUtil::writeSyncedTemporary(const std::string& path, const std::string& data)
 {
     std::string temporary = path + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return false;
+        return {};
     }
     bool written = writeAll(fd, data) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (!written || (beforeRename_ && !beforeRename_())) {
+        ::unlink(temporary.c_str());
+        return {};
+    }
+    return temporary;
+}
+
+bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data)
+{
+    std::string temporary = writeSyncedTemporary(path, data);
+    if (temporary.empty()) {
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+bool FileUtil::writeFileKeepingPrevious(const std::string& path, const std::string& previous,
+                                        const std::string& data)
+{
+    std::string temporary = writeSyncedTemporary(path, data);
+    if (temporary.empty()) {
+        return false;
+    }
+    std::error_code error;
+    if (fs::is_regular_file(path, error) && ::rename(path.c_str(), previous.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -151,12 +230,23 @@ bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data)
         ::unlink(temporary.c_str());
         return false;
     }
-    // The rename itself is made durable by syncing the folder that holds it.
-    std::string folder = fs::path(path).parent_path().string();
-    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    syncFolderOf(path);
     return true;
+}
+
+std::string FileUtil::moveAside(const std::string& path, const std::string& tag)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        return {};
+    }
+    std::string target = path + "." + tag;
+    for (int n = 2; fs::exists(fs::symlink_status(target, error)) && n < 1000; ++n) {
+        target = path + "." + tag + "-" + std::to_string(n);
+    }
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        return {};
+    }
+    syncFolderOf(target);
+    return target;
 }

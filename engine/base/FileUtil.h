@@ -27,6 +27,13 @@ public:
 
     // The whole file, or an empty result when it is missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
+
+    // What reading a file found. A file that exists but cannot be read (no permission, an I/O
+    // error, a folder in its place) is not a missing file: callers that would start afresh on
+    // a missing file must not do so on an unreadable one.
+    enum class ReadStatus { Ok, Missing, Unreadable };
+    // Reads the whole file at path (no search path) into out; out is empty unless Ok.
+    ReadStatus readFile(const std::string& path, std::string& out) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
     // The writable directory, always ending with "/". Defaults to $SABLECREST_DATA_DIR, else
@@ -36,6 +43,14 @@ public:
 
     // Replaces path with data atomically. False (old file untouched) when any step fails.
     bool writeFileAtomic(const std::string& path, const std::string& data);
+    // Like writeFileAtomic, and the file that was at path (if any) becomes previous. The old
+    // file is rotated only after the new one is complete and synced; a crash between the two
+    // renames leaves previous and the synced temporary file, never a half-written file.
+    bool writeFileKeepingPrevious(const std::string& path, const std::string& previous,
+                                  const std::string& data);
+    // Renames path to path + "." + tag, or with a counter when that name is taken; the new
+    // name, or "" when there was nothing to move or the rename failed.
+    std::string moveAside(const std::string& path, const std::string& tag);
 
     // Test seam: called after the temporary file is complete and before the rename; returning
     // false aborts the write as a crash at that moment would.
@@ -43,6 +58,8 @@ public:
 
 private:
     FileUtil();
+    // Writes and syncs path + ".tmp"; its name, or "" (nothing left behind) on failure.
+    std::string writeSyncedTemporary(const std::string& path, const std::string& data);
 
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

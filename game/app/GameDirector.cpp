@@ -67,6 +67,7 @@ void GameDirector::resetForTest()
     lastInterstitialTime_ = 0;
     rankPoints_ = 0;
     dataLoaded_ = false;
+    saveFailureShown_ = false;
     sound_.reset();
     sound_.setOutput(nullptr);
     installDefaultCodecs();
@@ -123,45 +124,6 @@ const DataModelPtr& GameDirector::getMasterData() const
 const DataModelPtr& GameDirector::getSettingData() const
 {
     return GameContext::getInstance().getSettingData();
-}
-
-// Save and load
-
-std::string GameDirector::saveFilePath() const
-{
-    return FileUtil::getInstance().getWritablePath() + "data";
-}
-
-int GameDirector::loadData()
-{
-    std::string text = FileUtil::getInstance().getStringFromFile(saveFilePath());
-    if (text.empty()) {
-        return kLoadNoFile;
-    }
-    std::string plain = saveCodec_.decode ? saveCodec_.decode(text) : std::string();
-    if (plain.empty()) {
-        return kLoadUndecodable;
-    }
-    DataModelPtr document = DataModel::createWithJson(plain);
-    if (!document || document->count() == 0) {
-        return kLoadNotADocument;
-    }
-    GameDataPool::getInstance().copyData(*document);
-    dataLoaded_ = true;
-    return kLoadOk;
-}
-
-bool GameDirector::saveData()
-{
-    if (!dataLoaded_ || !saveCodec_.encode) {
-        return false;
-    }
-    std::string text = saveCodec_.encode(GameDataPool::getInstance().serialize(false));
-    if (text.empty()) {
-        // An empty file would read as "no save" and start a new game over the player's.
-        return false;
-    }
-    return FileUtil::getInstance().writeFileAtomic(saveFilePath(), text);
 }
 
 void GameDirector::setLaunchData()

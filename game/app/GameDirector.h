@@ -34,6 +34,7 @@ class GameDirector
     static constexpr int kLoadNoFile = 1;
     static constexpr int kLoadUndecodable = 2;
     static constexpr int kLoadNotADocument = 3;
+    static constexpr int kLoadUnreadable = 4;
 
     static constexpr int kInterstitialInterval = 180;
     static constexpr int kReviewInterval = 259200;
@@ -87,13 +88,25 @@ class GameDirector
     const DataModelPtr& getMasterData() const;
     const DataModelPtr& getSettingData() const;
 
-    // Save and load.
+    // Save and load. Beside the save file "data" the director keeps "data.prev", the save
+    // written before it: each save rotates the file it replaces there, and only once the new
+    // file is complete and synced. When "data" cannot be read or decoded the loading screen
+    // adopts "data.prev"; files that fail are moved aside (".broken-<time>"), never deleted.
     std::string saveFilePath() const;
-    // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key.
+    std::string previousSaveFilePath() const;
+    // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key,
+    // 4 the file exists but cannot be read (permissions, an I/O error, a folder in its place).
     int loadData();
+    // Loads "data.prev" the same way (same codes). On success the damaged "data" is moved
+    // aside so the next save does not rotate it over the good previous one.
+    int loadPreviousData();
+    // Moves both save files aside (named with the time) so a new game can start without
+    // destroying them. The paths they were moved to.
+    std::vector<std::string> moveSavesAside();
     // Writes the save file when data is loaded. False when nothing was written: not loaded,
     // no cipher, or the write failed (the old file is then untouched and the state stays in
-    // memory).
+    // memory). A failed write is reported on stderr every time and to the player in a dialog
+    // once per run ("DL_SAVE_FAILED"); the next save tries again.
     bool saveData();
     bool isDataLoaded() const { return dataLoaded_; }
     // A new game: one paladin in party slot 0 with starting equipment, START_GOLD gold.
@@ -225,11 +238,15 @@ class GameDirector
     int64_t lastInterstitialTime_ = 0;
     int rankPoints_ = 0;
     bool dataLoaded_ = false;
+    bool saveFailureShown_ = false;
 
     GameSound sound_;
     SaveCodec saveCodec_;
     LaunchRules launchRules_;
     DialogPresenter* dialogs_ = nullptr;
+
+    int loadSaveFile(const std::string& path);
+    std::string timeTag() const;
     std::function<int64_t()> clock_;
     std::function<std::string(const std::vector<uint8_t>&)> masterDecoder_;
     std::function<void(const DataModelPtr&)> masterListener_;

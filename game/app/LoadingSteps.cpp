@@ -4,6 +4,8 @@
 #include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 
+#include <filesystem>
+
 void LoadingSteps::update(float dt)
 {
     if (!running_) {
@@ -96,23 +98,82 @@ bool LoadingSteps::loadSave()
         delay_ = kRetryDelay;
         return false;
     }
+    if (director.loadPreviousData() == GameDirector::kLoadOk) {
+        dataError_ = false;
+        return showNoticeThenGoOn("DL_SAVE_RESTORED");
+    }
     if (!dataError_) {
-        director.setLaunchData();
+        startNewGame();
         return true;
     }
-    running_ = false;
-    DialogPresenter* dialogs = director.getDialogPresenter();
-    if (dialogs) {
-        dialogs->showOkDialog(nullptr, director.getLanguage("DL_DATA_ERROR"),
-                              [this] { onDataErrorOk(); });
-    }
+    showDataError();
     return false;
 }
 
-void LoadingSteps::onDataErrorOk()
+void LoadingSteps::startNewGame()
+{
+    GameDirector& director = GameDirector::getInstance();
+    director.setLaunchData();
+    // Written at once, so a first game killed before it ever went to the background is kept.
+    director.saveData();
+}
+
+bool LoadingSteps::showNoticeThenGoOn(const char* key)
+{
+    GameDirector& director = GameDirector::getInstance();
+    DialogPresenter* dialogs = director.getDialogPresenter();
+    if (!dialogs) {
+        return true;
+    }
+    // The top screen would replace the loading screen and its dialog: wait for the OK.
+    running_ = false;
+    dialogs->showOkDialog(nullptr, director.getLanguage(key), [this] {
+        ++step_;
+        running_ = true;
+    });
+    return false;
+}
+
+void LoadingSteps::showDataError()
+{
+    running_ = false;
+    GameDirector& director = GameDirector::getInstance();
+    DialogPresenter* dialogs = director.getDialogPresenter();
+    if (!dialogs) {
+        return;
+    }
+    dialogs->showYesNoDialog(nullptr, director.getLanguage("DL_DATA_ERROR"),
+                             director.getLanguage("BT_RETRY"), director.getLanguage("BT_NEW_GAME"),
+                             [this](int answer) {
+                                 if (answer == 1) {
+                                     onDataErrorRetry();
+                                 } else {
+                                     onDataErrorNewGame();
+                                 }
+                             });
+}
+
+void LoadingSteps::onDataErrorRetry()
 {
     retries_ = 0;
     delay_ = kDialogRetryDelay;
     dataError_ = false;
+    running_ = true;
+}
+
+void LoadingSteps::onDataErrorNewGame()
+{
+    GameDirector& director = GameDirector::getInstance();
+    director.moveSavesAside();
+    std::error_code error;
+    if (std::filesystem::exists(director.saveFilePath(), error) ||
+        std::filesystem::exists(director.previousSaveFilePath(), error)) {
+        // A file that cannot be moved would be overwritten by the new game: ask again.
+        showDataError();
+        return;
+    }
+    dataError_ = false;
+    startNewGame();
+    ++step_;
     running_ = true;
 }

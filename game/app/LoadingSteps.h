@@ -4,10 +4,13 @@
 // owns one of these and calls update(dt) every frame; what it draws (the label) and where it
 // goes next are handed in as callbacks, so the sequence runs without a window in tests.
 //
-// The save step retries: a missing or empty save is tried five times 1.2 s apart and then a
-// new game starts; a save that does not decode is tried five times and then the
-// "DL_DATA_ERROR" notice is shown, whose OK tries five more times. The broken file is never
-// written meanwhile (the director saves nothing until a save was loaded or set up).
+// The save step retries: the save is tried five times 1.2 s apart. When it is still missing,
+// unreadable or undecodable, the previous good save ("data.prev") is adopted if it loads and
+// the player is told ("DL_SAVE_RESTORED"). Otherwise a missing save starts a new game, which
+// is written at once; a damaged or unreadable one shows "DL_DATA_ERROR" with two choices:
+// retry (five more attempts) or a new game, which first moves the broken files aside (kept,
+// named with the time). The broken files are never written meanwhile (the director saves
+// nothing until a save was loaded or set up).
 #include <functional>
 #include <string>
 
@@ -43,7 +46,13 @@ class LoadingSteps
     // Runs the current step; true when the sequence moves to the next one.
     bool execLoad();
     bool loadSave();
-    void onDataErrorOk();
+    void startNewGame();
+    // Shows an OK notice and moves to the next step once it is closed; true (go on at once)
+    // when there is nobody to show it to.
+    bool showNoticeThenGoOn(const char* key);
+    void showDataError();
+    void onDataErrorRetry();
+    void onDataErrorNewGame();
 
     Callbacks callbacks_;
     int step_ = 0;

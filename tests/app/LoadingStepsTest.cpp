@@ -54,6 +54,8 @@ TEST_F(LoadingStepsTest, FirstStartMakesANewGameAfterFiveAttempts)
     EXPECT_EQ(pool.getString("party_select_hero_0"), "1");
     EXPECT_EQ(pool.getGold(), kStartGold);
     EXPECT_TRUE(dialogs.okMessages.empty());
+    // The new game is on disk before it ever went to the background.
+    EXPECT_FALSE(readSave().empty());
 
     // The login holds the sequence until it answers; then the top screen opens once.
     runUntil(steps, [&] { return static_cast<bool>(pendingLogin); });
@@ -84,14 +86,15 @@ TEST_F(LoadingStepsTest, GoodSaveLoadsAtOnce)
     EXPECT_EQ(steps.getRetries(), 0);
 }
 
-TEST_F(LoadingStepsTest, GarbageSaveShowsTheErrorAndOkTriesFiveMoreTimes)
+TEST_F(LoadingStepsTest, GarbageSaveShowsTheErrorAndRetryTriesFiveMoreTimes)
 {
     const std::string garbage = "definitely not a save";
     writeSave(garbage);
     LoadingSteps steps(callbacks());
-    float passed = runUntil(steps, [&] { return !dialogs.okMessages.empty(); });
+    float passed = runUntil(steps, [&] { return !dialogs.yesNoMessages.empty(); });
     expectAboutFourPointEight(passed);
-    EXPECT_EQ(dialogs.okMessages, (std::vector<std::string>{"Data error"}));
+    EXPECT_EQ(dialogs.yesNoMessages,
+              (std::vector<std::string>{"Data error|en:BT_RETRY None|en:BT_NEW_GAME None"}));
     EXPECT_FALSE(steps.isRunning());
     EXPECT_TRUE(steps.hasDataError());
     EXPECT_EQ(steps.getStep(), 2);
@@ -100,19 +103,19 @@ TEST_F(LoadingStepsTest, GarbageSaveShowsTheErrorAndOkTriesFiveMoreTimes)
     EXPECT_FALSE(director.saveData());
     EXPECT_EQ(readSave(), garbage);
 
-    dialogs.pressOk();
+    dialogs.answer(1);
     EXPECT_TRUE(steps.isRunning());
     EXPECT_EQ(steps.getRetries(), 0);
-    passed = runUntil(steps, [&] { return dialogs.okMessages.size() == 2; });
+    passed = runUntil(steps, [&] { return dialogs.yesNoMessages.size() == 2; });
     expectAboutFourPointEight(passed, 0.1f);
     EXPECT_EQ(readSave(), garbage);
 
     // Once the file is mended the next round loads it.
     writeSave(encodeSave(R"({"gold":3})"));
-    dialogs.pressOk();
+    dialogs.answer(1);
     runUntil(steps, [&] { return steps.getStep() > 2; });
     EXPECT_EQ(pool.getGold(), 3);
-    EXPECT_EQ(dialogs.okMessages.size(), 2u);
+    EXPECT_EQ(dialogs.yesNoMessages.size(), 2u);
 }
 
 TEST_F(LoadingStepsTest, SaveAppearingDuringRetriesIsLoaded)

@@ -84,7 +84,7 @@ TEST_F(SceneFlowTest, FirstStartBootsToTheTopScreen)
     EXPECT_TRUE(director.isBackScene());
 }
 
-TEST_F(SceneFlowTest, DamagedSaveShowsABlockingDialogUntilOk)
+TEST_F(SceneFlowTest, DamagedSaveShowsABlockingDialogUntilRetry)
 {
     writeSave("garbage garbage garbage");
     director.runLaunchScene();
@@ -93,14 +93,14 @@ TEST_F(SceneFlowTest, DamagedSaveShowsABlockingDialogUntilOk)
     EXPECT_FALSE(director.isBackScene());
     EXPECT_TRUE(onLoadingScreen());
 
-    // The dialog takes every touch; one on its OK button starts the next round.
+    // The dialog takes every touch; one on its retry button starts the next round.
     writeSave(encodeSave(R"({"gold":77,"heros":{"1":{"uid":1}}})"));
     engine.getTouchDispatcher().touchBegan(1, Vec2(5, 5)); // on the dimmed screen: nothing
     engine.getTouchDispatcher().touchEnded(1, Vec2(5, 5));
     EXPECT_NE(openDialog(), nullptr);
-    // The OK button sits in the middle of the panel's lower part.
-    engine.getTouchDispatcher().touchBegan(2, Vec2(320, 483));
-    engine.getTouchDispatcher().touchEnded(2, Vec2(320, 483));
+    // Retry is the right-hand button of the panel's lower part.
+    engine.getTouchDispatcher().touchBegan(2, Vec2(440, 483));
+    engine.getTouchDispatcher().touchEnded(2, Vec2(440, 483));
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_TRUE(director.isBackScene());
     ASSERT_TRUE(stepUntil([&] { return director.isDataLoaded(); }));

@@ -1,0 +1,104 @@
+// The director's save file: loading it, the previous good save beside it, and writing it.
+#include "engine/base/FileUtil.h"
+#include "game/app/DialogPresenter.h"
+#include "game/app/GameDirector.h"
+#include "game/state/GameDataPool.h"
+
+#include <cstdio>
+#include <ctime>
+
+std::string GameDirector::saveFilePath() const
+{
+    return FileUtil::getInstance().getWritablePath() + "data";
+}
+
+std::string GameDirector::previousSaveFilePath() const
+{
+    return saveFilePath() + ".prev";
+}
+
+int GameDirector::loadData()
+{
+    return loadSaveFile(saveFilePath());
+}
+
+int GameDirector::loadPreviousData()
+{
+    int code = loadSaveFile(previousSaveFilePath());
+    if (code == kLoadOk) {
+        FileUtil::getInstance().moveAside(saveFilePath(), "broken-" + timeTag());
+    }
+    return code;
+}
+
+int GameDirector::loadSaveFile(const std::string& path)
+{
+    std::string text;
+    FileUtil::ReadStatus status = FileUtil::getInstance().readFile(path, text);
+    if (status == FileUtil::ReadStatus::Unreadable) {
+        return kLoadUnreadable;
+    }
+    if (text.empty()) {
+        return kLoadNoFile;
+    }
+    std::string plain = saveCodec_.decode ? saveCodec_.decode(text) : std::string();
+    if (plain.empty()) {
+        return kLoadUndecodable;
+    }
+    DataModelPtr document = DataModel::createWithJson(plain);
+    if (!document || document->count() == 0) {
+        return kLoadNotADocument;
+    }
+    GameDataPool::getInstance().copyData(*document);
+    dataLoaded_ = true;
+    return kLoadOk;
+}
+
+std::vector<std::string> GameDirector::moveSavesAside()
+{
+    std::vector<std::string> moved;
+    const std::string tag = "broken-" + timeTag();
+    for (const std::string& path : {saveFilePath(), previousSaveFilePath()}) {
+        std::string target = FileUtil::getInstance().moveAside(path, tag);
+        if (!target.empty()) {
+            moved.push_back(target);
+        }
+    }
+    return moved;
+}
+
+std::string GameDirector::timeTag() const
+{
+    std::time_t seconds = static_cast<std::time_t>(now());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+bool GameDirector::saveData()
+{
+    if (!dataLoaded_ || !saveCodec_.encode) {
+        return false;
+    }
+    std::string text = saveCodec_.encode(GameDataPool::getInstance().serialize(false));
+    if (text.empty()) {
+        // An empty file would read as "no save" and start a new game over the player's.
+        return false;
+    }
+    if (FileUtil::getInstance().writeFileKeepingPrevious(saveFilePath(), previousSaveFilePath(),
+                                                         text)) {
+        return true;
+    }
+    // The disk may be full or the folder gone: the player must hear of it once, and the game
+    // goes on with its state in memory until a later save succeeds.
+    std::fprintf(stderr, "sablecrest: could not write the save file %s; progress is kept in "
+                         "memory and saved again at the next chance\n",
+                 saveFilePath().c_str());
+    if (!saveFailureShown_ && dialogs_) {
+        saveFailureShown_ = true;
+        dialogs_->showOkDialog(nullptr, getLanguage("DL_SAVE_FAILED"), [] {});
+    }
+    return false;
+}
