@@ -15,6 +15,7 @@
 // only raises "level", the experience table reads 0 and no dungeon is known.
 #include "game/data/DataModel.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -100,8 +101,9 @@ class GameDataPool : public DataModel
     // Currencies (no floor at 0 is applied here).
     int getGold() const { return getInt("gold", 0); }
     int getDia() const { return getInt("dia", 0); }
-    void addGold(int n) { addInt(n, "gold"); }
-    void addDia(int n) { addInt(n, "dia"); }
+    // Currencies stop at the ends of the 32-bit range instead of wrapping around.
+    void addGold(int n) { addClamped(n, "gold"); }
+    void addDia(int n) { addClamped(n, "dia"); }
 
     // Progress, maps and flags.
     int getLevel() const { return getInt("dg_level", 0); }
@@ -140,6 +142,11 @@ class GameDataPool : public DataModel
     const std::vector<DataModelPtr>& getAutoSellItems() const { return autoSold_; }
 
   private:
+    void addClamped(int n, std::string_view key)
+    {
+        int64_t sum = static_cast<int64_t>(getInt(key, 0)) + n;
+        setInt(static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)), key);
+    }
     GameDataPool() = default;
 
     DataModelPtr getOrCreateModel(std::string_view key);

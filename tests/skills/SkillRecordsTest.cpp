@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using V2 = SkillDataStoreV2;
@@ -316,3 +320,59 @@ TEST(SkillButtons, PictureFollowsCategoryAndAttribute)
 }
 
 } // namespace
+
+namespace {
+
+// The level-by-level sum the skill-point total stands for.
+int naiveSkillPointTotal(int level)
+{
+    int64_t total = 0;
+    for (int i = 2; i <= level; ++i) {
+        total += SkillDataStoreV2::getSkillPointAdd(i);
+    }
+    return static_cast<int>(total);
+}
+
+} // namespace
+
+TEST_F(SkillTest, SkillPointTotalsMatchTheLevelByLevelSum)
+{
+    for (double n : {10.0, 3.3, 7.0, 1.0, 0.5}) {
+        for (double add : {1.0, 2.0, 0.0, -1.0}) {
+            setBalance("SKILL_GET_N", n);
+            setBalance("SKILL_GET_ADD", add);
+            for (int level : {0, 1, 2, 9, 10, 11, 20, 21, 22, 99, 100, 101, 257, 1000}) {
+                ASSERT_EQ(SkillDataStoreV2::getSkillPointTotal(level), naiveSkillPointTotal(level))
+                    << "n " << n << " add " << add << " level " << level;
+            }
+        }
+    }
+}
+
+TEST_F(SkillTest, AbsurdLevelsAndConstantsGiveSkillPointsInRange)
+{
+    struct Case
+    {
+        const char* name;
+        double n;
+        double add;
+        int level;
+        int total;
+    };
+    const Case cases[] = {
+        {"the top level", 10, 1, INT_MAX, INT_MAX},
+        {"the top level, no growth", 10, 0, INT_MAX, 9},
+        {"the top level, huge step", 1e12, 1, INT_MAX, INT_MAX - 1},
+        {"the top level, shrinking", 10, -1, INT_MAX, INT_MIN},
+        {"huge points a level", 10, 1e12, 30, INT_MAX},
+        {"infinite points a level", 10, INFINITY, 30, INT_MAX},
+        {"a level below zero", 10, 1, INT_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBalance("SKILL_GET_N", c.n);
+        setBalance("SKILL_GET_ADD", c.add);
+        EXPECT_EQ(SkillDataStoreV2::getSkillPointTotal(c.level), c.total);
+        EXPECT_GE(SkillDataStoreV2::getSkillPointAdd(25), c.add >= 0 ? 0 : INT_MIN);
+    }
+}

@@ -1,6 +1,7 @@
 // Item tables and value rolls: the catalogue, weapon balance, drop tables, rarity and type
 // rolls, main values and effect values.
 #include "game/rules/items/ItemDataStore.h"
+#include "game/rules/RuleMath.h"
 
 #include "engine/base/Random.h"
 #include "game/data/BaseUtility.h"
@@ -289,7 +290,7 @@ int ItemDataStore::getMainValueMax(int type, int level)
     int base = getPlayerBaseStat(getMainEffect(type), level);
     float balance = getItemBalance(level);
     float product = static_cast<float>(base) * balance * share;
-    int value = static_cast<int>(static_cast<double>(product) + 0.5);
+    int value = RuleMath::truncate(static_cast<double>(product) + 0.5);
     if (value == 0 && base > 0 && share > 0.0f && balance > 0.0f) {
         value = 1;
     }
@@ -304,8 +305,11 @@ int ItemDataStore::getMainValueJudge(int type, int rarity, int level, int catego
     }
     float half = ceiling * 0.5f;
     int g = Random::getInstance().nextInt(1, 5);
-    float rolled = half + ((ceiling - half) / 20.0f) * static_cast<float>(g + 5 * rarity);
-    int value = static_cast<int>(static_cast<double>(rolled) + 0.5);
+    // The rarity comes from the catalogue or a save a player can edit: widened so that a
+    // huge one cannot overflow.
+    float grade = static_cast<float>(static_cast<int64_t>(g) + 5 * static_cast<int64_t>(rarity));
+    float rolled = half + ((ceiling - half) / 20.0f) * grade;
+    int value = RuleMath::truncate(static_cast<double>(rolled) + 0.5);
     return getMainValueCategoryAdjust(value, type, category);
 }
 
@@ -318,7 +322,7 @@ int ItemDataStore::getMainValueCategoryAdjust(int value, int type, int category)
     if (!row) {
         return value;
     }
-    return static_cast<int>(static_cast<float>(value) * row->atk_rate);
+    return RuleMath::truncate(static_cast<float>(value) * row->atk_rate);
 }
 
 float ItemDataStore::getSubValueRandomChange(float max, float min, int rarity)
@@ -354,10 +358,10 @@ bool ItemDataStore::checkDrop(float find, int tier)
     int b = Random::getInstance().nextInt(1, 10000);
     int rate = t.baseDropRate;
     if (tier >= 1 && tier <= 4) {
-        rate = static_cast<int>(static_cast<float>(rate) *
-                                t.dropAdjust[static_cast<size_t>(tier - 1)]);
+        rate = RuleMath::truncate(static_cast<float>(rate) *
+                                  t.dropAdjust[static_cast<size_t>(tier - 1)]);
     }
     double widened = static_cast<double>(rate);
-    int threshold = static_cast<int>(widened + widened * (find / 100.0));
+    int threshold = RuleMath::truncate(widened + widened * (find / 100.0));
     return threshold >= b;
 }

@@ -1,6 +1,7 @@
 // Item creation: effect pools and sets, sub and extra effects, the three creation routes and
 // the drop of a defeated enemy.
 #include "game/rules/items/ItemDataStore.h"
+#include "game/rules/RuleMath.h"
 
 #include "engine/base/Random.h"
 #include "game/data/BaseUtility.h"
@@ -322,7 +323,7 @@ DataModelPtr ItemDataStore::itemCreateWithInfo(int index, int level)
     if (!info) {
         return nullptr;
     }
-    int rolledLevel = level + Random::getInstance().nextInt(0, 6) - 3;
+    int rolledLevel = RuleMath::add(level, Random::getInstance().nextInt(0, 6) - 3);
     if (rolledLevel <= 9) {
         rolledLevel = 10;
     }

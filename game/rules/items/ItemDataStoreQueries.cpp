@@ -6,6 +6,8 @@
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/state/GameContext.h"
 
+#include <algorithm>
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -275,7 +277,8 @@ int ItemDataStore::getExtraCount(const DataModelPtr& item)
 
 int ItemDataStore::getSellPrice(const DataModelPtr& item)
 {
-    return item ? item->getInt("score") : 0;
+    // A score below zero (only an edited save has one) must not make a sale cost gold.
+    return item ? std::max(0, item->getInt("score")) : 0;
 }
 
 std::vector<int> ItemDataStore::getExtraTierList(const DataModelPtr& item)

@@ -1,4 +1,5 @@
 #include "game/rules/items/ShopDataStore.h"
+#include "game/rules/RuleMath.h"
 
 #include "engine/base/Random.h"
 #include "game/data/BaseUtility.h"
@@ -136,9 +137,9 @@ std::string ShopDataStore::getAutoSellDoneText(int sellPrice)
 
 int ShopDataStore::getTotalSellPrice(const std::vector<DataModelPtr>& items)
 {
-    int total = 0;
+    int total = 0; // clamped: a sale past the 32-bit range pays the most gold there is
     for (const DataModelPtr& item : items) {
-        total += ItemDataStore::getSellPrice(item);
+        total = RuleMath::add(total, ItemDataStore::getSellPrice(item));
     }
     return total;
 }

@@ -9,6 +9,8 @@
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/state/GameContext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -304,27 +306,75 @@ DataModelPtr SkillDataStoreV2::addSkillLevel(const DataModelPtr& hero, const Dat
     return getSkillLevel(cls, skill, SkillDataStore::getCustomLevel(hero, baseId));
 }
 
+namespace {
+
+// The points one level pays: levels come in steps of SKILL_GET_N, the first step pays 1 a
+// level and step k pays (k - 1) * SKILL_GET_ADD, clamped to the 32-bit range.
+struct SkillPointSteps
+{
+    float n;
+    int add;
+
+    static SkillPointSteps fromBalance()
+    {
+        GameContext& context = GameContext::getInstance();
+        return {context.getGameBalanceValue("SKILL_GET_N"),
+                RuleMath::truncate(context.getGameBalanceValue("SKILL_GET_ADD"))};
+    }
+    // The quotient stays in single precision on purpose: at level 21 with a step of 10 it
+    // lies just below 2.1, so adding 0.9 stays below 3 and the level still counts as step 2.
+    int step(int64_t level) const
+    {
+        float quotient = static_cast<float>(level) / n;
+        return RuleMath::truncate(static_cast<double>(quotient) + 0.9);
+    }
+    int pointsOfStep(int s) const
+    {
+        return s > 1 ? RuleMath::add(static_cast<int64_t>(s - 1) * add, 0) : 1;
+    }
+};
+
+} // namespace
+
 int SkillDataStoreV2::getSkillPointAdd(int level)
 {
-    float n = GameContext::getInstance().getGameBalanceValue("SKILL_GET_N");
-    int add = RuleMath::truncate(GameContext::getInstance().getGameBalanceValue("SKILL_GET_ADD"));
-    if (!(n > 0.0f)) {
+    SkillPointSteps steps = SkillPointSteps::fromBalance();
+    if (!(steps.n > 0.0f)) {
         return 1; // without a step length every level gives the first step's single point
     }
-    // The quotient stays in single precision on purpose: at level 21 with a step of 10 it lies
-    // just below 2.1, so adding 0.9 stays below 3 and the level still counts as step 2.
-    float quotient = static_cast<float>(level) / n;
-    int step = RuleMath::truncate(static_cast<double>(quotient) + 0.9);
-    return step > 1 ? (step - 1) * add : 1;
+    return steps.pointsOfStep(steps.step(level));
 }
 
 int SkillDataStoreV2::getSkillPointTotal(int level)
 {
-    int total = 0;
-    for (int i = 2; i <= level; ++i) {
-        total += getSkillPointAdd(i);
+    SkillPointSteps steps = SkillPointSteps::fromBalance();
+    if (!(steps.n > 0.0f)) {
+        return std::max(0, level - 1);
     }
-    return total;
+    // Summed a run of equal steps at a time (steps never fall as levels rise), so a level of
+    // two billion from an edited save costs a few thousand look-ups, not two billion.
+    int64_t total = 0;
+    for (int64_t first = 2; first <= level;) {
+        int s = steps.step(first);
+        if (s > 1 && steps.add == 0) {
+            break; // every later level pays nothing
+        }
+        int64_t last = first;
+        for (int64_t high = level; last < high;) {
+            int64_t mid = last + (high - last + 1) / 2;
+            if (steps.step(mid) == s) {
+                last = mid;
+            } else {
+                high = mid - 1;
+            }
+        }
+        total = RuleMath::add(total, (last - first + 1) * steps.pointsOfStep(s));
+        if (total == INT32_MAX || total == INT32_MIN) {
+            break;
+        }
+        first = last + 1;
+    }
+    return static_cast<int>(total);
 }
 
 void SkillDataStoreV2::resetCustomV2(const DataModelPtr& hero)
