@@ -1,0 +1,275 @@
+#include "game/autoplay/AutoplayDriver.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// A screen counts as settled once it stayed the same this long: slides and opening
+// animations are over and its buttons are where they will stay.
+constexpr float kSettleSeconds = 0.6f;
+// A finger rests this many frames on the glass before it lifts.
+constexpr int kTapFrames = 3;
+
+} // namespace
+
+AutoplayDriver::AutoplayDriver(Options options) : options_(std::move(options)) {}
+
+void AutoplayDriver::update(float dt)
+{
+    if (finished_) {
+        return;
+    }
+    const void* scene = Director::getInstance().isInTransition()
+                            ? nullptr
+                            : Director::getInstance().getRunningScene().get();
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        sceneStableTime_ = 0.0f;
+    } else {
+        sceneStableTime_ += dt;
+    }
+    takeScreenshotOfNewScene();
+    updateTap();
+    if (current_ >= steps_.size()) {
+        finished_ = true;
+        std::printf("autoplay: all %zu steps done\n", steps_.size());
+        std::fflush(stdout);
+        return;
+    }
+    if (!stepStarted_) {
+        startStep();
+    }
+    stepTime_ += dt;
+    actionTime_ += dt;
+    Step& step = steps_[current_];
+    while (action_ < step.actions.size() && !isTapping()) {
+        Status status = step.actions[action_](*this);
+        if (status == Status::Pending) {
+            break;
+        }
+        if (status == Status::Failed) {
+            failure_ = "step \"" + step.name + "\" failed" +
+                       (actionFailure_.empty() ? std::string() : ": " + actionFailure_);
+            break;
+        }
+        ++action_;
+        actionTime_ = 0.0f;
+    }
+    if (failure_.empty() && stepTime_ > step.timeout) {
+        failure_ = "step \"" + step.name + "\" did not finish within " +
+                   std::to_string(static_cast<int>(step.timeout)) + " s" +
+                   (actionFailure_.empty() ? std::string() : " (" + actionFailure_ + ")");
+    }
+    if (!failure_.empty()) {
+        finished_ = true;
+        std::printf("autoplay: FAILED %s\n", failure_.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    if (action_ >= step.actions.size() && !isTapping()) {
+        finishStep();
+    }
+}
+
+void AutoplayDriver::startStep()
+{
+    stepStarted_ = true;
+    action_ = 0;
+    stepTime_ = 0.0f;
+    actionTime_ = 0.0f;
+    actionFailure_.clear();
+    notes_.clear();
+}
+
+void AutoplayDriver::finishStep()
+{
+    std::string line = "autoplay: step " + std::to_string(current_ + 1) + "/" +
+                       std::to_string(steps_.size()) + " done: " + steps_[current_].name;
+    for (const std::string& text : notes_) {
+        line += " (" + text + ")";
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    ++current_;
+    stepStarted_ = false;
+}
+
+void AutoplayDriver::takeScreenshotOfNewScene()
+{
+    if (options_.screenshotDir.empty() || !options_.saveScreenshot || !isSettled() ||
+        lastScene_ == lastShotScene_) {
+        return;
+    }
+    lastShotScene_ = lastScene_;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d-", ++shots_);
+    std::string path = (std::filesystem::path(options_.screenshotDir) /
+                        (prefix + sceneKind() + ".png"))
+                           .string();
+    if (!options_.saveScreenshot(path)) {
+        std::fprintf(stderr, "autoplay: could not write the screenshot %s\n", path.c_str());
+    }
+}
+
+void AutoplayDriver::updateTap()
+{
+    if (tapFrames_ <= 0) {
+        return;
+    }
+    if (--tapFrames_ == 0) {
+        Director::getInstance().getTouchDispatcher().touchEnded(touchId_, tapAt_);
+        ++touchId_;
+    }
+}
+
+std::vector<UiTarget> AutoplayDriver::targets() const
+{
+    return UiProbe::findTargets(Director::getInstance().getRunningScene());
+}
+
+std::optional<UiTarget> AutoplayDriver::find(const Matcher& matcher) const
+{
+    for (const UiTarget& target : targets()) {
+        if (matcher(target)) {
+            return target;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string AutoplayDriver::sceneKind() const
+{
+    Director& director = Director::getInstance();
+    ScenePtr scene = director.getRunningScene();
+    if (director.isInTransition() || !scene) {
+        return {};
+    }
+    return UiProbe::kindOf(*scene);
+}
+
+bool AutoplayDriver::isSettled() const
+{
+    return lastScene_ != nullptr && sceneStableTime_ >= kSettleSeconds;
+}
+
+bool AutoplayDriver::tap(const UiTarget& target)
+{
+    if (isTapping()) {
+        return false;
+    }
+    tapAt_ = target.centre;
+    tapFrames_ = kTapFrames;
+    Director::getInstance().getTouchDispatcher().touchBegan(touchId_, tapAt_);
+    return true;
+}
+
+void AutoplayDriver::pressBack()
+{
+    Director::getInstance().getKeyDispatcher().keyPressed(KeyCode::Back);
+}
+
+AutoplayDriver::Matcher AutoplayDriver::byText(const std::string& text)
+{
+    return [text](const UiTarget& t) { return t.text.find(text) != std::string::npos; };
+}
+
+AutoplayDriver::Matcher AutoplayDriver::byName(const std::string& name)
+{
+    return [name](const UiTarget& t) { return t.name == name; };
+}
+
+AutoplayDriver::Matcher AutoplayDriver::byKind(const std::string& kind)
+{
+    return [kind](const UiTarget& t) { return t.kind == kind; };
+}
+
+AutoplayDriver::Action AutoplayDriver::waitForScene(const std::string& kind)
+{
+    return [kind](AutoplayDriver& d) {
+        if (d.isSettled() && d.sceneKind() == kind) {
+            return Status::Done;
+        }
+        d.fail("waiting for the screen " + kind + ", showing " + d.sceneKind());
+        return Status::Pending;
+    };
+}
+
+AutoplayDriver::Action AutoplayDriver::tapButton(Matcher matcher, const std::string& what)
+{
+    return [matcher, what](AutoplayDriver& d) {
+        if (!d.isSettled()) {
+            return Status::Pending;
+        }
+        std::optional<UiTarget> target = d.find(matcher);
+        if (!target) {
+            d.fail("no button " + what + " on " + d.sceneKind());
+            return Status::Pending;
+        }
+        d.tap(*target);
+        return Status::Done;
+    };
+}
+
+AutoplayDriver::Action AutoplayDriver::tapIfShown(Matcher matcher, float seconds)
+{
+    return [matcher, seconds](AutoplayDriver& d) {
+        if (d.isSettled()) {
+            if (std::optional<UiTarget> target = d.find(matcher)) {
+                d.tap(*target);
+                return Status::Done;
+            }
+        }
+        return d.actionTime() >= seconds ? Status::Done : Status::Pending;
+    };
+}
+
+AutoplayDriver::Action AutoplayDriver::back()
+{
+    return [](AutoplayDriver& d) {
+        if (!d.isSettled()) {
+            return Status::Pending;
+        }
+        d.pressBack();
+        return Status::Done;
+    };
+}
+
+AutoplayDriver::Action AutoplayDriver::wait(float seconds)
+{
+    return [seconds](AutoplayDriver& d) {
+        return d.actionTime() >= seconds ? Status::Done : Status::Pending;
+    };
+}
+
+AutoplayDriver::Action AutoplayDriver::waitUntil(std::function<bool(AutoplayDriver&)> condition,
+                                                 const std::string& what)
+{
+    return [condition, what](AutoplayDriver& d) {
+        if (condition(d)) {
+            return Status::Done;
+        }
+        d.fail("waiting for " + what);
+        return Status::Pending;
+    };
+}
+
+AutoplayDriver::Action AutoplayDriver::closeDialogs()
+{
+    return [](AutoplayDriver& d) {
+        NodePtr dialog = UiProbe::findDialog(Director::getInstance().getRunningScene());
+        if (!dialog) {
+            return d.actionTime() >= kSettleSeconds ? Status::Done : Status::Pending;
+        }
+        std::vector<UiTarget> buttons = d.targets();
+        if (d.actionTime() >= 0.3f && !buttons.empty()) {
+            d.tap(buttons.front());
+        }
+        return Status::Pending;
+    };
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What a player sees and can tap in the running scene, read off the scene graph the way a
+// finger would find it: every visible, enabled button with the centre of its box on screen,
+// its node name, the texts drawn inside it and the kind of widget it is. The autoplay driver
+// and tests choose what to tap from this list; nothing here calls the game.
+#include "engine/core/Node.h"
+
+#include <string>
+#include <vector>
+
+struct UiTarget
+{
+    NodePtr node;
+    std::string name;
+    std::string text; // the labels inside the button, joined by " "
+    std::string kind; // the widget's class name, e.g. "MenuItemSprite"
+    Vec2 centre;      // in world (design) units, where a tap lands
+};
+
+class UiProbe
+{
+  public:
+    // The buttons under root, top-most (drawn last) first. While a dialog is open only the
+    // buttons of the top-most dialog count, since it takes every touch.
+    static std::vector<UiTarget> findTargets(const NodePtr& root);
+    // Every text drawn under node (visible labels), joined by " ".
+    static std::string textOf(const Node& node);
+    // The class name of a node without namespaces ("DialogLayer").
+    static std::string kindOf(const Node& node);
+    // The top-most open dialog under root (a node whose kind ends in "DialogLayer"), or null.
+    static NodePtr findDialog(const NodePtr& root);
+    // Whether a node is on screen: visible with its ancestors and inside the visible area.
+    static bool isOnScreen(const Node& node);
+};
