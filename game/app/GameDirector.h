@@ -181,6 +181,24 @@ class GameDirector
     // Back: the back sound and a slide from the left; otherwise a 1 s fade through black.
     // Then the menu music.
     void changeTopScene(bool back);
+    // The menu screens, each with the menu transition (back: slides in from the left).
+    void changeFloorSelectScene(bool back);
+    void changeShopTopScene(bool back);
+    // kind 0: the gold gacha, 1: the dia gacha.
+    void changeShopGachaScene(int kind, bool back);
+    void changeShopSellScene(bool back);
+    void changeShopSellSelectScene(bool back);
+    void changeShopAutoSettingScene(bool back);
+    // The hero list (mode 0) or class choice (mode 2), and the hero detail. Until the hero
+    // screens exist these leave the running screen as it is.
+    void changeHeroScene(bool back, int mode);
+    void changeHeroDetailScene(bool back);
+    // Screens and runs whose builders are still on their way (GameDirectorPending.cpp): the
+    // settings and ranking screens keep the running screen; startBattle only records the run's
+    // first-floor flag and floor (-1 keeps "dg_floor").
+    void changeSettingScene(bool back);
+    void changeRankingScene(bool back, int seasonType, bool fetch);
+    void startBattle(bool firstBattle, int floor);
     // False while a dialog (a ModalLayer) is a direct child of the running scene.
     bool isBackScene() const;
     void replaceScene(const ScenePtr& scene, const ScenePtr& shown);
@@ -231,6 +249,8 @@ class GameDirector
     GameDirector();
 
     void installDefaultCodecs();
+    // Replaces the running scene with the menu transition.
+    void changeMenuScene(const ScenePtr& scene, bool back);
     void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
 
     bool battleMode_ = false;

@@ -3,7 +3,13 @@
 #include "game/app/GameDirector.h"
 #include "game/app/LoadingScene.h"
 #include "game/app/ModalLayer.h"
-#include "game/app/PlaceholderTopScene.h"
+#include "game/screens/dungeon/DungeonFloorSelectScene.h"
+#include "game/screens/dungeon/DungeonSelectScene.h"
+#include "game/screens/shop/ShopAutoSettingScene.h"
+#include "game/screens/shop/ShopGachaScene.h"
+#include "game/screens/shop/ShopItemSelectScene.h"
+#include "game/screens/shop/ShopSellScene.h"
+#include "game/screens/shop/ShopTopScene.h"
 
 namespace {
 
@@ -30,7 +36,7 @@ ScenePtr GameDirector::getLaunchScene() const
 
 ScenePtr GameDirector::getTopScene() const
 {
-    return topSceneFactory_ ? topSceneFactory_() : PlaceholderTopScene::createScene();
+    return topSceneFactory_ ? topSceneFactory_() : DungeonSelectScene::createScene();
 }
 
 void GameDirector::runLaunchScene()
@@ -63,6 +69,54 @@ void GameDirector::changeTopScene(bool back)
         replaceScene(top, createTransitionDungeon(top, false));
     }
     playMenuBGM();
+}
+
+void GameDirector::changeMenuScene(const ScenePtr& scene, bool back)
+{
+    if (back) {
+        playBackSE();
+    }
+    replaceScene(scene, createTransitionMenu(scene, back));
+}
+
+void GameDirector::changeFloorSelectScene(bool back)
+{
+    changeMenuScene(DungeonFloorSelectScene::createScene(), back);
+}
+
+void GameDirector::changeShopTopScene(bool back)
+{
+    changeMenuScene(ShopTopScene::createScene(), back);
+}
+
+void GameDirector::changeShopGachaScene(int kind, bool back)
+{
+    changeMenuScene(ShopGachaScene::createScene(kind), back);
+}
+
+void GameDirector::changeShopSellScene(bool back)
+{
+    changeMenuScene(ShopSellScene::createScene(), back);
+}
+
+void GameDirector::changeShopSellSelectScene(bool back)
+{
+    changeMenuScene(ShopItemSelectScene::createScene(), back);
+}
+
+void GameDirector::changeShopAutoSettingScene(bool back)
+{
+    changeMenuScene(ShopAutoSettingScene::createScene(), back);
+}
+
+void GameDirector::changeHeroScene(bool back, int mode)
+{
+    // The hero screens are not built yet: the top screen stays.
+}
+
+void GameDirector::changeHeroDetailScene(bool back)
+{
+    // The hero screens are not built yet: the top screen stays.
 }
 
 bool GameDirector::isBackScene() const

@@ -1,0 +1,15 @@
+// Director entry points whose screens are being built elsewhere. Each keeps the game safe
+// until its real body replaces it: the running screen stays, nothing is lost.
+#include "game/app/GameDirector.h"
+#include "game/state/GameDataPool.h"
+
+void GameDirector::changeSettingScene(bool back) {}
+
+void GameDirector::changeRankingScene(bool back, int seasonType, bool fetch) {}
+
+void GameDirector::startBattle(bool firstBattle, int floor)
+{
+    battleMode_ = firstBattle;
+    battleFloor_ = floor;
+    GameDataPool::getInstance().setInt(0, "is_review");
+}

@@ -1,0 +1,97 @@
+#include "game/screens/common/MenuScreen.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/LayerColor.h"
+#include "game/app/GameDirector.h"
+#include "game/screens/common/ScreenWidgets.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHeaderZOrder = 100;
+
+} // namespace
+
+ScenePtr MenuScreen::wrapInScene(const std::shared_ptr<MenuScreen>& screen)
+{
+    ScenePtr scene = Scene::create();
+    if (screen) {
+        scene->addChild(screen);
+    }
+    return scene;
+}
+
+void MenuScreen::initMenuScreen(int headerType, int menuBGKind)
+{
+    headerType_ = headerType;
+    addChild(LayerColor::create(GameDirector::baseBGColor4B()));
+    if (menuBGKind != kNoMenuBG) {
+        ScreenWidgets::addMenuBG(getSharedPtr(), menuBGKind);
+    }
+    ScreenWidgets::addBannerBG(getSharedPtr());
+    updateHeader();
+}
+
+void MenuScreen::updateHeader()
+{
+    removeChildByName(ScreenWidgets::kHeaderName);
+    // The header's buttons reach the screen through a weak link: the header may outlive a
+    // tap that replaces the scene.
+    std::weak_ptr<Node> weak = getSharedPtr();
+    auto call = [weak](void (MenuScreen::*fn)()) {
+        return [weak, fn] {
+            if (auto self = std::dynamic_pointer_cast<MenuScreen>(weak.lock())) {
+                ((*self).*fn)();
+            }
+        };
+    };
+    NodePtr header = ScreenWidgets::createHeader(headerType_, call(&MenuScreen::onBack),
+                                                 call(&MenuScreen::onHeaderSecond));
+    addChild(header, kHeaderZOrder, ScreenWidgets::kHeaderName);
+}
+
+Rect MenuScreen::getContentRect() const
+{
+    Rect content = GameDirector::getInstance().mainContentRect();
+    content.size.height -= ScreenWidgets::getHeaderHeight(headerType_);
+    return content;
+}
+
+void MenuScreen::playButtonSound()
+{
+    GameDirector::getInstance().playButtonSE();
+}
+
+std::vector<float> MenuScreen::stackCentres(int n, float height, float bottom, float top)
+{
+    std::vector<float> centres;
+    if (n <= 0) {
+        return centres;
+    }
+    float gap = std::max(10.0f, (top - bottom - n * height) / (n + 1));
+    float total = n * height + (n - 1) * gap;
+    float first = (top + bottom) / 2 + total / 2 - height / 2;
+    for (int i = 0; i < n; ++i) {
+        centres.push_back(first - i * (height + gap));
+    }
+    return centres;
+}
+
+void MenuScreen::onEnter()
+{
+    Layer::onEnter();
+    std::weak_ptr<Node> weak = getSharedPtr();
+    Director::getInstance().getKeyDispatcher().addListener(this, [weak](KeyCode key) {
+        auto self = std::dynamic_pointer_cast<MenuScreen>(weak.lock());
+        if (self && key == KeyCode::Back && GameDirector::getInstance().isBackScene()) {
+            self->onBackKey();
+        }
+    });
+}
+
+void MenuScreen::onExit()
+{
+    Director::getInstance().getKeyDispatcher().removeListeners(this);
+    Layer::onExit();
+}

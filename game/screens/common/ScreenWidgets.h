@@ -1,0 +1,83 @@
+#pragma once
+// The buttons, labels, header bar and tips the menu screens are built from, in one place so
+// that the screens only say what they show. Each function draws with the window image sets
+// (TesselAssetsFactory) and the bitmap fonts (BMFontFactory); a missing picture or font leaves
+// that part out (a button then still has its size and its tap).
+//
+// Buttons are engine menu items inside a Menu; the returned item carries the name given, so a
+// screen (and a test) can find it with findChildByName.
+#include "engine/core/Node.h"
+#include "engine/math/Color3B.h"
+#include "engine/math/Size.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/data/DataModel.h"
+
+#include <functional>
+#include <string>
+
+class ScreenWidgets
+{
+  public:
+    // The window set the colour schemes index (48-pixel windows).
+    static constexpr int kSchemeCount = 120;
+    static constexpr float kHeaderHeightLow = 50.0f;
+    static constexpr float kHeaderHeight = 88.0f;
+    static constexpr const char* kHeaderName = "HeaderLayer";
+
+    // A label of the pixel font at that size (null without the font).
+    static LabelPtr createLabel(float size, const std::string& text,
+                                Color3B color = Color3B::white());
+
+    // A framed button: a window of the 48-pixel set picked by the colour scheme, the title
+    // and, when not empty, a second line below it. The callback runs on a tap (the button
+    // sound is the caller's).
+    static MenuItemSpritePtr createSubTextButton(int scheme, const std::string& title,
+                                                 const std::string& sub, const Size& size,
+                                                 std::function<void()> onTap);
+    // The same over a window picture of the 120-pixel set named by its file name (for
+    // example "tess-WindowBaseSet4a_15.png"); the colour scheme colours the title band.
+    static MenuItemSpritePtr createWindowButton(const std::string& frameFile, int scheme,
+                                                const std::string& title, const std::string& sub,
+                                                const Size& size, std::function<void()> onTap);
+    // A button showing a hero (its look walking on the spot, name, class and level), or the
+    // empty-slot text for a null hero.
+    static MenuItemSpritePtr createHeroButton(const DataModelPtr& hero, const Size& size,
+                                              std::function<void()> onTap);
+    // An icon of the master data ("coin", "dia", "box", "hatena"), or null.
+    static NodePtr createIcon(const std::string& name);
+    // The icon ("coin" for kind 0, "dia" for kind 1) and the amount with thousands commas;
+    // centred on the node's origin.
+    static NodePtr createCoinLabel(float size, int amount, int kind);
+
+    // The header bar of a type: white band, back button (types 2 and above but 9), the second
+    // button (type 12, text of "BT_SALE") and the gold, dia and item count (types 8 and 9).
+    // Named "HeaderLayer"; its top edge is the top of the visible area.
+    static NodePtr createHeader(int type, std::function<void()> onBack,
+                                std::function<void()> onSecond);
+    static float getHeaderHeight(int type) { return type < 2 ? kHeaderHeightLow : kHeaderHeight; }
+    // Rebuilds the header of the running scene (gold, dia or items changed).
+    static void updateCurrentHeader();
+
+    // The menu background picture: kind 0 "res/map/04room.jpg", kind 1 "res/map/08konkuri.jpg",
+    // scaled to cover the main content area, dimmed.
+    static void addMenuBG(const NodePtr& parent, int kind);
+    // The dark strip behind the banner ad at the bottom of the visible area.
+    static void addBannerBG(const NodePtr& parent);
+    // A small "?" button at the position that shows the text as a tip while tapped.
+    static NodePtr addSmallTips(const NodePtr& parent, const std::string& text,
+                                const Vec2& position);
+
+    // A square item icon of that side: the frame by rarity (48-pixel windows 11, 8, 9, 3), the
+    // picture, the main effect text and a star per rarity step. Named "item_icon".
+    static NodePtr createItemIcon(const DataModelPtr& item, float size);
+    // The item panel (main content width x 170): icon, name in the rarity colour, required
+    // level and effect texts.
+    static NodePtr createItemPanel(const DataModelPtr& item);
+    static Size getItemPanelSize();
+
+    // A Menu at the parent's origin holding the item.
+    static MenuPtr addInMenu(const NodePtr& parent, const MenuItemPtr& item,
+                             const std::string& name = "");
+};

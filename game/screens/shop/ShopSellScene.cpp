@@ -1,0 +1,93 @@
+#include "game/screens/shop/ShopSellScene.h"
+
+#include "game/app/GameDirector.h"
+#include "game/rules/items/ShopDataStore.h"
+#include "game/screens/common/ScreenWidgets.h"
+#include "game/screens/shop/ShopDialogs.h"
+
+namespace {
+
+constexpr float kButtonWidth = 520.0f;
+constexpr float kButtonHeight = 150.0f;
+
+struct SellButton
+{
+    const char* title;
+    const char* sub;
+    int kind;
+    int scheme;
+};
+constexpr SellButton kButtons[] = {
+    {"SH_SELL_1", "", 1, 9},
+    {"SH_SELL_2", "SH_SELL_2_s", 2, 3},
+    {"SH_SELL_4", "SH_SELL_4_s", 4, 14},
+};
+
+} // namespace
+
+ScenePtr ShopSellScene::createScene()
+{
+    return wrapInScene(create());
+}
+
+std::shared_ptr<ShopSellScene> ShopSellScene::create()
+{
+    auto screen = std::make_shared<ShopSellScene>();
+    screen->build();
+    return screen;
+}
+
+void ShopSellScene::build()
+{
+    initMenuScreen(kHeaderType, 0);
+    GameDirector& director = GameDirector::getInstance();
+    Rect content = getContentRect();
+    std::vector<float> ys = stackCentres(3, kButtonHeight, content.getMinY(), content.getMaxY());
+    MenuPtr menu = Menu::create();
+    addChild(menu, 10, "sell_menu");
+    for (size_t i = 0; i < ys.size(); ++i) {
+        int kind = kButtons[i].kind;
+        std::string sub = *kButtons[i].sub ? director.getLanguage(kButtons[i].sub) : "";
+        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
+            kButtons[i].scheme, director.getLanguage(kButtons[i].title), sub,
+            Size(kButtonWidth, kButtonHeight),
+            tapTo(this, [kind](ShopSellScene& self) { self.onMenu(kind); }));
+        button->setPosition(Vec2(content.getMidX(), ys[i]));
+        button->setName("sell_" + std::to_string(kind));
+        menu->addChild(button);
+    }
+}
+
+void ShopSellScene::onBack()
+{
+    GameDirector::getInstance().changeShopTopScene(true);
+}
+
+void ShopSellScene::onMenu(int kind)
+{
+    GameDirector& director = GameDirector::getInstance();
+    if (kind == 1) {
+        director.changeShopSellSelectScene(false);
+    } else if (kind == 2) {
+        onBulkSale();
+    } else if (kind == 4) {
+        director.changeShopAutoSettingScene(false);
+    }
+}
+
+void ShopSellScene::onBulkSale()
+{
+    std::vector<DataModelPtr> items = ShopDataStore::getBulkSaleList();
+    if (items.empty()) {
+        return;
+    }
+    std::weak_ptr<Node> weak = getSharedPtr();
+    ShopDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_SALE2", "BT_CANCEL",
+                          [weak, items] {
+                              ShopDataStore::sellItems(items);
+                              if (auto self = std::dynamic_pointer_cast<ShopSellScene>(weak.lock())) {
+                                  self->updateHeader();
+                              }
+                              GameDirector::getInstance().playSE2("shop");
+                          });
+}

@@ -1,0 +1,106 @@
+#include "game/screens/shop/ShopTopScene.h"
+
+#include "game/app/GameDirector.h"
+#include "game/rules/items/ShopDataStore.h"
+#include "game/screens/common/ScreenWidgets.h"
+#include "game/screens/shop/ShopDialogs.h"
+#include "game/state/GameDataPool.h"
+
+namespace {
+
+constexpr float kButtonWidth = 520.0f;
+constexpr float kButtonHeight = 150.0f;
+
+struct TopButton
+{
+    const char* title;
+    const char* sub;
+    int kind;
+    int scheme;
+};
+constexpr TopButton kButtons[] = {
+    {"SH_NGACHA", "SH_NGACHA_SUB", 1, 1},
+    {"SH_LGACHA", "SH_LGACHA_SUB", 2, 11},
+    {"SH_INV", "SH_INV_SUB", 4, 8},
+    {"SH_SELL", "SH_SELL_SUB", 3, 9},
+};
+
+} // namespace
+
+ScenePtr ShopTopScene::createScene()
+{
+    return wrapInScene(create());
+}
+
+std::shared_ptr<ShopTopScene> ShopTopScene::create()
+{
+    auto screen = std::make_shared<ShopTopScene>();
+    screen->build();
+    return screen;
+}
+
+void ShopTopScene::build()
+{
+    initMenuScreen(kHeaderType, 0);
+    GameDirector& director = GameDirector::getInstance();
+    Rect content = getContentRect();
+    std::vector<float> ys =
+        stackCentres(4, kButtonHeight, content.getMinY(), content.getMaxY());
+    MenuPtr menu = Menu::create();
+    addChild(menu, 10, "shop_menu");
+    for (size_t i = 0; i < ys.size(); ++i) {
+        int kind = kButtons[i].kind;
+        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
+            kButtons[i].scheme, director.getLanguage(kButtons[i].title),
+            director.getLanguage(kButtons[i].sub), Size(kButtonWidth, kButtonHeight),
+            tapTo(this, [kind](ShopTopScene& self) { self.onMenu(kind); }));
+        button->setPosition(Vec2(content.getMidX(), ys[i]));
+        button->setName("shop_" + std::to_string(kind));
+        menu->addChild(button);
+    }
+}
+
+void ShopTopScene::onBack()
+{
+    GameDirector::getInstance().changeTopScene(true);
+}
+
+void ShopTopScene::onMenu(int kind)
+{
+    GameDirector& director = GameDirector::getInstance();
+    switch (kind) {
+    case 1:
+        director.changeShopGachaScene(0, false);
+        break;
+    case 2:
+        director.changeShopGachaScene(1, false);
+        break;
+    case 3:
+        director.changeShopSellScene(false);
+        break;
+    case 4:
+        onInventoryExtend();
+        break;
+    default:
+        break;
+    }
+}
+
+void ShopTopScene::onInventoryExtend()
+{
+    if (!GameDataPool::getInstance().canInventoryExtend()) {
+        ShopDialogs::showNotice("DL_BOX_LIMIT");
+        return;
+    }
+    std::weak_ptr<Node> weak = getSharedPtr();
+    ShopDialogs::askYesNo(ShopDataStore::getInventoryExtendText(), "BT_YES", "BT_CANCEL", [weak] {
+        ShopDataStore::ExtendStatus status = ShopDataStore::buyInventoryExtend();
+        if (status != ShopDataStore::ExtendStatus::Extended) {
+            ShopDialogs::showNotice(ShopDataStore::getExtendDialogKey(status));
+            return;
+        }
+        if (auto self = std::dynamic_pointer_cast<ShopTopScene>(weak.lock())) {
+            self->updateHeader();
+        }
+    });
+}
