@@ -11,6 +11,7 @@
 #include "game/app/SceneDialogPresenter.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DeviceUtility.h"
+#include "game/net/GAEClient.h"
 #include "game/state/GameContext.h"
 #include "platform/DesktopAdOverlay.h"
 #include "platform/DesktopAdPlatform.h"
@@ -69,6 +70,7 @@ bool AppDelegate::onStart(bool analyticsLog)
     Director& engine = Director::getInstance();
     engine.setAnimationInterval(1.0 / 60.0);
     engine.setDesignSize(Size(kDesignWidth, kDesignHeight));
+    GAEClient::getInstance().setClientKey(AppSettings::getInstance().clientKey());
     connectAds(analyticsLog);
 
     GameContext::getInstance().setDeviceLanguageJapanese(Device::isJapanese());

@@ -151,7 +151,39 @@ class GameDirector
     // Ranking state owned here for the other layers.
     bool isLoggedIn() const;
     void setLoggedIn(bool loggedIn);
+    // 100 + (current season remainder 4), the remainder taking the sign of the season.
     int getNowRankMapID() const;
+
+    // The ranking server's calls (game/net/GameDirectorRanking.cpp). Each calls done once with
+    // 0 on success and 1 on failure (no answer, a refusal, no user key yet); a successful
+    // answer updates the ranking state and saves at once. The addresses are the server's base
+    // address (the "ranking_server_url" setting) followed by "login", "ranking" or "score".
+    std::string getLoginURL() const;
+    std::string getRankingURL() const;
+    std::string getScoreURL() const;
+    // Sends the stored "userkey" (nothing on a first start) and keeps the id and key the
+    // server answers; logged in after success, logged out after a refusal, unchanged when no
+    // answer came.
+    void callLogin(std::function<void(int)> done);
+    // Fetches the current and previous rankings behind the progress overlay; a reward for
+    // having been ranked in the previous period is paid and announced ("DL_RANK_REWARD")
+    // before done(0), which then waits for the dialog's OK. done may be empty.
+    void callRanking(std::function<void(int)> done);
+    // Submits a run's points with the party. "score_id" advances (and is saved) before the
+    // request goes out, so a submission whose answer was lost never reuses its id.
+    void callScore(int score, std::function<void(int)> done);
+    // Pays the in-ranking reward once per season: the player's rank in the stored previous
+    // ranking when it is due (paid now), else -1 (or 0 for an entry without a rank).
+    int checkRankingAchievement();
+    // Opens the ranking screen: back slides in from the left without fetching; otherwise
+    // "season_type" is stored and the screen slides in from the right, after a successful
+    // fetch when fetch is set ("DL_CONNECT_ERROR" and the current screen otherwise).
+    void changeRankingScene(bool back, int seasonType, bool fetch);
+    // Tests replace the login (booting without a server); empty: the real login.
+    void setLoginHandler(std::function<void(std::function<void(int)>)> handler)
+    {
+        loginHandler_ = std::move(handler);
+    }
 
     // Screen geometry in design units: the engine's visible area, unless a test set one.
     void setVisibleArea(const Rect& visible);
@@ -212,12 +244,6 @@ class GameDirector
     {
         imagePreloader_ = std::move(preloader);
     }
-    // Ranking login during the boot; without a ranking client it reports failure at once.
-    void callLogin(std::function<void(int)> done);
-    void setLoginHandler(std::function<void(std::function<void(int)>)> handler)
-    {
-        loginHandler_ = std::move(handler);
-    }
 
     // Sound.
     GameSound& sound() { return sound_; }
@@ -240,6 +266,8 @@ class GameDirector
     void setBattleFloor(int floor) { battleFloor_ = floor; }
     int getRankPoint() const { return rankPoints_; }
     void addRankPoint(int points) { rankPoints_ += points; }
+    // Adds the ranking points of a defeated enemy in the dungeon and returns them.
+    int addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon);
     void clearRankPoint() { rankPoints_ = 0; }
 
     // Back to the state at process start (tests): flags, clock, hooks, default ciphers, sound.

@@ -139,12 +139,3 @@ void GameDirector::preloadImage()
         imagePreloader_();
     }
 }
-
-void GameDirector::callLogin(std::function<void(int)> done)
-{
-    if (loginHandler_) {
-        loginHandler_(std::move(done));
-    } else if (done) {
-        done(1);
-    }
-}

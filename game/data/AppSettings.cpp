@@ -3,6 +3,7 @@
 #include "game/data/DataSerializer.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 // The text of content/settings.json, generated into the build.
@@ -44,4 +45,25 @@ std::string AppSettings::get(const std::string& name) const
 void AppSettings::set(const std::string& name, const std::string& value)
 {
     overrides_[name] = value;
+}
+
+long AppSettings::positiveMs(const std::string& name, long fallback) const
+{
+    std::string text = get(name);
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) {
+        return fallback;
+    }
+    return value;
+}
+
+long AppSettings::rankingConnectTimeoutMs() const
+{
+    return positiveMs("ranking_connect_timeout_ms", 5000);
+}
+
+long AppSettings::rankingTimeoutMs() const
+{
+    return positiveMs("ranking_timeout_ms", 15000);
 }

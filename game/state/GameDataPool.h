@@ -124,11 +124,43 @@ class GameDataPool : public DataModel
     // Ranking play is open: logged in and the second dungeon cleared.
     bool isRadarUnlock() const;
     float getCurrentSpeedValue() const { return 1.0f; }
-    // The season of the last ranking answer ("ranking_data" "season"), 0 when absent.
-    int getCurrentSeason() const { return getInt("ranking_data.season", 0); }
     // The ranking map of the current season: 100 + (season remainder 4), the remainder taking
     // the sign of the season (season -1 gives 99).
     int getNowRankMapID() const { return 100 + getCurrentSeason() % 4; }
+
+    // Ranking state: what the ranking server's answers left in the save document.
+    // Keeps the rankings of a ranking answer in "ranking_data": the previous period's document
+    // when the answer names it ("prev_ranking_<season>_<period>"), the current period's
+    // ("ranking_<season>_<period>") with its "create_date"; a part whose document is missing
+    // leaves the stored one as it was. A null answer changes nothing.
+    void setRankingData(const DataModelPtr& answer);
+    // "current_season", "season_end_date" and "ranking_score" from an answer's "season",
+    // "end_date" and "score" (each 0 when absent). A null answer changes nothing.
+    void setGAECommonInfo(const DataModelPtr& answer);
+    // Season and period of the stored rankings, 0 when absent.
+    int getCurrentSeason() const { return getInt("ranking_data.season", 0); }
+    int getCurrentPeriod() const { return getInt("ranking_data.period", 0); }
+    int getPrevSeason() const { return getInt("ranking_data.prev_season", 0); }
+    int getPrevPeriod() const { return getInt("ranking_data.prev_period", 0); }
+    // When the stored current ranking was made (seconds since the epoch); -1 when absent.
+    int getCurrentSeasonCreateDate() const { return getInt("ranking_data.create_date", -1); }
+    // The player's points in the current season.
+    int getRankingScore() const { return getInt("ranking_score", 0); }
+    // The entries of the stored current (previous) ranking in their order, entries that are
+    // not models skipped; empty when nothing was stored.
+    std::vector<DataModelPtr> getCurrentSeasonRanking() const;
+    std::vector<DataModelPtr> getPrevSeasonRanking() const;
+    // Season rewards already received: clearing a ranking dungeon ("rank_c<season>"), passing
+    // the points norm ("rank_p<season>"), being ranked in the previous period
+    // ("rank_i<season>").
+    bool isRankClearReward(int season) { return isRewardFlag(rankFlag("rank_c", season)); }
+    bool isRankGetReward(int season) { return isRewardFlag(rankFlag("rank_p", season)); }
+    bool isRankInReward(int season) { return isRewardFlag(rankFlag("rank_i", season)); }
+    // Pay the gold and dia of "BalanceData.Reward.RADAR" (RADAR2, RADAR3) and set the flag;
+    // nothing happens when the master data lacks that reward.
+    void setRankClearReward(int season) { payRankReward("RADAR", rankFlag("rank_c", season)); }
+    void setRankGetReward(int season) { payRankReward("RADAR2", rankFlag("rank_p", season)); }
+    void setRankInReward(int season) { payRankReward("RADAR3", rankFlag("rank_i", season)); }
 
     // Auto-sell.
     bool isAutoSellEnable() const { return getInt("auto_sell_flag", 0) == 1; }
@@ -151,6 +183,10 @@ class GameDataPool : public DataModel
 
     DataModelPtr getOrCreateModel(std::string_view key);
     std::string partySlotValue(int slot) const;
+    static std::string rankFlag(const char* prefix, int season);
+    void payRankReward(const char* reward, const std::string& flag);
+    std::vector<DataModelPtr> rankingEntries(const char* document, const char* season,
+                                             const char* period) const;
 
     RuleHooks hooks_;
     std::vector<DataModelPtr> autoSold_;

@@ -83,6 +83,8 @@ class DirectorFixture : public ::testing::Test
         director.setClock([this] { return clock; });
         director.sound().setOutput(&sound);
         director.setLaunchRules(makeLaunchRules());
+        // No ranking server here: the boot's login fails at once.
+        director.setLoginHandler([](std::function<void(int)> done) { done(1); });
         Random::getInstance().seed(3);
     }
 

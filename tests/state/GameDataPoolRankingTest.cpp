@@ -1,0 +1,179 @@
+// The ranking state of the save document: what a ranking answer leaves behind, the season
+// figures, the season rewards and the ranking map of the season.
+#include "game/data/DataSerializer.h"
+#include "tests/state/StateFixture.h"
+
+namespace {
+
+class GameDataPoolRankingTest : public StateFixture
+{
+  protected:
+    static DataModelPtr json(const std::string& text)
+    {
+        DataModelPtr m = DataModel::createWithJson(text);
+        EXPECT_NE(m, nullptr) << text;
+        return m;
+    }
+    static std::vector<std::string> uids(const std::vector<DataModelPtr>& entries)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : entries) {
+            out.push_back(e->getString("uid"));
+        }
+        return out;
+    }
+};
+
+constexpr const char* kFullAnswer = R"({
+  "result_code": 0, "season": 3, "period": 2, "prev_season": 3, "prev_period": 1,
+  "ranking_3_2": {"create_date": 1700000000,
+                  "ranking_data": [{"uid": "a", "rank": 1, "score": 90}, 7,
+                                   {"uid": "b", "rank": 2, "score": 80}]},
+  "prev_ranking_3_1": {"create_date": 1690000000,
+                       "ranking_data": [{"uid": "c", "rank": 1, "score": 50}]},
+  "end_date": 1710000000, "score": 1234})";
+
+TEST_F(GameDataPoolRankingTest, ARankingAnswerStoresBothRankings)
+{
+    pool.setRankingData(json(kFullAnswer));
+    EXPECT_EQ(pool.getCurrentSeason(), 3);
+    EXPECT_EQ(pool.getCurrentPeriod(), 2);
+    EXPECT_EQ(pool.getPrevSeason(), 3);
+    EXPECT_EQ(pool.getPrevPeriod(), 1);
+    EXPECT_EQ(pool.getCurrentSeasonCreateDate(), 1700000000);
+    EXPECT_EQ(uids(pool.getCurrentSeasonRanking()), (std::vector<std::string>{"a", "b"}))
+        << "entries that are not models are skipped";
+    EXPECT_EQ(uids(pool.getPrevSeasonRanking()), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(pool.getRankingScore(), 0) << "the season figures are setGAECommonInfo's";
+}
+
+TEST_F(GameDataPoolRankingTest, PartsWithoutTheirDocumentKeepWhatWasStored)
+{
+    pool.setRankingData(json(kFullAnswer));
+    struct Case
+    {
+        const char* name;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"documents named for other periods",
+         R"({"season":3,"period":3,"prev_season":3,"prev_period":2,"ranking_3_2":{},"prev_ranking_3_1":{}})"},
+        {"no season: the current part stops", R"({"period":3,"ranking_-1_3":{"ranking_data":[]}})"},
+        {"negative previous period", R"({"prev_season":3,"prev_period":-1,"prev_ranking_3_-1":{}})"},
+        {"document is not a model", R"({"season":3,"period":2,"ranking_3_2":[1,2]})"},
+        {"empty answer", "{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pool.setRankingData(json(c.answer));
+        EXPECT_EQ(pool.getCurrentPeriod(), 2);
+        EXPECT_EQ(pool.getPrevPeriod(), 1);
+        EXPECT_EQ(uids(pool.getCurrentSeasonRanking()), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(uids(pool.getPrevSeasonRanking()), (std::vector<std::string>{"c"}));
+    }
+    pool.setRankingData(nullptr);
+    EXPECT_EQ(pool.getCurrentSeason(), 3);
+}
+
+TEST_F(GameDataPoolRankingTest, OnlyThePreviousRankingMayArriveAlone)
+{
+    pool.setRankingData(json(R"({"season":-1,"prev_season":0,"prev_period":0,
+                                 "prev_ranking_0_0":{"ranking_data":[{"uid":"z"}]}})"));
+    EXPECT_EQ(uids(pool.getPrevSeasonRanking()), (std::vector<std::string>{"z"}));
+    EXPECT_TRUE(pool.getCurrentSeasonRanking().empty());
+    EXPECT_EQ(pool.getCurrentSeasonCreateDate(), -1);
+
+    // A current document without "create_date" stores 0.
+    pool.setRankingData(json(R"({"season":0,"period":0,"ranking_0_0":{"ranking_data":[]}})"));
+    EXPECT_EQ(pool.getCurrentSeasonCreateDate(), 0);
+}
+
+TEST_F(GameDataPoolRankingTest, NothingStoredReadsAsDefaults)
+{
+    EXPECT_EQ(pool.getCurrentSeason(), 0);
+    EXPECT_EQ(pool.getCurrentPeriod(), 0);
+    EXPECT_EQ(pool.getPrevSeason(), 0);
+    EXPECT_EQ(pool.getPrevPeriod(), 0);
+    EXPECT_EQ(pool.getCurrentSeasonCreateDate(), -1);
+    EXPECT_TRUE(pool.getCurrentSeasonRanking().empty());
+    EXPECT_TRUE(pool.getPrevSeasonRanking().empty());
+    // A ranking stored without its season and period is not shown.
+    pool.setData(json(R"({"current_ranking":{"ranking_data":[{"uid":"a"}]}})"), "ranking_data");
+    EXPECT_TRUE(pool.getCurrentSeasonRanking().empty());
+}
+
+TEST_F(GameDataPoolRankingTest, CommonInfoTakesTheSeasonFiguresOfAnAnswer)
+{
+    pool.setGAECommonInfo(json(R"({"season":4,"end_date":1710000000,"score":250})"));
+    EXPECT_EQ(pool.getInt("current_season"), 4);
+    EXPECT_EQ(pool.getInt("season_end_date"), 1710000000);
+    EXPECT_EQ(pool.getRankingScore(), 250);
+    pool.setGAECommonInfo(json(R"({"result_code":0})"));
+    EXPECT_EQ(pool.getInt("current_season", -5), 0);
+    EXPECT_EQ(pool.getRankingScore(), 0);
+    pool.setGAECommonInfo(nullptr);
+    EXPECT_EQ(pool.getInt("current_season", -5), 0);
+}
+
+TEST_F(GameDataPoolRankingTest, SeasonRewardsPayOnceFlagsPerSeason)
+{
+    GameContext::getInstance().setMasterData(json(R"({"BalanceData":{"Reward":{
+        "RADAR":{"gold":5000,"dia":30}, "RADAR2":{"gold":10000,"dia":50}, "RADAR3":{"dia":100}}}})"));
+    pool.setRankClearReward(2);
+    EXPECT_EQ(pool.getGold(), 5000);
+    EXPECT_EQ(pool.getDia(), 30);
+    pool.setRankGetReward(2);
+    pool.setRankInReward(2);
+    EXPECT_EQ(pool.getGold(), 15000);
+    EXPECT_EQ(pool.getDia(), 180);
+    EXPECT_TRUE(pool.isRankClearReward(2));
+    EXPECT_TRUE(pool.isRankGetReward(2));
+    EXPECT_TRUE(pool.isRankInReward(2));
+    EXPECT_FALSE(pool.isRankInReward(3));
+    EXPECT_EQ(pool.getInt("reward.rank_i2"), 1);
+
+    // Without the reward in the master data nothing is paid and no flag is set.
+    GameContext::getInstance().setMasterData(json(R"({"BalanceData":{}})"));
+    pool.setRankInReward(3);
+    EXPECT_FALSE(pool.isRankInReward(3));
+    EXPECT_EQ(pool.getDia(), 180);
+}
+
+TEST_F(GameDataPoolRankingTest, TheRankingMapFollowsTheSeasonWhileLoggedIn)
+{
+    struct Case
+    {
+        int season;
+        int map;
+    };
+    for (const Case& c : {Case{5, 101}, Case{0, 100}, Case{3, 103}, Case{4, 100}, Case{-1, 99}}) {
+        SCOPED_TRACE(c.season);
+        pool.setData(json("{\"season\":" + std::to_string(c.season) + "}"), "ranking_data");
+        EXPECT_EQ(pool.getNowRankMapID(), c.map);
+    }
+
+    GameContext::getInstance().setMasterData(json(R"({"Stage":{"Map":{
+        "1":{"id":1},"2":{"id":2},"100":{"id":100},"101":{"id":101}}}})"));
+    pool.setData(json(R"({"season":5})"), "ranking_data");
+    pool.setCurrentMap(104);
+    EXPECT_EQ(pool.getCurrentMap()->getInt("id"), 1) << "not logged in";
+    GameContext::getInstance().setLoggedIn(true);
+    EXPECT_EQ(pool.getCurrentMap()->getInt("id"), 101);
+    pool.setCurrentMap(2);
+    EXPECT_EQ(pool.getCurrentMap()->getInt("id"), 2);
+}
+
+TEST_F(GameDataPoolRankingTest, RankingPlayOpensAfterTheSecondDungeonOnlyWhileLoggedIn)
+{
+    GameDataPool::RuleHooks hooks;
+    hooks.getClearState = [](int) { return std::vector<bool>{true, true, false}; };
+    pool.setRuleHooks(hooks);
+    EXPECT_FALSE(pool.isRadarUnlock());
+    GameContext::getInstance().setLoggedIn(true);
+    EXPECT_TRUE(pool.isRadarUnlock());
+    hooks.getClearState = [](int) { return std::vector<bool>{true, false}; };
+    pool.setRuleHooks(hooks);
+    EXPECT_FALSE(pool.isRadarUnlock());
+}
+
+} // namespace
