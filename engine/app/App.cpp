@@ -10,6 +10,7 @@
 #include "engine/base/FileUtil.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 
@@ -205,6 +206,10 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
         bool lastFrame = config_.frames && frame >= *config_.frames;
         std::string shot = config_.screenshotPathForFrame(frame, lastFrame);
         director.setDrawEnabled(!config_.headless || drawEveryFrame_ || !shot.empty());
+        if (config_.headless && HttpClient::isCreated()) {
+            // Headless time is simulated: an answer in flight arrives before the next frame.
+            HttpClient::getInstance().waitForCompletions(kHeadlessHttpWaitMs);
+        }
         director.stepFrame(static_cast<float>(dt));
         if (!shot.empty() && renderer_) {
             Image image = renderer_->readPixels();

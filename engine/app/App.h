@@ -10,7 +10,9 @@
 //
 // Headless: no window, no sound device (SDL's dummy audio driver), a fixed dt stepped as fast
 // as the CPU allows; the offscreen surface is the design size (640 × 1136) and is drawn only
-// for frames that are written to PNG (or every frame when asked, for measurements).
+// for frames that are written to PNG (or every frame when asked, for measurements). HTTP
+// exchanges take no simulated time there: while one is in flight the loop waits for its answer
+// before the next frame (the request's time-outs bound the wait).
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ class App
     Renderer* getRenderer() const { return renderer_.get(); }
 
   private:
+    // The longest a headless frame waits for HTTP answers (the requests' time-outs are shorter).
+    static constexpr long kHeadlessHttpWaitMs = 60000;
+
     App() = default;
     bool setUp();
     void tearDown();

@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <curl/curl.h>
 
@@ -40,9 +41,12 @@ bool isHttpAddress(const std::string& url)
 
 } // namespace
 
+std::atomic<bool> HttpClient::created_{false};
+
 HttpClient& HttpClient::getInstance()
 {
     static HttpClient* instance = new HttpClient();
+    created_ = true;
     return *instance;
 }
 
@@ -150,6 +154,7 @@ void HttpClient::run()
                 std::lock_guard<std::mutex> lock(mutex_);
                 finished_.emplace_back(std::move(job->request.onComplete), std::move(response));
             }
+            finishedReady_.notify_all();
             active.erase(std::remove_if(active.begin(), active.end(),
                                         [job](const auto& j) { return j.get() == job; }),
                          active.end());
@@ -177,6 +182,14 @@ size_t HttpClient::dispatchCompletions()
         }
     }
     return ready.size();
+}
+
+bool HttpClient::waitForCompletions(long maxMs)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return finishedReady_.wait_for(lock, std::chrono::milliseconds(maxMs), [this] {
+        return !finished_.empty() || pending_.load() == 0;
+    }) && !finished_.empty();
 }
 
 void HttpClient::shutdown()

@@ -33,6 +33,13 @@ class HttpClient
     size_t dispatchCompletions();
     // Requests sent whose completion has not been called yet.
     size_t getPendingCount() const { return pending_.load(); }
+    // Blocks until a finished request waits to be handed out, nothing is pending, or maxMs
+    // have passed; true when a completion is ready. A headless app calls it before each
+    // frame, so an exchange takes no simulated time however long the network takes (the
+    // requests' own time-outs bound the wait).
+    bool waitForCompletions(long maxMs);
+    // True once getInstance() was called (apps that never use HTTP never start libcurl).
+    static bool isCreated() { return created_.load(); }
     // Stops the worker; requests in flight are abandoned without completion (shutdown).
     void shutdown();
 
@@ -45,7 +52,9 @@ class HttpClient
     void run();
     void ensureWorker();
 
+    static std::atomic<bool> created_;
     std::mutex mutex_;
+    std::condition_variable finishedReady_;
     std::vector<std::unique_ptr<Job>> incoming_;
     std::deque<std::pair<std::function<void(const HttpResponse&)>, HttpResponse>> finished_;
     std::thread worker_;

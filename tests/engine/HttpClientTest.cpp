@@ -222,4 +222,16 @@ TEST_F(HttpClientTest, CompletionsWaitForTheNextFrame)
     EXPECT_TRUE(done);
 }
 
+TEST_F(HttpClientTest, WaitingForCompletionsReturnsOnceAnAnswerIsReady)
+{
+    HttpClient& http = HttpClient::getInstance();
+    EXPECT_FALSE(http.waitForCompletions(5000)) << "nothing pending: no wait";
+    bool done = false;
+    http.send(post(server.url("/slow/200"), "", [&](const HttpResponse&) { done = true; }));
+    EXPECT_TRUE(http.waitForCompletions(10000));
+    EXPECT_FALSE(done) << "handed out by the next frame, not by the wait";
+    step();
+    EXPECT_TRUE(done);
+}
+
 } // namespace
