@@ -263,9 +263,12 @@ TEST_F(RankingCallsTest, ARefusedOrMissingRankingAnswerChangesNothing)
 TEST_F(RankingCallsTest, ScoreIdsAdvanceEvenWhenAnAnswerNeverCame)
 {
     useShortTimeouts(400);
-    ScriptedHttpStub stub([](const Received&, int index) {
-        return index == 0 ? never()
-                          : answer(R"({"result_code":0,"season":2,"end_date":7,"score":510})");
+    // The two submissions travel side by side: which one arrives first is not known.
+    ScriptedHttpStub stub([](const Received& r, int) {
+        DataModelPtr sent = params(r.body);
+        return sent && sent->getInt("score_id") == 1
+                   ? never()
+                   : answer(R"({"result_code":0,"season":2,"end_date":7,"score":510})");
     });
     useServer(stub.baseUrl());
     pool.setString("k-me", "userkey");
