@@ -80,6 +80,7 @@ void GameDirector::resetForTest()
     sceneDecorator_ = nullptr;
     imagePreloader_ = nullptr;
     loginHandler_ = nullptr;
+    scoreHandler_ = nullptr;
     visibleOverride_ = false;
     GameContext::getInstance().setLoggedIn(false);
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class BattleScene;
 class DialogPresenter;
 
 class GameDirector
@@ -270,6 +271,42 @@ class GameDirector
     int addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon);
     void clearRankPoint() { rankPoints_ = 0; }
 
+    // --- The dungeon run (GameDirectorBattle.cpp) ---------------------------------------------
+    // Starts a run (firstBattle, from the floor screens) or the next floor. floor -1 keeps
+    // "dg_floor". A run, and a floor right after a boss floor ("is_review" 1), opens with the
+    // dungeon loading screen, which calls endBattleLoading once; other floors start at once.
+    void startBattle(bool firstBattle, int floor);
+    // Stores the floor, clears the carried state when a run starts, opens a fresh battle scene
+    // through a 1 s fade from black and plays the floor's music.
+    void endBattleLoading();
+    // The result of a floor: type 1 won (next floor, or the clear with its unlock notice),
+    // 0 lost (auto-continue screen, or the top screen for a ranking dungeon), 2 left. Saves.
+    void endBattle(BattleScene* battle, int type);
+    // Restarts a lost run with everybody healed from the floor after the last boss passed.
+    void endAutoContinue();
+    // The restart floor after a loss on `floor`: the floor after the greatest checkpoint
+    // (entrance or a chapter boss before the last) below it, or 0.
+    static int getRestartFloor(const DataModelPtr& dungeon, int floor);
+    // Drops "battle_cooldown" and "battle_minion" and zeroes the rank points.
+    void clearBattleInfo();
+    // The one-time clear reward of an ordinary dungeon ("BalanceData.Reward.ACT") with its
+    // notice; done runs when it is closed, or at once when it was paid before. A missing
+    // reward stops the flow (done is not called).
+    void addRewardNormal(const DataModelPtr& dungeon, std::function<void()> done);
+    // Sends the run's points; on success pays the season's clear and norm rewards once and
+    // shows the points. done runs when the notice is closed, or at once when sending failed.
+    void addRewardLadder(const DataModelPtr& dungeon, bool cleared, std::function<void()> done);
+    void addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon);
+    // Sends a score; done gets 0 when sent, 1 when not sent or failed. Without a ranking
+    // client (setScoreHandler) it reports 1 at once.
+    void callScore(int points, std::function<void(int)> done);
+    void setScoreHandler(std::function<void(int, std::function<void(int)>)> handler)
+    {
+        scoreHandler_ = std::move(handler);
+    }
+    // The auto-continue screen after a lost floor.
+    void changeAutoContinueScene();
+
     // Back to the state at process start (tests): flags, clock, hooks, default ciphers, sound.
     void resetForTest();
 
@@ -303,6 +340,7 @@ class GameDirector
     std::function<void(const ScenePtr&)> sceneDecorator_;
     std::function<void()> imagePreloader_;
     std::function<void(std::function<void(int)>)> loginHandler_;
+    std::function<void(int, std::function<void(int)>)> scoreHandler_;
     bool visibleOverride_ = false;
     Rect visible_;
 };

@@ -9,7 +9,10 @@
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/screens/dungeon/DungeonScreenParts.h"
 #include "game/ui/TesselAssetsFactory.h"
+#include "engine/ui/Menu.h"
 
 #include <algorithm>
 
@@ -162,5 +165,31 @@ ScenePtr PlaceholderTopScene::createScene()
             1.0f, Color3B(255, 214, 80));
     float partyBottom = top - kTitleHeight - 30.0f - partyHeight;
     addSkillHelp(scene, pool.getPartyHero(0), centreX - kWindowWidth / 2, partyBottom - kGap);
+
+    auto start = DungeonScreenParts::createButton(
+        GameContext::getInstance().getLanguage("BT_ENTRANCE"), [] { startFirstDungeon(); });
+    start->setPosition(Vec2(content.getMaxX() - 130.0f, content.getMinY() + 90.0f));
+    auto menu = Menu::create({start});
+    start->setName(kFirstDungeonButtonName);
+    scene->addChild(menu);
     return scene;
+}
+
+bool PlaceholderTopScene::startFirstDungeon()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    std::vector<DataModelPtr> dungeons = StageDataStore::getDungeonAll();
+    if (dungeons.empty() || pool.getMyParty().empty()) {
+        return false;
+    }
+    pool.setInt(0, "dg_floor");
+    pool.setString(dungeons.front()->getString("id"), "dg_id");
+    pool.setInt(0, "rift_level");
+    if (pool.getMyParty().size() < GameDataPool::kPartySize) {
+        CharacterDataStore::createNPCParty();
+    }
+    GameDirector& director = GameDirector::getInstance();
+    director.startBattle(true, -1);
+    director.sendAnalyticsDungeonIn(pool.getCurrentDungeon());
+    return true;
 }

@@ -92,6 +92,8 @@ class BattlePresenter
     virtual void onLevelUp(const DataModelPtr& hero) {}
     // After a won floor: the fighter's view walks right by `distance` over `seconds`.
     virtual void onWalkOut(const DataModelPtr& fighter, float distance, float seconds) {}
+    // The player's gold changed (the tally of an action was paid): refresh the header.
+    virtual void onHeaderChanged() {}
     // The battle's pause state changed (the scene's nodes are already paused or resumed).
     virtual void onPauseChanged(bool paused) {}
 };

@@ -1,0 +1,302 @@
+// The director's part of a dungeon run: starting runs and floors, taking each floor's result,
+// the restart after a loss, and the dungeon rewards.
+#include "game/app/GameDirector.h"
+
+#include "game/app/DialogPresenter.h"
+#include "game/battle/BattleScene.h"
+#include "game/data/BaseUtility.h"
+#include "game/data/DeviceUtility.h"
+#include "game/rules/characters/CharUtil.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/screens/dungeon/DungeonAutoContinueScene.h"
+#include "game/screens/dungeon/DungeonLoadingScene.h"
+#include "game/state/GameContext.h"
+#include "game/state/GameDataPool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kWon = 1;
+constexpr int kLost = 0;
+constexpr int kLeft = 2;
+
+bool isRankingDungeon(const DataModelPtr& dungeon)
+{
+    return dungeon && dungeon->getInt("map") >= StageDataStore::kRankingMapBase;
+}
+
+DataModelPtr rewardModel(const char* name)
+{
+    const DataModelPtr& master = GameContext::getInstance().getMasterData();
+    return master ? master->getData(std::string("BalanceData.Reward.") + name) : nullptr;
+}
+
+std::string withAmounts(std::string text, const DataModelPtr& reward)
+{
+    text = BaseUtility::replace(text, "$GOLD$", std::to_string(reward->getInt("gold")));
+    return BaseUtility::replace(text, "$DIA$", std::to_string(reward->getInt("dia")));
+}
+
+std::string flagName(const char* prefix, int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%s%d", prefix, number);
+    return name;
+}
+
+// The season's ranking rewards are one-time reward flags ("rank_c%d" for the clear, "rank_p%d"
+// for the norm) paid from their reward model.
+void payRankReward(const DataModelPtr& reward, const std::string& flag)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    pool.addGold(reward->getInt("gold"));
+    pool.addDia(reward->getInt("dia"));
+    pool.setRewardFlag(flag);
+}
+
+void appendParagraph(std::string& message, const std::string& text)
+{
+    if (!message.empty()) {
+        message += "\n\n";
+    }
+    message += text;
+}
+
+} // namespace
+
+void GameDirector::startBattle(bool firstBattle, int floor)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    battleMode_ = firstBattle;
+    battleFloor_ = floor;
+    pool.setInt(0, "is_review");
+    bool loading = firstBattle;
+    if (!firstBattle) {
+        int next = floor == -1 ? pool.getInt("dg_floor") : floor;
+        for (int boss : StageDataStore::getBossFloor(pool.getCurrentDungeon())) {
+            if (boss + 1 == next) {
+                pool.setInt(1, "is_review");
+                loading = true;
+            }
+        }
+    }
+    if (!loading) {
+        endBattleLoading();
+        return;
+    }
+    ScenePtr scene = DungeonLoadingScene::createScene();
+    replaceScene(scene, createTransitionDungeon(scene, false));
+}
+
+void GameDirector::endBattleLoading()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    if (battleFloor_ != -1) {
+        pool.setInt(battleFloor_, "dg_floor");
+    }
+    int floor = pool.getInt("dg_floor");
+    if (battleMode_) {
+        clearBattleInfo();
+    }
+    ScenePtr scene = BattleScene::createScene(battleMode_);
+    replaceScene(scene, createTransitionDungeon(scene, false));
+
+    DataModelPtr dungeon = pool.getCurrentDungeon();
+    if (!dungeon) {
+        return;
+    }
+    std::vector<int> bosses = StageDataStore::getBossFloor(dungeon);
+    auto boss = std::find(bosses.begin(), bosses.end(), floor);
+    if (boss == bosses.end()) {
+        playBGM(dungeon->getString("bgm"));
+    } else if (boss - bosses.begin() == 3 && !dungeon->getString("last_boss_bgm").empty()) {
+        playBGM(dungeon->getString("last_boss_bgm"));
+    } else {
+        playBGM(dungeon->getString("boss_bgm"));
+    }
+}
+
+void GameDirector::endBattle(BattleScene* battle, int type)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    DeviceUtility::setSleepDisable(false);
+    DataModelPtr dungeon = pool.getCurrentDungeon();
+    if (type == kWon) {
+        std::string id = pool.getString("dg_id");
+        int floor = pool.getInt("dg_floor");
+        pool.setDungeonProgress(id, floor);
+        int floors = dungeon ? dungeon->getInt("floor") : 0;
+        if (floor < floors - 1) {
+            pool.setInt(floor + 1, "dg_floor");
+            startBattle(false, -1);
+        } else {
+            std::vector<bool> before = StageDataStore::getUnlockState();
+            int level = pool.getLevel();
+            std::string clearKey = flagName("dg_clear_", level);
+            DataModelPtr cleared = pool.getData(clearKey);
+            if (!cleared) {
+                cleared = DataModel::create();
+                pool.setData(cleared, clearKey);
+            }
+            cleared->setInt(1, id);
+            if (level == 0) {
+                std::vector<bool> after = StageDataStore::getUnlockState();
+                for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+                    if (!before[i] && after[i]) {
+                        pool.setInt(static_cast<int>(i), "dg_unlock_notif");
+                        break;
+                    }
+                }
+            }
+            CharUtil::resetAllBuffParty();
+            changeTopScene(false);
+            sendAnalyticsDungeonClear(dungeon);
+        }
+    } else {
+        CharUtil::resetAllBuffParty();
+        sendAnalyticsDungeonExit(dungeon);
+        if (type == kLeft || (type == kLost && isRankingDungeon(dungeon))) {
+            changeTopScene(false);
+        } else if (type == kLost) {
+            changeAutoContinueScene();
+        }
+    }
+    saveData();
+    (void)battle;
+}
+
+int GameDirector::getRestartFloor(const DataModelPtr& dungeon, int floor)
+{
+    std::vector<int> checkpoints{0};
+    std::vector<int> bosses = StageDataStore::getBossFloor(dungeon);
+    if (!bosses.empty()) {
+        checkpoints.insert(checkpoints.end(), bosses.begin(), bosses.end() - 1);
+    }
+    int best = -1;
+    for (int checkpoint : checkpoints) {
+        if (checkpoint < floor) {
+            best = std::max(best, checkpoint);
+        }
+    }
+    return best > 0 ? best + 1 : 0;
+}
+
+void GameDirector::endAutoContinue()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    for (const DataModelPtr& hero : pool.getAllHero()) {
+        CharacterDataStore::fullRecovery(hero);
+    }
+    battleMode_ = true;
+    battleFloor_ = getRestartFloor(pool.getCurrentDungeon(), pool.getInt("dg_floor"));
+    endBattleLoading();
+}
+
+void GameDirector::clearBattleInfo()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    pool.remove("battle_cooldown");
+    pool.remove("battle_minion");
+    clearRankPoint();
+}
+
+void GameDirector::addRewardNormal(const DataModelPtr& dungeon, std::function<void()> done)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    std::string key = flagName("n", dungeon ? dungeon->getInt("id") : 0);
+    if (pool.isRewardFlag(key)) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    DataModelPtr reward = rewardModel("ACT");
+    if (!reward) {
+        return;
+    }
+    pool.addGold(reward->getInt("gold"));
+    pool.addDia(reward->getInt("dia"));
+    pool.setRewardFlag(key);
+    std::string text = BaseUtility::replace(getLanguage("DL_DG_REWARD"), "$DG$",
+                                            getLanguage(dungeon ? dungeon->getString("name") : ""));
+    text = withAmounts(text, reward);
+    if (!dialogs_) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    dialogs_->showOkDialog(nullptr, text, std::move(done));
+}
+
+void GameDirector::addRewardLadder(const DataModelPtr& dungeon, bool cleared,
+                                   std::function<void()> done)
+{
+    int points = rankPoints_;
+    callScore(points, [this, cleared, points, done](int status) {
+        auto finish = [done] {
+            if (done) {
+                done();
+            }
+        };
+        if (status == 1) {
+            finish();
+            return;
+        }
+        GameDataPool& pool = GameDataPool::getInstance();
+        int season = pool.getCurrentSeason();
+        std::string message;
+        std::string clearFlag = flagName("rank_c", season);
+        if (cleared && !pool.isRewardFlag(clearFlag)) {
+            DataModelPtr reward = rewardModel("RADAR");
+            if (!reward) {
+                return;
+            }
+            payRankReward(reward, clearFlag);
+            message = withAmounts(BaseUtility::replace(getLanguage("DL_SSDG_REWARD"), "$SS$",
+                                                       std::to_string(season + 1)),
+                                  reward);
+        }
+        std::string normFlag = flagName("rank_p", season);
+        int norm = static_cast<int>(getGameBalanceValue("RANKING_NORM_POINT"));
+        if (!pool.isRewardFlag(normFlag) && pool.getInt("ranking_score", 0) >= norm) {
+            DataModelPtr reward = rewardModel("RADAR2");
+            if (!reward) {
+                return;
+            }
+            payRankReward(reward, normFlag);
+            appendParagraph(message, withAmounts(getLanguage("DL_SSNR_REWARD"), reward));
+        }
+        appendParagraph(message, BaseUtility::replace(getLanguage("DL_RANK_P"), "$POINT$",
+                                                      std::to_string(points)));
+        if (!dialogs_) {
+            finish();
+            return;
+        }
+        dialogs_->showOkDialog(nullptr, message, finish);
+    });
+}
+
+void GameDirector::addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon)
+{
+    addRankPoint(CharacterDataStore::getEnemyScore(enemy, dungeon));
+}
+
+void GameDirector::callScore(int points, std::function<void(int)> done)
+{
+    if (scoreHandler_) {
+        scoreHandler_(points, std::move(done));
+    } else if (done) {
+        done(1);
+    }
+}
+
+void GameDirector::changeAutoContinueScene()
+{
+    ScenePtr scene = DungeonAutoContinueScene::createScene();
+    replaceScene(scene, createTransitionDungeon(scene, false));
+}

@@ -1,0 +1,483 @@
+// Building and starting a battle, the frame loop with the active-time model, pause and exit.
+#include "game/battle/BattleScene.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/ui/Menu.h"
+#include "game/app/DialogPresenter.h"
+#include "game/app/GameDirector.h"
+#include "game/battle/BattlePresenter.h"
+#include "game/battle/BattleSceneFurniture.h"
+#include "game/battle/BattleSkillLayer.h"
+#include "game/data/BaseUtility.h"
+#include "game/data/DeviceUtility.h"
+#include "game/rules/characters/BattleLogicHelper.h"
+#include "game/rules/characters/BuffData.h"
+#include "game/rules/characters/CharUtil.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/skills/SkillDataStoreV2.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/state/GameDataPool.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFreezeBuff = 4;
+constexpr int kLaunchBase = 80;
+constexpr int kLaunchStep = 6;
+constexpr int kStartHeal = 9999;
+constexpr int kFirstFloorHeal = 99999;
+
+} // namespace
+
+ScenePtr BattleScene::createScene(bool firstBattle)
+{
+    ScenePtr scene = Scene::create();
+    auto battle = std::make_shared<BattleScene>();
+    scene->addChild(battle);
+    battle->init(firstBattle);
+    return scene;
+}
+
+std::shared_ptr<BattleScene> BattleScene::fromScene(const ScenePtr& scene)
+{
+    if (!scene) {
+        return nullptr;
+    }
+    for (const NodePtr& child : scene->getChildren()) {
+        if (auto battle = std::dynamic_pointer_cast<BattleScene>(child)) {
+            return battle;
+        }
+    }
+    return nullptr;
+}
+
+BattleScene::BattleScene() = default;
+
+BattleScene::~BattleScene() = default;
+
+bool BattleScene::init(bool firstBattle)
+{
+    GameDirector& director = GameDirector::getInstance();
+    GameDataPool& pool = GameDataPool::getInstance();
+    firstBattle_ = firstBattle;
+    buffInterval_ = director.getStValue("BalanceData.BattleBalance.BUFF_INTERVAL.value");
+    pool.clearAutoSellItem();
+    normalAttack_ = SkillDataStoreV2::getSkill("basic", "normal_attack");
+
+    std::vector<DataModelPtr> players = pool.getCurrentParty();
+    for (const DataModelPtr& hero : players) {
+        std::vector<DataModelPtr> super = SkillDataStoreV2::getActiveSuperSkill(hero);
+        DataModelPtr skill =
+            super.empty() ? SkillDataStoreV2::getSkill("basic", "empty") : super.front();
+        // Without even the placeholder record the button still needs a record of its own for
+        // its charge; an empty record acts as a plain attack.
+        skillList_.push_back(skill ? skill : DataModel::create());
+        skillOwners_.push_back(hero);
+    }
+    initSkillList();
+
+    presenter_ = BattlePresenter::create(*this);
+    if (presenter_) {
+        presenter_->onBuild(*this, pool.getCurrentDungeon());
+        buildFurniture();
+    }
+
+    if (DataModelPtr minions = pool.getData("battle_minion")) {
+        minions->forEach([&players](const auto& key, const DataValuePtr& value) {
+            if (value && value->isModel() && value->modelValue()) {
+                players.push_back(value->modelValue());
+            }
+        });
+    }
+    startBattle(players, StageDataStore::getEnemyWithCurrentDungeon());
+
+    if (presenter_) {
+        buildPauseMenu();
+    }
+    updateView();
+    DeviceUtility::setSleepDisable(true);
+    return true;
+}
+
+void BattleScene::placeFighter(const DataModelPtr& fighter, bool playerSide)
+{
+    int slot = slots_.take(fighter, playerSide);
+    if (slot < 0) {
+        return;
+    }
+    (playerSide ? players_ : enemies_).push_back(fighter);
+    if (presenter_) {
+        presenter_->onFighterPlaced(fighter, playerSide, slot);
+    }
+}
+
+void BattleScene::startBattle(const std::vector<DataModelPtr>& players,
+                              const std::vector<DataModelPtr>& enemies)
+{
+    std::vector<DataModelPtr> side;
+    for (const DataModelPtr& player : players) {
+        if (player) {
+            side.push_back(player);
+        }
+    }
+    if (firstBattle_) {
+        for (const DataModelPtr& player : players) {
+            for (const DataModelPtr& minion : CharacterDataStore::getExtraSamonMinion(player)) {
+                if (minion) {
+                    side.push_back(minion);
+                }
+            }
+        }
+    }
+    // A fighter beyond the 14th of its side finds no slot and takes no part: a fighter without
+    // a view could neither step nor be shown hit.
+    players_.clear();
+    enemies_.clear();
+    for (const DataModelPtr& player : side) {
+        placeFighter(player, true);
+    }
+    for (const DataModelPtr& enemy : enemies) {
+        if (enemy) {
+            placeFighter(enemy, false);
+        }
+    }
+    initBattleStatus();
+    battleState_ = kStateRunning;
+}
+
+void BattleScene::initBattleStatus()
+{
+    for (const DataModelPtr& player : players_) {
+        initBattleStatusCharacter(player, 0);
+    }
+    for (const DataModelPtr& enemy : enemies_) {
+        initBattleStatusCharacter(enemy, 1);
+    }
+    setLaunchActiveTime();
+    checkPassiveBuff();
+    commitPassiveBuff();
+    if (!firstBattle_) {
+        return;
+    }
+    for (const DataModelPtr& player : players_) {
+        CharUtil::heal(player, kFirstFloorHeal);
+    }
+    for (const DataModelPtr& enemy : enemies_) {
+        CharUtil::heal(enemy, kFirstFloorHeal);
+    }
+    for (const DataModelPtr& skill : skillList_) {
+        skill->setDouble(skill->getDouble("bt_max_cooldown") * 0.5, "bt_prog_cooldown");
+    }
+}
+
+void BattleScene::initBattleStatusCharacter(const DataModelPtr& fighter, int isEnemy)
+{
+    fighter->remove("use_skill");
+    fighter->setString(createTempKey(), "bt_identify");
+    fighter->setInt(isEnemy, "is_enemy");
+    initActiveTime(fighter);
+    if (firstBattle_) {
+        fighter->setData(DataModel::create(), "buff");
+        CharUtil::heal(fighter, kStartHeal);
+    }
+}
+
+void BattleScene::initActiveTime(const DataModelPtr& fighter)
+{
+    fighter->setDouble(0.0, "bt_active");
+    if (CharUtil::isPlayHero(fighter)) {
+        return;
+    }
+    DataModelPtr skill = CharacterDataStore::getEnemyUseSkill(fighter);
+    if (!skill) {
+        return;
+    }
+    char path[96];
+    std::snprintf(path, sizeof(path), "BalanceData.BattleBalance.SKILL_USE_RATE_%d.value",
+                  skill->getInt("use_rate"));
+    float percent = GameDirector::getInstance().getStValue(path);
+    if (BaseUtility::randomChallenge(static_cast<int>(percent * 100), 10000)) {
+        fighter->setData(skill, "use_skill");
+    }
+}
+
+void BattleScene::setLaunchActiveTime()
+{
+    std::vector<DataModelPtr> pool = players_;
+    pool.insert(pool.end(), enemies_.begin(), enemies_.end());
+    int base = kLaunchBase;
+    Random& random = Random::getInstance();
+    while (!pool.empty()) {
+        int index = random.nextInt(0, static_cast<int>(pool.size()) - 1);
+        DataModelPtr fighter = pool[index];
+        pool.erase(pool.begin() + index);
+        fighter->setDouble(
+            static_cast<double>(CharacterDataStore::getFirstAttackBonus(fighter) + base),
+            "bt_active");
+        base -= kLaunchStep;
+    }
+}
+
+std::string BattleScene::createTempKey()
+{
+    ++charCounter_;
+    char key[32];
+    std::snprintf(key, sizeof(key), "battle_char_%d", charCounter_);
+    return key;
+}
+
+void BattleScene::onEnterTransitionDidFinish()
+{
+    Layer::onEnterTransitionDidFinish();
+    GameDirector& director = GameDirector::getInstance();
+    if (!director.isTutorialDone(0) && presenter_ && BattleSceneFurniture::showFirstTutorial(
+                                                         *this, [this] {
+                                                             if (pauseMenu_) {
+                                                                 pauseMenu_->setEnabled(true);
+                                                             }
+                                                             battleState_ = kStateRunning;
+                                                         })) {
+        if (pauseMenu_) {
+            pauseMenu_->setEnabled(false);
+        }
+        battleState_ = kStateTutorial;
+    }
+    if (!updateScheduled_) {
+        updateScheduled_ = true;
+        scheduleUpdate();
+    }
+}
+
+void BattleScene::onExit()
+{
+    DeviceUtility::setSleepDisable(false);
+    Layer::onExit();
+}
+
+void BattleScene::update(float dt)
+{
+    dt = std::min(dt, kMaxFrameSeconds);
+    if (battleState_ == kStateRunning || battleState_ == kStateEndSkills) {
+        battleTime_ += dt;
+        if (battleState_ == kStateRunning) {
+            updateStatus(dt, false);
+        }
+        if (!inAction_) {
+            performAction();
+        }
+    }
+    updateView();
+}
+
+int BattleScene::getActionQueueCount(const DataModelPtr& fighter) const
+{
+    return actionQueue_.getCount(fighter);
+}
+
+void BattleScene::updateStatus(float dt, bool flag)
+{
+    float interval = buffInterval_;
+    bool tick = intervalTimer_ > interval;
+    bool anyGain = false;
+    for (const std::vector<DataModelPtr>* side : {&players_, &enemies_}) {
+        // A copy: a fighter's regeneration never changes the lists, but setActionAttack may
+        // read them.
+        for (const DataModelPtr& fighter : *side) {
+            if (CharUtil::isDead(fighter) || getActionQueueCount(fighter) >= 1) {
+                continue;
+            }
+            float gain = 0.0f;
+            if (!BuffData::enableBuff(fighter, kFreezeBuff)) {
+                float speed = static_cast<float>(CharacterDataStore::getSpeed(fighter));
+                gain = static_cast<float>(static_cast<double>(speed) * 0.38) * dt;
+            }
+            anyGain = anyGain || gain > 0.0f;
+            if (tick) {
+                BattleLogicHelper::updateTimeIntervalBuff(fighter, dt, nullptr);
+            }
+            double active = fighter->getDouble("bt_active") + gain;
+            fighter->setDouble(active, "bt_active");
+            if (active >= 100.0) {
+                actionQueue_.append(fighter);
+                fighter->setDouble(100.0, "bt_active");
+                setActionAttack(fighter);
+            }
+            if (DataModelPtr buffs = fighter->getData("buff")) {
+                for (const std::string& key : buffs->allKeys()) {
+                    DataModelPtr buff = buffs->getData(key);
+                    double left = buff ? buff->getDouble("limit_time") : 0.0;
+                    if (left <= 0.0) {
+                        continue;
+                    }
+                    left -= dt;
+                    if (left > 0.0) {
+                        buff->setDouble(left, "limit_time");
+                    } else {
+                        buffs->remove(key);
+                    }
+                }
+            }
+        }
+    }
+    updateSkillTime(dt);
+    sinceActionStart_ += dt;
+    if (intervalTimer_ > interval) {
+        intervalTimer_ = 0.0f;
+    }
+    intervalTimer_ += dt;
+    trackStall(dt, anyGain);
+}
+
+void BattleScene::trackStall(float dt, bool anyGain)
+{
+    if (anyGain || inAction_ || !actionQueue_.empty()) {
+        stallTime_ = 0.0f;
+        return;
+    }
+    stallTime_ += dt;
+    if (stallTime_ < kStallLimitSeconds) {
+        return;
+    }
+    // Nobody can ever act again: the player side has not won, so the floor is lost.
+    battleResult_ = 0;
+    battleState_ = kStateEnded;
+    actionQueue_.clear();
+    setNextBattle();
+}
+
+void BattleScene::setActionAttack(const DataModelPtr& fighter)
+{
+    if (fighter->has("use_skill")) {
+        return;
+    }
+    std::string primary = fighter->getString("skill.primary");
+    if (!primary.empty()) {
+        if (DataModelPtr skill = SkillDataStoreV2::getSkill(fighter->getString("class"), primary)) {
+            fighter->setInt(kActionSkill, "bt_action");
+            fighter->setData(skill, "use_skill");
+            return;
+        }
+    }
+    if (CharUtil::getAliveSelect(foesOf(fighter), CharUtil::kSelectRandom)) {
+        fighter->setInt(kActionAttack, "bt_action");
+    }
+}
+
+const std::vector<DataModelPtr>& BattleScene::friendsOf(const DataModelPtr& fighter) const
+{
+    return CharUtil::isEnemy(fighter) ? enemies_ : players_;
+}
+
+const std::vector<DataModelPtr>& BattleScene::foesOf(const DataModelPtr& fighter) const
+{
+    return CharUtil::isEnemy(fighter) ? players_ : enemies_;
+}
+
+void BattleScene::updateView()
+{
+    if (skillLayer_) {
+        skillLayer_->updateView();
+    }
+    if (presenter_) {
+        presenter_->onUpdateView();
+    }
+}
+
+void BattleScene::runSequence(std::vector<std::pair<float, std::function<void()>>> steps)
+{
+    std::vector<ActionPtr> actions;
+    for (auto& [wait, fn] : steps) {
+        if (wait > 0.0f) {
+            actions.push_back(Actions::delay(wait));
+        }
+        if (fn) {
+            actions.push_back(Actions::call(std::move(fn)));
+        }
+    }
+    if (actions.empty()) {
+        return;
+    }
+    runAction(actions.size() == 1 ? actions.front() : Actions::sequence(std::move(actions)));
+}
+
+void BattleScene::stripActionKeys(const DataModelPtr& fighter) const
+{
+    for (const char* key : {"use_skill", "bt_action", "target_type", "target_obj", "bt_targets"}) {
+        fighter->remove(key);
+    }
+}
+
+// --- pause, resume, exit ----------------------------------------------------------------------
+
+void BattleScene::onMenuPause()
+{
+    if (paused_) {
+        return;
+    }
+    paused_ = true;
+    pauseRecursively();
+    BattleSceneFurniture::showPause(*this, pauseMenu_, resumeMenu_, pauseOverlay_, true);
+    if (presenter_) {
+        presenter_->onPauseChanged(true);
+    }
+}
+
+void BattleScene::onMenuResume()
+{
+    if (!paused_) {
+        return;
+    }
+    paused_ = false;
+    resumeRecursively();
+    BattleSceneFurniture::showPause(*this, pauseMenu_, resumeMenu_, pauseOverlay_, false);
+    if (presenter_) {
+        presenter_->onPauseChanged(false);
+    }
+}
+
+void BattleScene::onMenuExit()
+{
+    GameDirector& director = GameDirector::getInstance();
+    DialogPresenter* dialogs = director.getDialogPresenter();
+    std::weak_ptr<BattleScene> weak =
+        std::static_pointer_cast<BattleScene>(getSharedPtr());
+    auto onYes = [weak](int answer) {
+        auto self = weak.lock();
+        if (!self || answer != 1 || self->ended_) {
+            return;
+        }
+        if (self->requireSendScore()) {
+            self->sendRankingScore(nullptr);
+        } else {
+            self->ended_ = true;
+            GameDirector::getInstance().endBattle(self.get(), 2);
+        }
+    };
+    if (!dialogs) {
+        onYes(1);
+        return;
+    }
+    dialogs->showYesNoDialog(this, director.getLanguage("DL_EXIT"), director.getLanguage("BT_YES"),
+                             director.getLanguage("BT_CANCEL"), onYes);
+}
+
+void BattleScene::buildFurniture()
+{
+    skillLayer_ = BattleSceneFurniture::createSkillBar(
+        *this, skillList_, skillOwners_,
+        [this](const DataModelPtr& owner, const DataModelPtr& skill) {
+            onUseSkillButton(owner, skill);
+        });
+}
+
+void BattleScene::buildPauseMenu()
+{
+    BattleSceneFurniture::PauseParts parts = BattleSceneFurniture::createPauseParts(
+        *this, [this] { onMenuPause(); }, [this] { onMenuResume(); }, [this] { onMenuExit(); });
+    pauseMenu_ = parts.pauseMenu;
+    resumeMenu_ = parts.resumeMenu;
+    pauseOverlay_ = parts.overlay;
+}

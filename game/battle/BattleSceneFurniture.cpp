@@ -1,0 +1,126 @@
+#include "game/battle/BattleSceneFurniture.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/LayerColor.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/app/GameDirector.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/BattleSkillLayer.h"
+#include "game/ui/BMFontFactory.h"
+#include "game/ui/TesselAssetsFactory.h"
+
+namespace {
+
+constexpr int kBarZOrder = 20;
+constexpr int kMenuZOrder = 40;
+constexpr int kOverlayZOrder = 60;
+constexpr float kButtonWidth = 130.0f;
+constexpr float kButtonHeight = 64.0f;
+
+// A framed button with a caption; a plain caption when the window picture is missing.
+std::shared_ptr<MenuItemSprite> windowButton(const std::string& caption,
+                                             std::function<void()> onPress)
+{
+    auto image = [&caption](bool pressed) -> NodePtr {
+        NodePtr frame = TesselAssetsFactory::createWindow48(pressed ? 3 : 1, kButtonWidth,
+                                                            kButtonHeight);
+        if (!frame) {
+            frame = Node::create();
+            frame->setContentSize(Size(kButtonWidth, kButtonHeight));
+        }
+        if (LabelPtr label = BMFontFactory::createBMFont(28.0f, caption)) {
+            label->setPosition(Vec2(kButtonWidth / 2, kButtonHeight / 2));
+            frame->addChild(label);
+        }
+        return frame;
+    };
+    auto button = MenuItemSprite::create(image(false), image(true),
+                                         [onPress](MenuItem*) { onPress(); });
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return button;
+}
+
+} // namespace
+
+std::shared_ptr<BattleSkillLayer> BattleSceneFurniture::createSkillBar(
+    BattleScene& scene, const std::vector<DataModelPtr>& skills,
+    const std::vector<DataModelPtr>& owners,
+    std::function<void(const DataModelPtr&, const DataModelPtr&)> handler)
+{
+    GameDirector& director = GameDirector::getInstance();
+    Rect visible = director.visibleRect();
+    Rect banner = director.bannerContentRect();
+    float top = banner.size.height > 0 ? banner.getMaxY() : visible.origin.y;
+    Size size(visible.size.width, BattleSkillLayer::kBarHeight);
+    auto back = LayerColor::create(Color4B(0, 0, 0, 70), size.width, size.height);
+    back->setPosition(Vec2(visible.origin.x, top));
+    scene.addChild(back, kBarZOrder);
+    auto bar = BattleSkillLayer::create(size, skills, owners);
+    bar->setHandler(std::move(handler));
+    back->addChild(bar);
+    return bar;
+}
+
+BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
+    BattleScene& scene, std::function<void()> onPause, std::function<void()> onResume,
+    std::function<void()> onExit)
+{
+    Rect visible = GameDirector::getInstance().visibleRect();
+    Vec2 at(visible.origin.x + 10 + kButtonWidth / 2,
+            visible.getMaxY() - 60 - kButtonHeight);
+    PauseParts parts;
+
+    auto overlay = LayerColor::create(Color4B(0, 0, 0, 160));
+    if (LabelPtr caption = BMFontFactory::createBMFont(1, 60.0f, "一時停止中")) {
+        caption->setPosition(Vec2(visible.getMidX(), visible.getMidY()));
+        caption->runAction(Actions::repeatForever(Actions::blink(2.0, 1)));
+        overlay->addChild(caption);
+    }
+    overlay->setVisible(false);
+    scene.addChild(overlay, kOverlayZOrder);
+    parts.overlay = overlay;
+
+    auto pause = windowButton("||", std::move(onPause));
+    pause->setPosition(at);
+    parts.pauseMenu = Menu::create({pause});
+    scene.addChild(parts.pauseMenu, kMenuZOrder);
+
+    auto resume = windowButton(">", std::move(onResume));
+    resume->setPosition(at);
+    auto exit = windowButton("EXIT", std::move(onExit));
+    exit->setPosition(at + Vec2(150, 0));
+    parts.resumeMenu = Menu::create({resume, exit});
+    parts.resumeMenu->setVisible(false);
+    scene.addChild(parts.resumeMenu, kOverlayZOrder + 1);
+    return parts;
+}
+
+void BattleSceneFurniture::showPause(BattleScene& scene, const std::shared_ptr<Menu>& pauseMenu,
+                                     const std::shared_ptr<Menu>& resumeMenu,
+                                     const std::shared_ptr<Node>& overlay, bool paused)
+{
+    if (overlay) {
+        if (paused) {
+            overlay->resumeRecursively();
+        }
+        overlay->setVisible(paused);
+    }
+    if (pauseMenu) {
+        pauseMenu->setVisible(!paused);
+    }
+    if (resumeMenu) {
+        resumeMenu->setVisible(paused);
+        if (paused) {
+            resumeMenu->resumeRecursively();
+        }
+    }
+}
+
+bool BattleSceneFurniture::showFirstTutorial(BattleScene& scene, std::function<void()> closed)
+{
+    // The tutorial overlays arrive with the dialogs; until then the first battle just runs.
+    return false;
+}

@@ -1,0 +1,67 @@
+#include "game/app/PlaceholderTopScene.h"
+#include "game/screens/dungeon/DungeonAutoContinueScene.h"
+#include "game/screens/dungeon/DungeonLoadingScene.h"
+#include "tests/battle/BattleFixture.h"
+
+namespace {
+
+class DungeonRunTest : public BattleFixture
+{
+};
+
+bool isCleared(GameDataPool& pool, const std::string& id)
+{
+    DataModelPtr cleared = pool.getData("dg_clear_0");
+    return cleared && cleared->getInt(id) == 1;
+}
+
+// A new game walks from the interim top screen's button through the whole first dungeon of the
+// shipped content, auto-continuing after losses, to its clear and back to the top screen.
+TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
+{
+    director.setLaunchData();
+    ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
+    std::string id = pool.getString("dg_id");
+    DataModelPtr dungeon = pool.getCurrentDungeon();
+    ASSERT_TRUE(dungeon);
+    int floors = dungeon->getInt("floor");
+    int battles = 0;
+    int losses = 0;
+    std::weak_ptr<BattleScene> last;
+    size_t rewardNotices = 0;
+    bool done = stepUntil(
+        [&] {
+            if (auto battle = runningBattle(); battle && battle != last.lock()) {
+                last = battle;
+                ++battles;
+            }
+            if (dialogs.pendingOk) {
+                ++rewardNotices;
+                dialogs.pressOk();
+            }
+            if (!engine.isInTransition() && engine.getRunningScene() &&
+                !engine.getRunningScene()->getChildren().empty() &&
+                dynamic_cast<DungeonAutoContinueScene*>(
+                    engine.getRunningScene()->getChildren().front().get())) {
+                auto* screen = static_cast<DungeonAutoContinueScene*>(
+                    engine.getRunningScene()->getChildren().front().get());
+                if (!screen->isDone()) {
+                    ++losses;
+                    screen->onContinue();
+                }
+            }
+            return isCleared(pool, id) && !engine.isInTransition() && !runningBattle();
+        },
+        4 * 3600.0f);
+    ASSERT_TRUE(done) << "battles " << battles << " losses " << losses << " floor "
+                      << pool.getInt("dg_floor");
+    EXPECT_GE(battles, floors);
+    EXPECT_EQ(pool.getProgressFloor(id), floors - 1);
+    EXPECT_GT(pool.getGold(), 0);
+    EXPECT_EQ(rewardNotices, 1u); // the first clear pays its reward once
+    EXPECT_TRUE(pool.isRewardFlag("n" + id));
+    RecordProperty("losses", losses);
+    std::printf("battles %d losses %d sim %.1f s\n", battles, losses, engine.getTotalTime());
+}
+
+} // namespace
