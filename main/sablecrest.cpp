@@ -1,14 +1,12 @@
-// The game's entry point: reads the command line (see AppConfig) and runs the app.
-//
-//   sablecrest [--headless] [--frames N] [--fixed-dt S] [--seed N] [--data-dir DIR]
-//              [--res-dir DIR] [--screenshot FILE | --screenshot DIR --screenshot-frames …]
-//              [--analytics-log]
+// The game's entry point: reads the command line (the options of AppConfig and the game's own;
+// `sablecrest --help` lists them) and runs the app.
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
 #include "engine/base/FileUtil.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameDirector.h"
+#include "tools/common/CommandLine.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,20 +30,22 @@ void addDefaultSearchPaths()
 
 int main(int argc, char** argv)
 {
+    CommandLine cli("sablecrest", "Sablecrest: a party of heroes fights its way down dungeon "
+                                  "floors. Without a display, run it with --headless.");
     AppConfig config;
-    std::string error;
-    if (!AppConfig::parse(argc, argv, config, error)) {
-        std::fprintf(stderr, "sablecrest: %s\n", error.c_str());
-        return 2;
-    }
+    config.addOptions(cli.app());
     bool analyticsLog = std::getenv("SABLECREST_ANALYTICS_LOG") != nullptr;
-    for (const std::string& extra : config.extra) {
-        if (extra == "--analytics-log") {
-            analyticsLog = true;
-        } else {
-            std::fprintf(stderr, "sablecrest: unknown option %s\n", extra.c_str());
-            return 2;
-        }
+    cli.app().add_flag("--analytics-log", analyticsLog,
+                       "Log analytics events to analytics.jsonl in the data folder (also "
+                       "$SABLECREST_ANALYTICS_LOG; nothing leaves the machine)");
+    if (auto status = cli.parse(argc, argv)) {
+        return *status;
+    }
+    if (!config.dataDir.empty()) {
+        FileUtil::getInstance().setWritablePath(config.dataDir);
+    }
+    if (std::string problem = GameDirector::getInstance().saveLocationProblem(); !problem.empty()) {
+        return cli.fail(problem);
     }
     addDefaultSearchPaths();
     return App::getInstance().run(config, AppDelegate::handlers(analyticsLog));

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
@@ -22,6 +24,55 @@ int fingerTouchId(SDL_FingerID finger)
     return static_cast<int>(finger % 100000) + 1;
 }
 
+// SDL falls back to its offscreen driver when there is no display, and a window nobody can see
+// would run for ever. A driver named in SDL_VIDEODRIVER is taken as asked for.
+bool displayNamed()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool invisibleDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool asked = std::getenv("SDL_VIDEODRIVER") && *std::getenv("SDL_VIDEODRIVER");
+    return !asked && driver &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Checked before the first frame, so that a long run does not end in a lost picture.
+std::string screenshotProblem(const AppConfig& config)
+{
+    namespace fs = std::filesystem;
+    const std::string& path = config.screenshot;
+    std::error_code error;
+    if (path.empty()) {
+        return "";
+    }
+    if (!config.screenshotFrames.empty()) {
+        std::string problem = FileUtil::folderWriteProblem(path);
+        return problem.empty() ? "" : "cannot write screenshots to " + path + ": " + problem;
+    }
+    if (fs::is_directory(path, error)) {
+        return "cannot write the screenshot " + path +
+               ": it is a folder (give a file name, or add --screenshot-frames)";
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!fs::is_directory(folder, error)) {
+        return "cannot write the screenshot " + path + ": no folder " + folder.string();
+    }
+    std::string problem = FileUtil::folderWriteProblem(folder.string());
+    return problem.empty() ? "" : "cannot write the screenshot " + path + ": " + problem;
+}
+
 } // namespace
 
 App& App::getInstance()
@@ -32,6 +83,7 @@ App& App::getInstance()
 
 bool App::setUp()
 {
+    const char* program = config_.program.c_str();
     if (config_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -57,7 +109,7 @@ bool App::setUp()
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "sablecrest: SDL could not start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: SDL could not start: %s\n", program, SDL_GetError());
         return false;
     }
     Director& director = Director::getInstance();
@@ -70,25 +122,25 @@ bool App::setUp()
                                               static_cast<int>(design.height), backend);
         if (!renderer_) {
             std::fprintf(stderr,
-                         "sablecrest: no offscreen renderer (%s); running without "
+                         "%s: no offscreen renderer (%s); running without "
                          "drawing\n",
-                         SDL_GetError());
+                         program, SDL_GetError());
         }
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "sablecrest: no display: %s\n", SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || invisibleDriver()) {
+            std::fprintf(stderr, "%s: %s\n", program, kNoDisplay);
             return false;
         }
         window_ = SDL_CreateWindow("Sablecrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config_.windowWidth, config_.windowHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
-            std::fprintf(stderr, "sablecrest: no window: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: no window: %s\n", program, SDL_GetError());
             return false;
         }
         renderer_ = Renderer::createForWindow(window_, config_.renderer);
         if (!renderer_) {
-            std::fprintf(stderr, "sablecrest: no renderer: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: no renderer: %s\n", program, SDL_GetError());
             return false;
         }
         SDL_StopTextInput();
@@ -169,6 +221,16 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
     handlers_ = handlers;
     quit_ = false;
     background_ = false;
+    exitCode_ = 0;
+    const char* program = config_.program.c_str();
+    if (!config_.headless && !displayNamed()) {
+        std::fprintf(stderr, "%s: %s\n", program, kNoDisplay);
+        return 1;
+    }
+    if (std::string problem = screenshotProblem(config_); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
+        return 1;
+    }
     if (!setUp()) {
         tearDown();
         return 1;
@@ -182,6 +244,7 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frame = 0;
+    const std::optional<long> endFrame = config_.lastFrame();
     while (!quit_) {
         pollEvents();
         if (quit_) {
@@ -203,7 +266,7 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
         }
         last = now;
         ++frame;
-        bool lastFrame = config_.frames && frame >= *config_.frames;
+        bool lastFrame = endFrame && frame >= *endFrame;
         std::string shot = config_.screenshotPathForFrame(frame, lastFrame);
         director.setDrawEnabled(!config_.headless || drawEveryFrame_ || !shot.empty());
         if (config_.headless && HttpClient::isCreated()) {
@@ -211,10 +274,12 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
             HttpClient::getInstance().waitForCompletions(kHeadlessHttpWaitMs);
         }
         director.stepFrame(static_cast<float>(dt));
-        if (!shot.empty() && renderer_) {
-            Image image = renderer_->readPixels();
-            if (!image.savePng(shot)) {
-                std::fprintf(stderr, "sablecrest: could not write %s\n", shot.c_str());
+        if (!shot.empty()) {
+            Image image = renderer_ ? renderer_->readPixels() : Image();
+            if (image.isEmpty() || !image.savePng(shot)) {
+                std::fprintf(stderr, "%s: could not write the screenshot %s\n", program,
+                             shot.c_str());
+                exitCode_ = 1;
             }
         }
         if (renderer_ && !config_.headless) {
@@ -235,7 +300,7 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
         handlers_.onBackground();
     }
     tearDown();
-    return 0;
+    return exitCode_;
 }
 
 bool App::saveScreenshot(const std::string& path)

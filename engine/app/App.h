@@ -1,7 +1,9 @@
 #pragma once
 // The app loop: starts SDL, makes the window (or, headless, an offscreen surface), calls the
 // game's start handler, then feeds input to the director and steps it frame by frame until the
-// window closes, the game asks to quit, or the frame count is reached.
+// window closes, the game asks to quit, or the frame count is reached (headless without one:
+// AppConfig::kHeadlessFrames). Without a display a window is refused at once with exit code 1,
+// as is a screenshot that could not be written.
 //
 // Life cycle: the background handler runs when the app goes to the background (phones), when
 // the window is minimised, and once more before the app ends if it is not in the background
@@ -33,11 +35,17 @@ struct AppHandlers
 class App
 {
   public:
+    // The refusal of a window where there is no display to show it.
+    static constexpr const char* kNoDisplay = "no display; run with --headless, or set DISPLAY";
+
     static App& getInstance();
 
     // Runs until the end; returns the process exit code.
     int run(const AppConfig& config, const AppHandlers& handlers);
     void requestQuit() { quit_ = true; }
+    // What run() returns when it ends normally; a handler sets it when something was lost
+    // (the last save could not be written).
+    void setExitCode(int code) { exitCode_ = code; }
     bool isHeadless() const { return config_.headless; }
     bool isInBackground() const { return background_; }
     const AppConfig& getConfig() const { return config_; }
@@ -69,4 +77,5 @@ class App
     bool background_ = false;
     bool drawEveryFrame_ = false;
     bool mouseDown_ = false;
+    int exitCode_ = 0;
 };

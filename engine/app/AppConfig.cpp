@@ -1,141 +1,133 @@
 #include "engine/app/AppConfig.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
+#include <cstdio>
 #include <sstream>
+#include <string>
+
+#include "tools/common/CommandLine.h"
 
 namespace {
 
-bool parseLong(const std::string& text, long& out)
+// "405x720" -> 405, 720; empty text when it reads, else what is wrong.
+std::string readWindowSize(const std::string& text, int& width, int& height)
 {
-    if (text.empty()) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') {
-        return false;
-    }
-    out = v;
-    return true;
+    size_t x = text.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !CLI::detail::lexical_cast(text.substr(0, x), w) ||
+        !CLI::detail::lexical_cast(text.substr(x + 1), h))
+        return "wants WIDTHxHEIGHT, not " + text;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192)
+        return "wants each side in [64, 8192], not " + text;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return "";
 }
 
-bool parseDouble(const std::string& text, double& out)
+// "1,30,60" -> {1, 30, 60}; empty text when it reads, else what is wrong.
+std::string readFrameList(const std::string& text, std::set<long>& frames)
 {
-    if (text.empty()) {
-        return false;
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        long frame = 0;
+        if (!CLI::detail::lexical_cast(item, frame) || frame < 1)
+            return "wants frame numbers from 1 like 1,30,60, not " + text;
+        frames.insert(frame);
     }
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0') {
-        return false;
-    }
-    out = v;
-    return true;
+    return frames.empty() ? "wants frame numbers from 1 like 1,30,60" : "";
 }
 
 } // namespace
 
-bool AppConfig::parse(int argc, const char* const* argv, AppConfig& config, std::string& error)
+void AppConfig::addOptions(CLI::App& cli)
 {
-    bool ok = true;
-    auto fail = [&](const std::string& message) {
-        if (!error.empty()) {
-            error += "; ";
-        }
-        error += message;
-        ok = false;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                fail(arg + " needs a value");
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--headless") {
-            config.headless = true;
-        } else if (arg == "--frames") {
-            long n = 0;
-            if (value(v) && (!parseLong(v, n) || n < 0)) {
-                fail("--frames wants a whole number >= 0, not '" + v + "'");
-            } else if (!v.empty()) {
-                config.frames = n;
-            }
-        } else if (arg == "--fixed-dt") {
-            double dt = 0;
-            if (value(v) && (!parseDouble(v, dt) || !(dt > 0) || dt > 1)) {
-                fail("--fixed-dt wants seconds in (0, 1], not '" + v + "'");
-            } else if (!v.empty()) {
-                config.fixedDt = dt;
-            }
-        } else if (arg == "--seed") {
-            if (value(v)) {
-                errno = 0;
-                char* end = nullptr;
-                unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-                if (v.empty() || errno != 0 || *end != '\0' || v[0] == '-') {
-                    fail("--seed wants a whole number, not '" + v + "'");
-                } else {
-                    config.seed = s;
+    cli.add_flag("--headless", headless,
+                 "No window, no sound; fixed time steps as fast as the CPU allows");
+    cli.add_option("--frames", frames,
+                   "Stop after N frames (default: headless " + std::to_string(kHeadlessFrames) +
+                       "; a window runs until closed or the game quits)")
+        ->type_name("N")
+        ->check(CommandLine::atLeast(0));
+    cli.add_option("--fixed-dt", fixedDt,
+                   "Seconds per frame, in (0, 1] (default: 1/60 headless; a window follows "
+                   "the clock)")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double dt = 0;
+                if (CLI::detail::lexical_cast(text, dt) && dt > 0 && dt <= 1)
+                    return "";
+                return "wants seconds in (0, 1], not " + text;
+            },
+            ""));
+    // The check: an unsigned conversion alone would take -3 as a huge seed.
+    cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)")
+        ->type_name("N")
+        ->check(CommandLine::atLeast(0));
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the save file (default: $SABLECREST_DATA_DIR, else "
+                   "~/.local/share/sablecrest)")
+        ->type_name("DIR");
+    cli.add_option("--res-dir", resDir, "An extra resource folder, searched first")
+        ->type_name("DIR");
+    cli.add_option("--screenshot", screenshot,
+                   "Write the last frame to FILE (PNG); a folder with --screenshot-frames")
+        ->type_name("FILE");
+    cli.add_option_function<std::string>(
+           "--screenshot-frames",
+           [this](const std::string& text) { readFrameList(text, screenshotFrames); },
+           "Frames to write to the --screenshot folder, e.g. 1,30,60 (frame_000030.png)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::set<long> frames;
+                return readFrameList(text, frames);
+            },
+            ""))
+        ->type_name("LIST");
+    cli.add_option_function<std::string>(
+           "--renderer",
+           [this](const std::string& name) {
+               renderer = name == "software" ? RenderBackend::Software
+                          : name == "auto"   ? RenderBackend::Auto
+                                             : RenderBackend::OpenGL;
+           },
+           "Which renderer draws: auto, software or gl (auto: software headless)")
+        ->check(CLI::Validator(
+            [](std::string& name) -> std::string {
+                for (const char* known : {"auto", "software", "gl", "opengl"}) {
+                    if (name == known)
+                        return "";
                 }
-            }
-        } else if (arg == "--data-dir") {
-            value(config.dataDir);
-        } else if (arg == "--res-dir") {
-            value(config.resDir);
-        } else if (arg == "--screenshot") {
-            value(config.screenshot);
-        } else if (arg == "--screenshot-frames") {
-            if (value(v)) {
-                std::stringstream list(v);
-                std::string item;
-                while (std::getline(list, item, ',')) {
-                    long n = 0;
-                    if (!parseLong(item, n) || n < 1) {
-                        fail("--screenshot-frames wants frame numbers from 1, not '" + item + "'");
-                        continue;
-                    }
-                    config.screenshotFrames.insert(n);
-                }
-            }
-        } else if (arg == "--renderer") {
-            if (value(v)) {
-                if (v == "software") {
-                    config.renderer = RenderBackend::Software;
-                } else if (v == "gl" || v == "opengl") {
-                    config.renderer = RenderBackend::OpenGL;
-                } else if (v == "auto") {
-                    config.renderer = RenderBackend::Auto;
-                } else {
-                    fail("--renderer wants software, gl or auto, not '" + v + "'");
-                }
-            }
-        } else if (arg == "--window") {
-            if (value(v)) {
-                size_t x = v.find('x');
-                long w = 0, h = 0;
-                if (x == std::string::npos || !parseLong(v.substr(0, x), w) ||
-                    !parseLong(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                    fail("--window wants WIDTHxHEIGHT, not '" + v + "'");
-                } else {
-                    config.windowWidth = static_cast<int>(w);
-                    config.windowHeight = static_cast<int>(h);
-                }
-            }
-        } else if (arg == "--language") {
-            value(config.language);
-        } else {
-            config.extra.push_back(arg);
-        }
-    }
-    return ok;
+                return "wants auto, software or gl, not " + name;
+            },
+            ""))
+        ->type_name("NAME")
+        ->default_str("auto");
+    cli.add_option_function<std::string>(
+           "--window",
+           [this](const std::string& text) { readWindowSize(text, windowWidth, windowHeight); },
+           "Window size in pixels")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0, h = 0;
+                return readWindowSize(text, w, h);
+            },
+            ""))
+        ->type_name("WxH")
+        ->default_str(std::to_string(windowWidth) + "x" + std::to_string(windowHeight));
+    cli.add_option("--language", language,
+                   "Device language to report, e.g. ja or en (default: the locale's)")
+        ->type_name("CODE");
+}
+
+std::optional<long> AppConfig::lastFrame() const
+{
+    if (frames)
+        return frames;
+    if (headless)
+        return kHeadlessFrames;
+    return std::nullopt;
 }
 
 std::string AppConfig::screenshotPathForFrame(long frame, bool lastFrame) const

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -106,11 +107,20 @@ std::string FileUtil::getStringFromFile(const std::string& name) const
     if (name.empty()) {
         return {};
     }
-    std::ifstream in(fullPathForFilename(name), std::ios::binary);
+    std::string path = fullPathForFilename(name);
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        return {}; // a folder opens as a stream that throws on the first read
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return {};
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 std::vector<uint8_t> FileUtil::getDataFromFile(const std::string& name) const
@@ -132,6 +142,26 @@ std::string FileUtil::getWritablePath()
 void FileUtil::setWritablePath(const std::string& path)
 {
     writablePath_ = withSlash(path);
+}
+
+std::string FileUtil::folderWriteProblem(const std::string& dir)
+{
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (error) {
+        return error.message();
+    }
+    if (!fs::is_directory(dir, error)) {
+        return "not a folder";
+    }
+    std::string probe = withSlash(dir) + ".write-check-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
 }
 
 FileUtil::ReadStatus FileUtil::readFile(const std::string& path, std::string& out) const

@@ -41,6 +41,11 @@ public:
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
 
+    // "" when a file can be made in dir (it is created first when missing), else why not:
+    // "Permission denied", "Not a directory". Tried with a real file, as permissions alone do
+    // not tell (root, read-only mounts, /proc).
+    static std::string folderWriteProblem(const std::string& dir);
+
     // Replaces path with data atomically. False (old file untouched) when any step fails.
     bool writeFileAtomic(const std::string& path, const std::string& data);
     // Like writeFileAtomic, and the file that was at path (if any) becomes previous. The old

@@ -1,5 +1,6 @@
 #include "game/app/AppDelegate.h"
 
+#include "engine/app/App.h"
 #include "engine/base/FileUtil.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Device.h"
@@ -96,7 +97,12 @@ bool AppDelegate::onStart(bool analyticsLog)
 void AppDelegate::onBackground()
 {
     Director::getInstance().stopLoop();
-    GameDirector::getInstance().saveData();
+    GameDirector& director = GameDirector::getInstance();
+    // saveData says on stderr what failed; a run that ends with its progress unsaved must not
+    // end with status 0.
+    if (director.isDataLoaded() && !director.saveData()) {
+        App::getInstance().setExitCode(1);
+    }
 }
 
 void AppDelegate::onForeground()

@@ -95,6 +95,10 @@ class GameDirector
     // adopts "data.prev"; files that fail are moved aside (".broken-<time>"), never deleted.
     std::string saveFilePath() const;
     std::string previousSaveFilePath() const;
+    // "" when the save file can be written where it lives, else one line saying why not (the
+    // data directory cannot be written, the save path is a folder). Checked before the game
+    // starts, so progress is never played and then silently dropped.
+    std::string saveLocationProblem() const;
     // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key,
     // 4 the file exists but cannot be read (permissions, an I/O error, a folder in its place).
     int loadData();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 std::string GameDirector::saveFilePath() const
 {
@@ -15,6 +16,20 @@ std::string GameDirector::saveFilePath() const
 std::string GameDirector::previousSaveFilePath() const
 {
     return saveFilePath() + ".prev";
+}
+
+std::string GameDirector::saveLocationProblem() const
+{
+    std::string dir = FileUtil::getInstance().getWritablePath();
+    if (std::string problem = FileUtil::folderWriteProblem(dir); !problem.empty()) {
+        return "cannot write to the data directory " + dir + ": " + problem;
+    }
+    std::string path = saveFilePath();
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        return "the save file " + path + " is not a file (a folder?); move it away";
+    }
+    return "";
 }
 
 int GameDirector::loadData()

@@ -1,6 +1,7 @@
 // The app loop headless: command line, start and end handlers, fixed time, screenshots; the
 // device's language and web addresses.
 #include <filesystem>
+#include <fstream>
 
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
@@ -8,70 +9,66 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
+#include "tools/common/CommandLine.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/TestFont.h"
 
 namespace {
 
-struct ParseCase
+// Parses args (after the program name) with the app options; 2 for a refusal.
+int parseApp(std::vector<const char*> args, AppConfig& config)
 {
-    std::vector<const char*> args;
-    bool ok;
-};
+    CommandLine cli("app", "test");
+    config.addOptions(cli.app());
+    args.insert(args.begin(), "app");
+    testing::internal::CaptureStderr();
+    std::optional<int> status = cli.parse(static_cast<int>(args.size()), args.data());
+    testing::internal::GetCapturedStderr();
+    return status.value_or(-1);
+}
 
 TEST(AppConfigTest, ParsesEveryOptionAndReportsBadValues)
 {
-    const ParseCase cases[] = {
-        {{"app", "--headless", "--frames", "10", "--fixed-dt", "0.02", "--seed", "42"}, true},
-        {{"app", "--frames", "-1"}, false},
-        {{"app", "--frames"}, false},
-        {{"app", "--fixed-dt", "0"}, false},
-        {{"app", "--fixed-dt", "abc"}, false},
-        {{"app", "--seed", "-3"}, false},
-        {{"app", "--renderer", "vulkan"}, false},
-        {{"app", "--window", "400x"}, false},
-        {{"app", "--screenshot-frames", "1,x,3"}, false},
-        {{"app", "--game-option"}, true}, // left for the game
+    const std::vector<const char*> refused[] = {
+        {"--frames", "-1"},       {"--frames"},          {"--fixed-dt", "0"},
+        {"--fixed-dt", "abc"},    {"--fixed-dt", "1.5"}, {"--seed", "-3"},
+        {"--renderer", "vulkan"}, {"--window", "400x"},  {"--window", "20x20"},
+        {"--screenshot-frames", "1,x,3"}, {"--screenshot-frames", "0"}, {"--game-option"},
     };
-    for (const auto& c : cases) {
+    for (const auto& args : refused) {
         AppConfig config;
-        std::string error;
-        bool ok = AppConfig::parse(static_cast<int>(c.args.size()), c.args.data(), config, error);
-        EXPECT_EQ(ok, c.ok) << c.args[1] << ": " << error;
-        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_EQ(parseApp(args, config), 2) << args[0];
     }
     AppConfig config;
-    std::string error;
-    const char* args[] = {"app",
-                          "--headless",
-                          "--frames",
-                          "10",
-                          "--fixed-dt",
-                          "0.02",
-                          "--seed",
-                          "42",
-                          "--screenshot",
-                          "out",
-                          "--screenshot-frames",
-                          "3,7",
-                          "--renderer",
-                          "gl",
-                          "--data-dir",
-                          "/tmp/d",
-                          "--extra"};
-    ASSERT_TRUE(AppConfig::parse(17, args, config, error));
+    ASSERT_EQ(parseApp({"--headless", "--frames", "10", "--fixed-dt", "0.02", "--seed", "42",
+                        "--screenshot", "out", "--screenshot-frames", "3,7", "--renderer", "gl",
+                        "--data-dir", "/tmp/d", "--window", "300x500", "--language", "en"},
+                       config),
+              -1);
     EXPECT_TRUE(config.headless);
     EXPECT_EQ(*config.frames, 10);
     EXPECT_DOUBLE_EQ(*config.fixedDt, 0.02);
     EXPECT_EQ(*config.seed, 42u);
     EXPECT_EQ(config.renderer, RenderBackend::OpenGL);
     EXPECT_EQ(config.dataDir, "/tmp/d");
-    EXPECT_EQ(config.extra, std::vector<std::string>{"--extra"});
+    EXPECT_EQ(config.windowWidth, 300);
+    EXPECT_EQ(config.windowHeight, 500);
+    EXPECT_EQ(config.language, "en");
     EXPECT_EQ(config.screenshotPathForFrame(3, false), "out/frame_000003.png");
     EXPECT_EQ(config.screenshotPathForFrame(4, false), "");
     config.screenshotFrames.clear();
     EXPECT_EQ(config.screenshotPathForFrame(10, true), "out");
     EXPECT_EQ(config.screenshotPathForFrame(9, false), "");
+}
+
+TEST(AppConfigTest, HeadlessWithoutFramesEndsAfterTheDefaultCount)
+{
+    AppConfig config;
+    EXPECT_EQ(config.lastFrame(), std::nullopt) << "a window runs until closed";
+    config.headless = true;
+    EXPECT_EQ(config.lastFrame(), AppConfig::kHeadlessFrames);
+    config.frames = 5;
+    EXPECT_EQ(config.lastFrame(), 5);
 }
 
 TEST(AppRunTest, HeadlessRunStepsFixedFramesWritesTheScreenshotAndSavesAtTheEnd)
@@ -111,6 +108,52 @@ TEST(AppRunTest, HeadlessRunStepsFixedFramesWritesTheScreenshotAndSavesAtTheEnd)
     EXPECT_EQ(image.getPixel(320, 568), Color4B(0, 0, 255, 255));
     Random::getInstance().seed(7);
     EXPECT_EQ(Random::getInstance().next32(), expectedFirst);
+}
+
+TEST(AppRunTest, AScreenshotThatCannotBeWrittenEndsBeforeTheFirstFrame)
+{
+    std::string dir = testTempDir("app_shot");
+    std::string notAFolder = dir + "/file";
+    std::ofstream(notAFolder) << "x";
+    const std::pair<std::string, std::set<long>> cases[] = {
+        {"/nonexistent-folder/x.png", {}},
+        {dir, {}},                       // a folder where a file is wanted
+        {notAFolder + "/shots", {1, 2}}, // the folder cannot be made
+    };
+    for (const auto& [path, frames] : cases) {
+        AppConfig config;
+        config.headless = true;
+        config.frames = 3;
+        config.screenshot = path;
+        config.screenshotFrames = frames;
+        AppHandlers handlers;
+        int starts = 0;
+        handlers.onStart = [&] {
+            ++starts;
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        int code = App::getInstance().run(config, handlers);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << path;
+        EXPECT_EQ(starts, 0) << path;
+        EXPECT_EQ(err.rfind("sablecrest: cannot write", 0), 0u) << err;
+    }
+}
+
+TEST(AppRunTest, HeadlessWithoutAFrameCountEnds)
+{
+    AppConfig config;
+    config.headless = true;
+    AppHandlers handlers;
+    handlers.onStart = [] {
+        Director::getInstance().runWithScene(Scene::create());
+        return true;
+    };
+    double timeAtEnd = 0;
+    handlers.onBackground = [&] { timeAtEnd = Director::getInstance().getTotalTime(); };
+    ASSERT_EQ(App::getInstance().run(config, handlers), 0);
+    EXPECT_NEAR(timeAtEnd, AppConfig::kHeadlessFrames / 60.0, 1e-3);
 }
 
 TEST(AppRunTest, AFailedStartEndsWithAnError)

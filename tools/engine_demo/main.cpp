@@ -1,10 +1,8 @@
 // sablecrest-engine-demo: shows what the engine draws and how it reacts, in a window or
-// headless (same options as the game). --self-check makes a run check its screenshot: the
-// background, the button and the list rows must be where they belong.
+// headless (the app options of the game; --help lists them). --self-check makes a run check
+// its screenshot: the background, the button and the list rows must be where they belong.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
@@ -12,6 +10,7 @@
 #include "engine/core/ScreenLayout.h"
 #include "engine/render/Image.h"
 #include "tools/engine_demo/DemoFont.h"
+#include "tools/common/CommandLine.h"
 #include "tools/engine_demo/DemoScene.h"
 
 namespace {
@@ -66,20 +65,20 @@ int checkScreenshot(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    std::vector<const char*> args;
-    bool selfCheck = false;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--self-check") == 0) {
-            selfCheck = true;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
+    CommandLine cli("sablecrest-engine-demo",
+                    "A small scene of the engine (sprites, labels, a button, a scroll list, "
+                    "running actions), in a window or headless.");
     AppConfig config;
-    std::string error;
-    if (!AppConfig::parse(static_cast<int>(args.size()), args.data(), config, error)) {
-        std::fprintf(stderr, "sablecrest-engine-demo: %s\n", error.c_str());
-        return 2;
+    config.program = cli.program();
+    config.addOptions(cli.app());
+    bool selfCheck = false;
+    cli.app().add_flag("--self-check", selfCheck,
+                       "Check the --screenshot: background, button and list rows in place");
+    if (auto status = cli.parse(argc, argv)) {
+        return *status;
+    }
+    if (selfCheck && config.screenshot.empty()) {
+        return cli.fail("--self-check needs --screenshot FILE to look at", 2);
     }
     std::string fontDir = (std::filesystem::temp_directory_path() / "sablecrest_demo").string();
     AppHandlers handlers;
