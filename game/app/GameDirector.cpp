@@ -80,7 +80,6 @@ void GameDirector::resetForTest()
     sceneDecorator_ = nullptr;
     imagePreloader_ = nullptr;
     loginHandler_ = nullptr;
-    scoreHandler_ = nullptr;
     visibleOverride_ = false;
     GameContext::getInstance().setLoggedIn(false);
 }

@@ -230,12 +230,10 @@ class GameDirector
     // screens exist these leave the running screen as it is.
     void changeHeroScene(bool back, int mode);
     void changeHeroDetailScene(bool back);
-    // Screens and runs whose builders are still on their way (GameDirectorPending.cpp): the
-    // settings and ranking screens keep the running screen; startBattle only records the run's
-    // first-floor flag and floor (-1 keeps "dg_floor").
+    // Screens whose builders are still on their way (GameDirectorPending.cpp): the settings
+    // screen keeps the running screen. (The ranking screen is declared with the ranking calls,
+    // the runs with the dungeon run below.)
     void changeSettingScene(bool back);
-    void changeRankingScene(bool back, int seasonType, bool fetch);
-    void startBattle(bool firstBattle, int floor);
     // False while a dialog (a ModalLayer) is a direct child of the running scene.
     bool isBackScene() const;
     void replaceScene(const ScenePtr& scene, const ScenePtr& shown);
@@ -300,14 +298,6 @@ class GameDirector
     // Sends the run's points; on success pays the season's clear and norm rewards once and
     // shows the points. done runs when the notice is closed, or at once when sending failed.
     void addRewardLadder(const DataModelPtr& dungeon, bool cleared, std::function<void()> done);
-    void addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon);
-    // Sends a score; done gets 0 when sent, 1 when not sent or failed. Without a ranking
-    // client (setScoreHandler) it reports 1 at once.
-    void callScore(int points, std::function<void(int)> done);
-    void setScoreHandler(std::function<void(int, std::function<void(int)>)> handler)
-    {
-        scoreHandler_ = std::move(handler);
-    }
     // The auto-continue screen after a lost floor.
     void changeAutoContinueScene();
 
@@ -344,7 +334,6 @@ class GameDirector
     std::function<void(const ScenePtr&)> sceneDecorator_;
     std::function<void()> imagePreloader_;
     std::function<void(std::function<void(int)>)> loginHandler_;
-    std::function<void(int, std::function<void(int)>)> scoreHandler_;
     bool visibleOverride_ = false;
     Rect visible_;
 };

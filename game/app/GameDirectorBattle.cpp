@@ -281,20 +281,6 @@ void GameDirector::addRewardLadder(const DataModelPtr& dungeon, bool cleared,
     });
 }
 
-void GameDirector::addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon)
-{
-    addRankPoint(CharacterDataStore::getEnemyScore(enemy, dungeon));
-}
-
-void GameDirector::callScore(int points, std::function<void(int)> done)
-{
-    if (scoreHandler_) {
-        scoreHandler_(points, std::move(done));
-    } else if (done) {
-        done(1);
-    }
-}
-
 void GameDirector::changeAutoContinueScene()
 {
     ScenePtr scene = DungeonAutoContinueScene::createScene();

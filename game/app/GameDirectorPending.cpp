@@ -6,10 +6,3 @@
 void GameDirector::changeSettingScene(bool back) {}
 
 void GameDirector::changeRankingScene(bool back, int seasonType, bool fetch) {}
-
-void GameDirector::startBattle(bool firstBattle, int floor)
-{
-    battleMode_ = firstBattle;
-    battleFloor_ = floor;
-    GameDataPool::getInstance().setInt(0, "is_review");
-}

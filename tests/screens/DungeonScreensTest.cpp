@@ -167,6 +167,7 @@ TEST_F(DungeonScreensTest, StartingAfterABossBeginsOnTheFloorBehindIt)
     EXPECT_EQ(director.getBattleFloor(), 10) << "boss floor 9, the run starts on floor 10";
 
     director.setBattleMode(false);
+    openFloorScreen("5"); // the run went on to its loading screen
     ASSERT_TRUE(tap("start_0"));
     EXPECT_TRUE(director.isBattleMode());
     EXPECT_EQ(director.getBattleFloor(), -1) << "the entrance keeps dg_floor";
