@@ -399,6 +399,9 @@ void App::pollEvents()
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
                 touches.touchMoved(0, windowToDesign(static_cast<float>(e.motion.x),
                                                      static_cast<float>(e.motion.y)));
+            } else if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                touches.mouseHover(windowToDesign(static_cast<float>(e.motion.x),
+                                                  static_cast<float>(e.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:

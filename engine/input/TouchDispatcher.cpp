@@ -250,6 +250,27 @@ void TouchDispatcher::mouseWheel(const Vec2& location, float steps)
     }
 }
 
+void TouchDispatcher::mouseHover(const Vec2& location)
+{
+    if (Director::getInstance().isInTransition()) {
+        return;
+    }
+    bool covered = false;
+    for (const Entry& e : listenersInOrder()) {
+        if (!e.listener->attached) {
+            continue;
+        }
+        NodePtr keepNode = e.node->getSharedPtr();
+        TouchListenerPtr keep = e.listener;
+        if (keep->onHover) {
+            keep->onHover(location, covered);
+        }
+        if (keep->swallow && keep->onBegan && e.node->hitTest(location)) {
+            covered = true;
+        }
+    }
+}
+
 void TouchDispatcher::cancelAll()
 {
     std::vector<int> ids;

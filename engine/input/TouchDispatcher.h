@@ -28,6 +28,8 @@ class TouchDispatcher
     void touchCancelled(int id);
     // Mouse wheel steps (positive: away from the player) at a world location.
     void mouseWheel(const Vec2& location, float steps);
+    // The mouse pointer at a world location with no button down (desktop hover).
+    void mouseHover(const Vec2& location);
     // Cancels every touch in progress (the window lost focus, the app went to the background).
     void cancelAll();
 

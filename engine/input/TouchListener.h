@@ -22,6 +22,10 @@ struct TouchListener
     // top-most listener that takes them; a swallowing listener whose node lies under the
     // pointer blocks them for what is below, as it does touches.
     std::function<bool(const Vec2& location, float steps)> onWheel;
+    // The mouse pointer moved with no button down (desktop). Every listener with the callback
+    // hears it, top-most first; covered is true when a swallowing listener above has its node
+    // under the pointer (a dialog), so what lies below can drop its hover look.
+    std::function<void(const Vec2& location, bool covered)> onHover;
     bool swallow = true;
     bool intercept = false;
     bool enabled = true;

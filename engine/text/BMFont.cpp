@@ -73,9 +73,24 @@ uint64_t pairKey(uint32_t a, uint32_t b)
 
 } // namespace
 
-std::shared_ptr<BMFont> BMFont::get(const std::string& fntFile)
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<BMFont>>& fontCache()
 {
     static std::unordered_map<std::string, std::shared_ptr<BMFont>> cache;
+    return cache;
+}
+
+} // namespace
+
+void BMFont::clearCache()
+{
+    fontCache().clear();
+}
+
+std::shared_ptr<BMFont> BMFont::get(const std::string& fntFile)
+{
+    auto& cache = fontCache();
     auto it = cache.find(fntFile);
     if (it != cache.end()) {
         return it->second;

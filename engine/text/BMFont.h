@@ -23,6 +23,9 @@ class BMFont
     // The font of a .fnt file found through the search path, shared by every label that uses
     // it; null when the file is missing or holds no glyphs.
     static std::shared_ptr<BMFont> get(const std::string& fntFile);
+    // Forgets the fonts read so far (labels keep theirs); the next get reads the file again.
+    // Tests that switch resource folders between fonts of one name call it.
+    static void clearCache();
     // Parses .fnt text; page pictures are looked up in directory (which ends with "/" or is
     // empty). Null when the text defines no glyphs. Pages load when first drawn.
     static std::shared_ptr<BMFont> parse(const std::string& text, const std::string& directory);

@@ -14,6 +14,7 @@
 #include "game/data/DeviceUtility.h"
 #include "game/net/GAEClient.h"
 #include "game/state/GameContext.h"
+#include "game/ui/UIUtil.h"
 #include "platform/DesktopAdOverlay.h"
 #include "platform/DesktopAdPlatform.h"
 #include "platform/DesktopDevice.h"
@@ -81,6 +82,10 @@ bool AppDelegate::onStart(bool analyticsLog)
     director.registerUpdate();
     director.sound().setOutput(&parts().sound);
     director.setDialogPresenter(&parts().dialogs);
+    director.setImagePreloader([] {
+        UIUtil::preloadEffect(0);
+        UIUtil::preloadEffect(30);
+    });
     RuleWiring::install();
     AppParts& app = parts();
     director.setSceneDecorator([&app](const ScenePtr& scene) {

@@ -17,6 +17,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/BMFont.h"
 #include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
@@ -30,6 +31,8 @@ class WidgetTest : public EngineTest
     void SetUp() override
     {
         EngineTest::SetUp();
+        // Fonts of the same names live in other tests' folders.
+        BMFont::clearCache();
         savedPaths_ = FileUtil::getInstance().getSearchPaths();
         const std::string res = SABLECREST_RES_DIR;
         const std::filesystem::path build = std::filesystem::path(res).parent_path();
@@ -62,6 +65,7 @@ class WidgetTest : public EngineTest
             GameDataPool::getInstance().remove("language");
         }
         FileUtil::getInstance().setSearchPaths(savedPaths_);
+        BMFont::clearCache();
         EngineTest::TearDown();
     }
 
