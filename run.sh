@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and starts the game: in a window where there is a display,
+# Sets up what is missing, builds, starts a local ranking server on loopback (SQLite in the
+# build folder) and starts the game pointed at it: in a window where there is a display,
 # otherwise headless (600 frames unless --frames says otherwise), writing screenshots of the
 # loading screen and of the screen that follows it to build/screenshots/ unless --screenshot
 # says where. Arguments are passed to the game as they are (`./run.sh --help` lists them).
+# The server stops when the game ends; its log is build/ranking/server.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
@@ -19,9 +21,31 @@ given() { # given OPTION ARGS...: whether OPTION (or OPTION=...) is among ARGS
   return 1
 }
 
-if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]] ||
-  given --headless "$@" || given --help "$@" || given -h "$@" || given --version "$@"; then
+if given --help "$@" || given -h "$@" || given --version "$@"; then
   exec "$game" "$@"
+fi
+
+server_pid="$build/ranking/server.pid"
+mkdir -p "$build/ranking"
+stop_server() {
+  if [[ -f "$server_pid" ]]; then
+    kill "$(cat "$server_pid")" 2>/dev/null || true
+    rm -f "$server_pid"
+  fi
+}
+trap stop_server EXIT
+if url=$("$root/scripts/ranking-server.sh" "$build" "$server_pid"); then
+  export SABLECREST_RANKING_SERVER_URL="$url"
+  echo "Ranking server: $url (log: $build/ranking/server.log)"
+else
+  echo "Ranking server did not start; the game runs offline" >&2
+fi
+
+status=0
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]] ||
+  given --headless "$@"; then
+  "$game" "$@" || status=$?
+  exit "$status"
 fi
 extra=(--headless)
 if ! given --screenshot "$@"; then
@@ -32,7 +56,6 @@ if ! given --screenshot "$@"; then
 else
   echo "No display: running headless"
 fi
-status=0
 "$game" "${extra[@]}" "$@" || status=$?
 [[ -n "${shots:-}" ]] && ls "$shots"
 exit "$status"

@@ -1,0 +1,22 @@
+#pragma once
+// One HTTP request as the server's transport hands it to the ranking service, and the answer
+// the service gives back. The transport knows nothing of the ranking; the service nothing of
+// sockets.
+#include <string>
+
+struct HttpRequestView
+{
+    std::string method;
+    std::string target; // path and query as sent
+    std::string body;
+    std::string remote; // the peer's address, for the log
+};
+
+struct HttpAnswer
+{
+    unsigned status = 200;
+    std::string body;
+    std::string contentType = "application/octet-stream";
+    std::string allow; // the Allow header of a 405 answer
+    std::string note;  // what the log line adds ("result=0 uid=..."); never a key or a score
+};

@@ -1,0 +1,366 @@
+#include "server/HttpServer.h"
+
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr std::uint32_t kHeaderLimit = 8 * 1024;
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+struct HttpServer::Impl
+{
+    HttpServerLimits limits;
+    Handler handler;
+    Logger logger;
+    net::io_context io;
+    std::optional<ssl::context> tls;
+    tcp::acceptor acceptor{io};
+    std::vector<std::thread> threads;
+
+    void accept();
+};
+
+namespace {
+
+template <class Stream> class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>>
+{
+  public:
+    static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+    template <class... Args>
+    HttpSession(HttpServer::Impl& server, std::string remote, Args&&... args)
+        : server_(server), stream_(std::forward<Args>(args)...), remote_(std::move(remote))
+    {
+    }
+
+    void start()
+    {
+        deadline(server_.limits.requestTimeout);
+        if constexpr (kTls) {
+            stream_.async_handshake(ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (ec) {
+                                            self->cutOff("tls handshake failed");
+                                            return;
+                                        }
+                                        self->readHeader();
+                                    });
+        } else {
+            readHeader();
+        }
+    }
+
+  private:
+    void deadline(std::chrono::seconds after)
+    {
+        beast::get_lowest_layer(stream_).expires_after(after);
+    }
+
+    void readHeader()
+    {
+        parser_.emplace();
+        parser_->header_limit(kHeaderLimit);
+        parser_->body_limit(server_.limits.maxBodyBytes);
+        started_ = Clock::now();
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                                    self->onHeader(ec);
+                                });
+    }
+
+    void onHeader(beast::error_code ec)
+    {
+        if (ec) {
+            return onReadError(ec);
+        }
+        auto& header = parser_->get();
+        if (beast::iequals(header[http::field::expect], "100-continue")) {
+            auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                            11);
+            http::async_write(stream_, *cont,
+                              [self = this->shared_from_this(), cont](beast::error_code ec,
+                                                                      size_t) {
+                                  if (ec) {
+                                      return self->cutOff("write failed");
+                                  }
+                                  self->readBody();
+                              });
+            return;
+        }
+        readBody();
+    }
+
+    void readBody()
+    {
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = this->shared_from_this()](beast::error_code ec, size_t) {
+                             if (ec) {
+                                 return self->onReadError(ec);
+                             }
+                             self->serve();
+                         });
+    }
+
+    void onReadError(beast::error_code ec)
+    {
+        if (ec == http::error::end_of_stream || ec == net::error::eof ||
+            ec == net::ssl::error::stream_truncated) {
+            return close();
+        }
+        if (ec == beast::error::timeout) {
+            return cutOff("timed out");
+        }
+        if (ec == http::error::body_limit) {
+            return refuse(413, "payload too large: at most " +
+                                   std::to_string(server_.limits.maxBodyBytes) + " bytes");
+        }
+        if (ec == http::error::header_limit) {
+            return refuse(431, "request header fields too large");
+        }
+        if (ec.category() == http::make_error_code(http::error::bad_method).category()) {
+            return refuse(400, "bad request: " + ec.message());
+        }
+        cutOff(ec.message());
+    }
+
+    // The request view of what was read, for the handler and the log.
+    HttpRequestView view(bool withBody)
+    {
+        HttpRequestView request;
+        if (parser_) {
+            auto& message = parser_->get();
+            request.method = std::string(message.method_string());
+            request.target = std::string(message.target());
+            if (withBody) {
+                request.body = std::move(message.body());
+            }
+        }
+        request.remote = remote_;
+        return request;
+    }
+
+    void serve()
+    {
+        bool keepAlive = parser_->get().keep_alive();
+        HttpRequestView request = view(true);
+        HttpAnswer answer;
+        try {
+            answer = server_.handler(request);
+        } catch (const std::exception& error) {
+            answer.status = 500;
+            answer.body = "internal error\n";
+            answer.contentType = "text/plain; charset=utf-8";
+            answer.note = error.what();
+        }
+        request.body.clear();
+        write(std::move(request), std::move(answer), keepAlive);
+    }
+
+    void refuse(unsigned status, std::string text)
+    {
+        HttpAnswer answer;
+        answer.status = status;
+        answer.body = std::move(text) + "\n";
+        answer.contentType = "text/plain; charset=utf-8";
+        write(view(false), std::move(answer), false);
+    }
+
+    void write(HttpRequestView request, HttpAnswer answer, bool keepAlive)
+    {
+        auto response = std::make_shared<http::response<http::string_body>>(
+            static_cast<http::status>(answer.status), 11);
+        response->set(http::field::server, "sablecrest-server");
+        response->set(http::field::content_type, answer.contentType);
+        if (!answer.allow.empty()) {
+            response->set(http::field::allow, answer.allow);
+        }
+        response->keep_alive(keepAlive);
+        response->body() = std::move(answer.body);
+        response->prepare_payload();
+        server_.logger(request, answer, response->body().size(), millisSince(started_));
+        deadline(server_.limits.requestTimeout);
+        http::async_write(stream_, *response,
+                          [self = this->shared_from_this(), response, keepAlive](
+                              beast::error_code ec, size_t) {
+                              if (ec || !keepAlive) {
+                                  return self->close();
+                              }
+                              self->deadline(self->server_.limits.idleTimeout +
+                                             self->server_.limits.requestTimeout);
+                              self->readHeader();
+                          });
+    }
+
+    // Logs why a connection ends without an answer, then closes it.
+    void cutOff(const std::string& why)
+    {
+        HttpAnswer answer;
+        answer.status = 0;
+        answer.note = "connection closed: " + why;
+        server_.logger(view(false), answer, 0, millisSince(started_));
+        close();
+    }
+
+    void close()
+    {
+        beast::error_code ignored;
+        if constexpr (kTls) {
+            deadline(std::chrono::seconds(1));
+            stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {
+                beast::error_code ignored;
+                beast::get_lowest_layer(self->stream_).socket().close(ignored);
+            });
+        } else {
+            stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            stream_.socket().close(ignored);
+        }
+    }
+
+    HttpServer::Impl& server_;
+    Stream stream_;
+    std::string remote_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    Clock::time_point started_ = Clock::now();
+};
+
+} // namespace
+
+void HttpServer::Impl::accept()
+{
+    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted) {
+            return;
+        }
+        if (!ec) {
+            beast::error_code ignored;
+            std::string remote = socket.remote_endpoint(ignored).address().to_string();
+            socket.set_option(tcp::no_delay(true), ignored);
+            if (tls) {
+                std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(
+                    *this, remote, std::move(socket), *tls)
+                    ->start();
+            } else {
+                std::make_shared<HttpSession<beast::tcp_stream>>(*this, remote, std::move(socket))
+                    ->start();
+            }
+        }
+        accept();
+    });
+}
+
+HttpServer::HttpServer(HttpServerLimits limits, Handler handler, Logger logger)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->limits = limits;
+    impl_->handler = std::move(handler);
+    impl_->logger = std::move(logger);
+}
+
+HttpServer::~HttpServer()
+{
+    stop();
+    for (auto& thread : impl_->threads) {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+}
+
+bool HttpServer::useTls(const std::string& certFile, const std::string& keyFile,
+                        std::string& error)
+{
+    try {
+        ssl::context context(ssl::context::tls_server);
+        context.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                            ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
+                            ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+        context.use_certificate_chain_file(certFile);
+        context.use_private_key_file(keyFile, ssl::context::pem);
+        impl_->tls.emplace(std::move(context));
+        return true;
+    } catch (const std::exception& e) {
+        error = "cannot use the TLS files " + certFile + " and " + keyFile + ": " + e.what();
+        return false;
+    }
+}
+
+bool HttpServer::bind(const std::string& host, uint16_t port, std::string& error)
+{
+    beast::error_code ec;
+    auto address = net::ip::make_address(host, ec);
+    if (ec) {
+        error = "not an IP address: " + host;
+        return false;
+    }
+    tcp::endpoint endpoint(address, port);
+    auto& acceptor = impl_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) {
+        acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    }
+    if (!ec) {
+        acceptor.bind(endpoint, ec);
+    }
+    if (!ec) {
+        acceptor.listen(net::socket_base::max_listen_connections, ec);
+    }
+    if (ec) {
+        error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+uint16_t HttpServer::port() const
+{
+    beast::error_code ignored;
+    return impl_->acceptor.local_endpoint(ignored).port();
+}
+
+void HttpServer::run(int threads)
+{
+    net::signal_set signals(impl_->io, SIGINT, SIGTERM);
+    signals.async_wait([this](beast::error_code ec, int) {
+        if (!ec) {
+            stop();
+        }
+    });
+    impl_->accept();
+    for (int i = 1; i < threads; ++i) {
+        impl_->threads.emplace_back([this] { impl_->io.run(); });
+    }
+    impl_->io.run();
+    for (auto& thread : impl_->threads) {
+        thread.join();
+    }
+    impl_->threads.clear();
+}
+
+void HttpServer::stop()
+{
+    impl_->io.stop();
+}

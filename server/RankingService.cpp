@@ -1,0 +1,422 @@
+#include "server/RankingService.h"
+
+#include "game/data/DataEncryption.h"
+#include "server/UserKeys.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// The longest key text looked up at all; real keys are 32 characters.
+constexpr size_t kMaxKeyLength = 128;
+// The highest score_id accepted: every integer up to it is exact in a double, which is how
+// the game's value tree holds numbers.
+constexpr int64_t kMaxScoreId = int64_t{1} << 53;
+// The members of a trimmed hero that are kept; everything else a client sends is dropped.
+const char* const kHeroTexts[] = {"class", "image_info", "name", "level"};
+const char* const kWeaponTexts[] = {"image", "category"};
+
+bool isBase64Letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '+' || c == '/';
+}
+
+// Base64 of whole 16-byte blocks, standard alphabet, "=" only as padding at the end; a line
+// break at the very end is tolerated.
+bool isBlockBase64(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.size() % 4 != 0) {
+        return false;
+    }
+    size_t padding = 0;
+    while (padding < 2 && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    size_t letters = text.size() - padding;
+    if (!std::all_of(text.begin(), text.begin() + letters, isBase64Letter)) {
+        return false;
+    }
+    return (text.size() / 4 * 3 - padding) % 16 == 0;
+}
+
+void key(JsonWriter& out, const char* name)
+{
+    out.Key(name);
+}
+
+// The game reads these members as 32-bit integers: a season total beyond that is answered
+// as the largest one rather than wrapping.
+int32_t clampToInt(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// An optional integer member: absent is fine (value left), present must be an integer.
+bool optionalInt(const rapidjson::Value& params, const char* name, int64_t& value)
+{
+    auto it = params.FindMember(name);
+    if (it == params.MemberEnd()) {
+        return true;
+    }
+    if (!it->value.IsInt64()) {
+        return false;
+    }
+    value = it->value.GetInt64();
+    return true;
+}
+
+HttpAnswer plain(unsigned status, std::string text)
+{
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = std::move(text) + "\n";
+    answer.contentType = "text/plain; charset=utf-8";
+    return answer;
+}
+
+} // namespace
+
+struct RankingService::Call
+{
+    rapidjson::Document params;
+    int64_t now = 0;
+    SeasonPeriod current;
+    std::string uid;
+    std::string key;
+    bool newUser = false;
+};
+
+RankingService::RankingService(const ServerOptions& options, Storage& storage, Clock clock)
+    : options_(options), storage_(storage), clock_(std::move(clock)),
+      calendar_(options.seasonStart, options.seasonLength, options.periodsPerSeason),
+      board_(storage, options.rankingInterval, options.rankingSize),
+      clientKey_(options.effectiveClientKey())
+{
+    bareBody_ = DataEncryption::encrypt(R"({"result_code":0})", clientKey_);
+}
+
+HttpAnswer RankingService::handle(const HttpRequestView& request)
+{
+    std::string path = request.target.substr(0, request.target.find('?'));
+    std::string name;
+    if (path.size() > options_.basePath.size() && path.starts_with(options_.basePath)) {
+        name = path.substr(options_.basePath.size());
+    }
+    bool known = name == "login" || name == "ranking" || name == "score" ||
+                 (name == "bare" && options_.benchEndpoint);
+    if (!known) {
+        return plain(404, "not found: the calls are POST login, ranking and score");
+    }
+    if (request.method != "POST") {
+        HttpAnswer answer = plain(405, "method not allowed: only POST");
+        answer.allow = "POST";
+        return answer;
+    }
+    if (name == "bare") {
+        return bare();
+    }
+    Call call;
+    if (!decodeBody(request.body, call.params)) {
+        return plain(400, "bad request: the body is not Base64 of a JSON object enciphered "
+                          "under the client key");
+    }
+    call.now = clock_();
+    call.current = calendar_.at(call.now);
+    try {
+        if (name == "login") {
+            return login(call);
+        }
+        return name == "ranking" ? ranking(call) : score(call);
+    } catch (const StorageError& error) {
+        HttpAnswer answer = plain(500, "storage failure");
+        answer.note = std::string("storage: ") + error.what();
+        return answer;
+    }
+}
+
+bool RankingService::decodeBody(const std::string& body, rapidjson::Document& params) const
+{
+    std::string text = "{}";
+    if (!body.empty()) {
+        if (!isBlockBase64(body)) {
+            return false;
+        }
+        text = DataEncryption::decrypt(DataEncryption::decodeBase64(body), clientKey_);
+    }
+    // Iterative parsing: a deeply nested text cannot exhaust the stack.
+    params.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    return !params.HasParseError() && params.IsObject();
+}
+
+HttpAnswer RankingService::encipher(const std::string& json) const
+{
+    HttpAnswer answer;
+    answer.body = DataEncryption::encrypt(json, clientKey_);
+    return answer;
+}
+
+HttpAnswer RankingService::bare()
+{
+    HttpAnswer answer;
+    answer.body = bareBody_;
+    return answer;
+}
+
+HttpAnswer RankingService::refuse(Call& call, ResultCode code, const std::string& why) const
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    key(out, "result_code");
+    out.Int(code);
+    key(out, "error");
+    out.String(why.c_str());
+    out.EndObject();
+    HttpAnswer answer = encipher(buffer.GetString());
+    answer.note = "result=" + std::to_string(code) + " (" + why + ")";
+    return answer;
+}
+
+// The key member as a user: found by the digest of the key and confirmed in constant time.
+bool RankingService::findUser(Call& call, std::string& uid)
+{
+    std::optional<StoredUser> user = storage_.findUser(UserKeys::digest(call.key));
+    if (!user || !UserKeys::sameDigest(UserKeys::digest(call.key), user->keyDigest)) {
+        return false;
+    }
+    uid = user->uid;
+    return true;
+}
+
+namespace {
+
+// "season", "end_date", "score" and "result_code" 0, which every successful answer ends with.
+void commonTail(JsonWriter& out, const SeasonPeriod& current, int64_t seasonScore)
+{
+    key(out, "season");
+    out.Int(current.season);
+    key(out, "end_date");
+    out.Int64(current.seasonEnd);
+    key(out, "score");
+    out.Int(clampToInt(seasonScore));
+    key(out, "result_code");
+    out.Int(0);
+    out.EndObject();
+}
+
+// Reads the "key" member: absent is an empty key; anything but a short text is refused.
+bool readKey(const rapidjson::Value& params, std::string& keyText)
+{
+    auto it = params.FindMember("key");
+    if (it == params.MemberEnd()) {
+        keyText.clear();
+        return true;
+    }
+    if (!it->value.IsString() || it->value.GetStringLength() > kMaxKeyLength) {
+        return false;
+    }
+    keyText.assign(it->value.GetString(), it->value.GetStringLength());
+    return true;
+}
+
+} // namespace
+
+HttpAnswer RankingService::login(Call& call)
+{
+    if (!readKey(call.params, call.key)) {
+        return refuse(call, kResultBadRequest, "key must be a text of at most 128 characters");
+    }
+    if (call.key.empty() || !findUser(call, call.uid)) {
+        // No key, or one nobody has (a lost database, a stale copy): a new user, so that the
+        // player is never locked out.
+        call.newUser = true;
+        do {
+            call.uid = UserKeys::newUserId();
+            call.key = UserKeys::newKey();
+        } while (!storage_.createUser(call.uid, UserKeys::digest(call.key), call.now));
+    }
+    int64_t points = call.current.isNone() ? 0 : storage_.seasonScore(call.uid, call.current.season);
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    key(out, "uid");
+    out.String(call.uid.c_str());
+    key(out, "key");
+    out.String(call.key.c_str());
+    commonTail(out, call.current, points);
+    HttpAnswer answer = encipher(buffer.GetString());
+    answer.note = std::string("result=0 uid=") + call.uid + (call.newUser ? " new" : "");
+    return answer;
+}
+
+HttpAnswer RankingService::ranking(Call& call)
+{
+    if (!readKey(call.params, call.key) || call.key.empty()) {
+        return refuse(call, kResultBadRequest, "key must be a non-empty text");
+    }
+    int64_t ignored = 0;
+    for (const char* name : {"season", "period", "prev_season", "prev_period"}) {
+        if (!optionalInt(call.params, name, ignored)) {
+            return refuse(call, kResultBadRequest, std::string(name) + " must be an integer");
+        }
+    }
+    if (!findUser(call, call.uid)) {
+        return refuse(call, kResultUnknownKey, "unknown key");
+    }
+    SeasonPeriod prev = calendar_.previous(call.current);
+    auto currentDoc = board_.document(call.current, call.now);
+    auto prevDoc = board_.document(prev, call.now);
+    int64_t points = call.current.isNone() ? 0 : storage_.seasonScore(call.uid, call.current.season);
+
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    key(out, "period");
+    out.Int(call.current.period);
+    key(out, "prev_season");
+    out.Int(prev.season);
+    key(out, "prev_period");
+    out.Int(prev.period);
+    std::string currentName = "ranking_" + std::to_string(call.current.season) + "_" +
+                              std::to_string(call.current.period);
+    std::string prevName =
+        "prev_ranking_" + std::to_string(prev.season) + "_" + std::to_string(prev.period);
+    out.Key(currentName.c_str());
+    out.RawValue(currentDoc->c_str(), currentDoc->size(), rapidjson::kObjectType);
+    out.Key(prevName.c_str());
+    out.RawValue(prevDoc->c_str(), prevDoc->size(), rapidjson::kObjectType);
+    commonTail(out, call.current, points);
+    HttpAnswer answer = encipher({buffer.GetString(), buffer.GetSize()});
+    answer.note = "result=0 uid=" + call.uid;
+    return answer;
+}
+
+HttpAnswer RankingService::score(Call& call)
+{
+    if (!readKey(call.params, call.key) || call.key.empty()) {
+        return refuse(call, kResultBadRequest, "key must be a non-empty text");
+    }
+    auto points = call.params.FindMember("score");
+    if (points == call.params.MemberEnd() || !points->value.IsInt64() ||
+        points->value.GetInt64() < 0 || points->value.GetInt64() > options_.maxScore) {
+        return refuse(call, kResultBadRequest,
+                      "score must be an integer from 0 to " + std::to_string(options_.maxScore));
+    }
+    auto scoreId = call.params.FindMember("score_id");
+    if (scoreId == call.params.MemberEnd() || !scoreId->value.IsInt64() ||
+        scoreId->value.GetInt64() < 1 || scoreId->value.GetInt64() > kMaxScoreId) {
+        return refuse(call, kResultBadRequest, "score_id must be a positive integer");
+    }
+    std::string party = "[]";
+    if (auto it = call.params.FindMember("party"); it != call.params.MemberEnd()) {
+        std::string why;
+        if (!trimParty(it->value, party, why)) {
+            return refuse(call, kResultBadRequest, why);
+        }
+    }
+    if (!findUser(call, call.uid)) {
+        return refuse(call, kResultUnknownKey, "unknown key");
+    }
+    if (call.current.isNone()) {
+        return refuse(call, kResultNoSeason, "the first season has not begun");
+    }
+    ScoreSubmission submission;
+    submission.uid = call.uid;
+    submission.scoreId = scoreId->value.GetInt64();
+    submission.season = call.current.season;
+    submission.period = call.current.period;
+    submission.points = points->value.GetInt64();
+    submission.partyJson = party;
+    submission.submittedAt = call.now;
+    ScoreOutcome outcome = storage_.addScore(submission);
+
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    commonTail(out, call.current, outcome.seasonScore);
+    HttpAnswer answer = encipher(buffer.GetString());
+    answer.note = "result=0 uid=" + call.uid + (outcome.added ? "" : " repeat");
+    return answer;
+}
+
+// The party as the server keeps it: up to max_party_size objects, each with only the texts
+// of a trimmed hero (numbers written as text, as the game's own trimming does) and a weapon's
+// image and category; anything else is refused or dropped.
+bool RankingService::trimParty(const rapidjson::Value& party, std::string& json,
+                               std::string& why) const
+{
+    if (!party.IsArray()) {
+        why = "party must be an array";
+        return false;
+    }
+    if (party.Size() > static_cast<rapidjson::SizeType>(options_.maxPartySize)) {
+        why = "party has more than " + std::to_string(options_.maxPartySize) + " heroes";
+        return false;
+    }
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    auto copyTexts = [&](const rapidjson::Value& from, auto& names) {
+        for (const char* name : names) {
+            auto it = from.FindMember(name);
+            if (it == from.MemberEnd()) {
+                continue;
+            }
+            std::string text;
+            if (it->value.IsString()) {
+                text.assign(it->value.GetString(), it->value.GetStringLength());
+            } else if (it->value.IsInt64()) {
+                text = std::to_string(it->value.GetInt64());
+            } else {
+                why = std::string("party member ") + name + " must be a text";
+                return false;
+            }
+            if (text.size() > static_cast<size_t>(options_.maxTextBytes)) {
+                why = std::string("party member ") + name + " is longer than " +
+                      std::to_string(options_.maxTextBytes) + " bytes";
+                return false;
+            }
+            out.Key(name);
+            out.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+        }
+        return true;
+    };
+    out.StartArray();
+    for (const rapidjson::Value& hero : party.GetArray()) {
+        if (!hero.IsObject()) {
+            why = "party entries must be objects";
+            return false;
+        }
+        out.StartObject();
+        if (!copyTexts(hero, kHeroTexts)) {
+            return false;
+        }
+        auto weapon = hero.FindMember("slot_0");
+        if (weapon != hero.MemberEnd()) {
+            if (!weapon->value.IsObject()) {
+                why = "party member slot_0 must be an object";
+                return false;
+            }
+            out.Key("slot_0");
+            out.StartObject();
+            if (!copyTexts(weapon->value, kWeaponTexts)) {
+                return false;
+            }
+            out.EndObject();
+        }
+        out.EndObject();
+    }
+    out.EndArray();
+    json.assign(buffer.GetString(), buffer.GetSize());
+    return true;
+}

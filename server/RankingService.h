@@ -1,0 +1,76 @@
+#pragma once
+// The ranking server's calls, over the game's wire format.
+//
+// Every call is a POST to the base path followed by "login", "ranking" or "score". The body
+// is Base64 text of the AES-128-ECB encipherment (zero padded) of a compact JSON object under
+// the client key; an empty body stands for an empty object. The answer to a request that
+// could be read is HTTP 200 with the raw enciphered bytes of a JSON object whose "result_code"
+// is 0 on success or one of ResultCode on refusal, with "error" saying why. What cannot be
+// read is refused at the HTTP level, in plain text: 404 unknown path, 405 another method, 400
+// a body that is not Base64 of whole blocks or does not decipher to a JSON object (a wrong
+// key lands here), 500 a storage failure. A refused request stores nothing.
+//
+// Every successful answer carries "season", "end_date" (the season's end, unix time) and
+// "score" (the user's points in that season). Members each call reads and answers:
+// - login {"key"?}: a known key answers its user; no key or an unknown one creates a user
+//   with a new random id and key. Answers "uid", "key".
+// - ranking {"key", "season"?, "period"?, "prev_season"?, "prev_period"?}: answers the
+//   running period and the one before it: "season", "period", "prev_season", "prev_period"
+//   and the documents "ranking_S_P" and "prev_ranking_S_P" (RankingBoard). The numbers the
+//   client sends name what it showed last; they are checked but the answer is always the
+//   running period, so that a client moves on when a period ends.
+// - score {"key", "score", "score_id", "party"}: adds the points to the user's running period
+//   and season, once per (user, score_id); keeps the party (trimmed heroes) with them.
+#include "server/HttpExchange.h"
+#include "server/RankingBoard.h"
+#include "server/SeasonCalendar.h"
+#include "server/ServerOptions.h"
+#include "server/storage/Storage.h"
+
+#include <rapidjson/document.h>
+
+#include <functional>
+#include <string>
+
+class RankingService
+{
+  public:
+    enum ResultCode
+    {
+        kResultOk = 0,
+        kResultBadRequest = 1, // a member missing, of the wrong kind or out of range
+        kResultUnknownKey = 2, // ranking or score with a key no user has
+        kResultNoSeason = 3,   // a score before the first season begins
+    };
+
+    using Clock = std::function<int64_t()>;
+
+    RankingService(const ServerOptions& options, Storage& storage, Clock clock);
+
+    HttpAnswer handle(const HttpRequestView& request);
+
+    const SeasonCalendar& calendar() const { return calendar_; }
+    RankingBoard& board() { return board_; }
+
+  private:
+    struct Call;
+
+    HttpAnswer login(Call& call);
+    HttpAnswer ranking(Call& call);
+    HttpAnswer score(Call& call);
+    HttpAnswer bare();
+
+    bool decodeBody(const std::string& body, rapidjson::Document& params) const;
+    bool findUser(Call& call, std::string& uid);
+    HttpAnswer refuse(Call& call, ResultCode code, const std::string& why) const;
+    HttpAnswer encipher(const std::string& json) const;
+    bool trimParty(const rapidjson::Value& party, std::string& json, std::string& why) const;
+
+    ServerOptions options_;
+    Storage& storage_;
+    Clock clock_;
+    SeasonCalendar calendar_;
+    RankingBoard board_;
+    std::string clientKey_;
+    std::string bareBody_;
+};

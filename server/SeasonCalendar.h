@@ -1,0 +1,45 @@
+#pragma once
+// Seasons and periods of the ranking, computed from three numbers of the configuration: the
+// start time of season 1, the length of a season and the number of periods in a season.
+//
+// Seasons and periods are numbered from 1. A season is cut into periods of equal length
+// (seasonLength / periods, whole seconds); the last period also takes the remainder, so a
+// season always ends exactly seasonLength after it began. Before the start time there is no
+// season: at() answers season 0, period 0, ending at the start time. The period before the
+// first period of season 1 is season 0, period 0 ("no previous period").
+#include <cstdint>
+
+struct SeasonPeriod
+{
+    int season = 0;
+    int period = 0;
+    int64_t periodStart = 0;
+    int64_t periodEnd = 0; // the first second after the period
+    int64_t seasonEnd = 0; // the first second after the season
+
+    bool isNone() const { return season <= 0 || period <= 0; }
+};
+
+class SeasonCalendar
+{
+  public:
+    // periods and seasonLength are clamped to at least 1 and periods seconds.
+    SeasonCalendar(int64_t start, int64_t seasonLength, int periods);
+
+    // The season and period running at the unix time now.
+    SeasonPeriod at(int64_t now) const;
+    // The named period with its times; season 0, period 0 for a number out of range.
+    SeasonPeriod period(int season, int period) const;
+    // The period before p (season 0, period 0 when p is the first or none).
+    SeasonPeriod previous(const SeasonPeriod& p) const;
+
+    int periodsPerSeason() const { return periods_; }
+    int64_t start() const { return start_; }
+    int64_t seasonLength() const { return seasonLength_; }
+
+  private:
+    int64_t start_;
+    int64_t seasonLength_;
+    int periods_;
+    int64_t periodLength_;
+};

@@ -1,0 +1,218 @@
+#include "server/ServerApp.h"
+
+#include "server/HttpServer.h"
+#include "server/RankingService.h"
+#include "server/RequestLog.h"
+#include "server/storage/PgStorage.h"
+#include "server/storage/SqliteStorage.h"
+
+#include <CLI/CLI.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <ctime>
+#include <thread>
+
+namespace {
+
+std::string isoTime(int64_t unixTime)
+{
+    std::time_t t = static_cast<std::time_t>(unixTime);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+int64_t clockNow(const ServerOptions& options)
+{
+    return static_cast<int64_t>(std::time(nullptr)) + options.clockOffset;
+}
+
+// The values given on the command line; each one set overrides the config file.
+struct CommandLine
+{
+    std::string config, listen, db, pg, tlsCert, tlsKey;
+    int threads = 0;
+    int64_t rankingInterval = 0, clockOffset = 0;
+    bool benchEndpoint = false, quiet = false;
+};
+
+} // namespace
+
+std::unique_ptr<Storage> ServerApp::openStorage(const ServerOptions& options)
+{
+    if (!options.pg.empty()) {
+        return std::make_unique<PgStorage>(options.pg, options.pgConnections);
+    }
+    return std::make_unique<SqliteStorage>(options.db, options.sqliteSynchronous);
+}
+
+int ServerApp::run(int argc, char** argv)
+{
+    CLI::App app{"sablecrest-server: the ranking server of Sablecrest. Speaks the game's "
+                 "enciphered wire format (POST login, ranking, score) over HTTP or HTTPS and "
+                 "keeps users, scores and rankings in SQLite or PostgreSQL. Command-line "
+                 "values override the config file; docs/server.md lists every setting."};
+    CommandLine given;
+    app.add_option("--config", given.config, "JSON config file")->check(CLI::ExistingFile);
+    auto* listen = app.add_option("--listen", given.listen,
+                                  "address to serve on, HOST:PORT (port 0: any free port)");
+    auto* db = app.add_option("--db", given.db, "SQLite database file (the default storage)");
+    auto* pg = app.add_option("--pg", given.pg, "PostgreSQL conninfo; chosen over --db");
+    auto* cert = app.add_option("--tls-cert", given.tlsCert, "PEM certificate chain: HTTPS");
+    auto* key = app.add_option("--tls-key", given.tlsKey, "PEM private key for --tls-cert");
+    auto* threads = app.add_option("--threads", given.threads, "worker threads (0: per core)");
+    auto* interval = app.add_option("--ranking-interval", given.rankingInterval,
+                                    "seconds between rebuilds of the running period's ranking");
+    auto* offset = app.add_option("--clock-offset", given.clockOffset,
+                                  "seconds added to the clock (rehearsals and tests)");
+    auto* bench = app.add_flag("--bench-endpoint", given.benchEndpoint,
+                               "also answer POST bare with a fixed body (load benchmark)");
+    auto* quiet = app.add_flag("--quiet", given.quiet, "no line per request");
+    app.fallthrough();
+
+    auto* admin = app.add_subcommand("admin", "inspect the database instead of serving");
+    admin->require_subcommand(1);
+    auto* seasons = admin->add_subcommand("seasons", "the calendar and each season's totals");
+    auto* ranking = admin->add_subcommand("ranking", "the ranking document of one period");
+    int season = 0, period = 0;
+    ranking->add_option("SEASON", season, "season number")->required();
+    ranking->add_option("PERIOD", period, "period number")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error, out_, err_);
+    }
+
+    ServerOptions options;
+    std::string problem;
+    if (!given.config.empty() && !options.loadFile(given.config, problem)) {
+        err_ << "sablecrest-server: " << problem << "\n";
+        return 1;
+    }
+    if (listen->count()) options.listen = given.listen;
+    if (db->count()) options.db = given.db;
+    if (db->count() && !pg->count()) options.pg.clear();
+    if (pg->count()) options.pg = given.pg;
+    if (cert->count()) options.tlsCert = given.tlsCert;
+    if (key->count()) options.tlsKey = given.tlsKey;
+    if (threads->count()) options.threads = given.threads;
+    if (interval->count()) options.rankingInterval = given.rankingInterval;
+    if (offset->count()) options.clockOffset = given.clockOffset;
+    if (bench->count()) options.benchEndpoint = true;
+    if (quiet->count()) options.logRequests = false;
+    if (!options.validate(problem)) {
+        err_ << "sablecrest-server: " << problem << "\n";
+        return 1;
+    }
+    try {
+        if (seasons->parsed()) {
+            return adminSeasons(options);
+        }
+        if (ranking->parsed()) {
+            return adminRanking(options, season, period);
+        }
+        return serve(options);
+    } catch (const std::exception& error) {
+        err_ << "sablecrest-server: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+int ServerApp::serve(const ServerOptions& options)
+{
+    std::unique_ptr<Storage> storage = openStorage(options);
+    RankingService service(options, *storage, [&options] { return clockNow(options); });
+    RequestLog log(options.logRequests);
+    HttpServerLimits limits;
+    limits.maxBodyBytes = static_cast<size_t>(options.maxBodyBytes);
+    limits.requestTimeout = std::chrono::seconds(options.requestTimeout);
+    limits.idleTimeout = std::chrono::seconds(options.idleTimeout);
+    HttpServer server(
+        limits, [&service](const HttpRequestView& request) { return service.handle(request); },
+        [&log](const HttpRequestView& request, const HttpAnswer& answer, size_t bytes,
+               double millis) { log.write(request, answer, bytes, millis); });
+    std::string problem;
+    bool tls = !options.tlsCert.empty();
+    if (tls && !server.useTls(options.tlsCert, options.tlsKey, problem)) {
+        err_ << "sablecrest-server: " << problem << "\n";
+        return 1;
+    }
+    std::string host;
+    uint16_t port = 0;
+    options.listenAddress(host, port);
+    if (!server.bind(host, port, problem)) {
+        err_ << "sablecrest-server: " << problem << "\n";
+        return 1;
+    }
+    std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    std::string url = std::string(tls ? "https" : "http") + "://" + shownHost + ":" +
+                      std::to_string(server.port()) + options.basePath;
+    // Tests and scripts wait for this one line on standard output.
+    out_ << "listening on " << url << std::endl;
+    SeasonPeriod now = service.calendar().at(clockNow(options));
+    log.note("sablecrest-server serving " + url + " with " +
+             (options.pg.empty() ? "SQLite " + options.db : std::string("PostgreSQL")) +
+             "; season " + std::to_string(now.season) + " period " + std::to_string(now.period));
+    int count = options.threads > 0 ? options.threads
+                                    : std::max(4, 2 * static_cast<int>(
+                                                          std::thread::hardware_concurrency()));
+    server.run(count);
+    log.note("sablecrest-server stopped");
+    return 0;
+}
+
+int ServerApp::adminSeasons(const ServerOptions& options)
+{
+    std::unique_ptr<Storage> storage = openStorage(options);
+    SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
+    SeasonPeriod now = calendar.at(clockNow(options));
+    out_ << "season 1 begins " << isoTime(calendar.start()) << "; a season lasts "
+         << calendar.seasonLength() << " s in " << calendar.periodsPerSeason() << " periods\n";
+    if (now.isNone()) {
+        out_ << "now: before the first season\n";
+    } else {
+        out_ << "now: season " << now.season << " period " << now.period << " (period ends "
+             << isoTime(now.periodEnd) << ", season ends " << isoTime(now.seasonEnd) << ")\n";
+    }
+    out_ << "season  begins                ends                  players  scores  points\n";
+    for (const SeasonSummary& s : storage->seasons()) {
+        SeasonPeriod first = calendar.period(s.season, 1);
+        char line[160];
+        std::snprintf(line, sizeof line, "%6d  %s  %s  %7lld  %6lld  %lld\n", s.season,
+                      isoTime(first.periodStart).c_str(), isoTime(first.seasonEnd).c_str(),
+                      static_cast<long long>(s.players), static_cast<long long>(s.submissions),
+                      static_cast<long long>(s.points));
+        out_ << line;
+    }
+    return 0;
+}
+
+int ServerApp::adminRanking(const ServerOptions& options, int season, int period)
+{
+    std::unique_ptr<Storage> storage = openStorage(options);
+    SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
+    SeasonPeriod p = calendar.period(season, period);
+    if (p.isNone()) {
+        err_ << "sablecrest-server: no season " << season << " period " << period << " (periods "
+             << "run from 1 to " << calendar.periodsPerSeason() << ")\n";
+        return 1;
+    }
+    // A read-only look: a kept final document if there is one, else built from the scores.
+    std::optional<std::string> text = storage->finalRanking(season, period);
+    if (!text) {
+        RankingBoard board(*storage, 0, options.rankingSize);
+        text = board.build(p, clockNow(options));
+    }
+    rapidjson::Document doc;
+    doc.Parse(text->c_str());
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    doc.Accept(writer);
+    out_ << buffer.GetString() << "\n";
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "server/ServerOptions.h"
+
+#include "game/data/AppSettings.h"
+
+#include <rapidjson/document.h>
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+// A time as unix seconds or as "YYYY-MM-DDTHH:MM:SSZ".
+bool readTime(const rapidjson::Value& value, int64_t& out)
+{
+    if (value.IsInt64()) {
+        out = value.GetInt64();
+        return true;
+    }
+    if (!value.IsString()) {
+        return false;
+    }
+    std::tm parts{};
+    const char* end = strptime(value.GetString(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    if (!end || *end != '\0') {
+        return false;
+    }
+    out = timegm(&parts);
+    return true;
+}
+
+} // namespace
+
+bool ServerOptions::loadFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read config file " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    using Reader = std::function<bool(const rapidjson::Value&)>;
+    auto text_ = [](std::string& field) -> Reader {
+        return [&field](const rapidjson::Value& v) {
+            return v.IsString() ? (field = v.GetString(), true) : false;
+        };
+    };
+    auto int64_ = [](int64_t& field) -> Reader {
+        return [&field](const rapidjson::Value& v) {
+            return v.IsInt64() ? (field = v.GetInt64(), true) : false;
+        };
+    };
+    auto int_ = [](int& field) -> Reader {
+        return [&field](const rapidjson::Value& v) {
+            return v.IsInt() ? (field = v.GetInt(), true) : false;
+        };
+    };
+    auto bool_ = [](bool& field) -> Reader {
+        return [&field](const rapidjson::Value& v) {
+            return v.IsBool() ? (field = v.GetBool(), true) : false;
+        };
+    };
+    const std::map<std::string, Reader> readers = {
+        {"listen", text_(listen)},
+        {"db", text_(db)},
+        {"pg", text_(pg)},
+        {"sqlite_synchronous", text_(sqliteSynchronous)},
+        {"pg_connections", int_(pgConnections)},
+        {"client_key", text_(clientKey)},
+        {"base_path", text_(basePath)},
+        {"tls_cert", text_(tlsCert)},
+        {"tls_key", text_(tlsKey)},
+        {"threads", int_(threads)},
+        {"season_start", [this](const rapidjson::Value& v) { return readTime(v, seasonStart); }},
+        {"season_length", int64_(seasonLength)},
+        {"periods_per_season", int_(periodsPerSeason)},
+        {"clock_offset", int64_(clockOffset)},
+        {"ranking_interval", int64_(rankingInterval)},
+        {"ranking_size", int_(rankingSize)},
+        {"max_body_bytes", int64_(maxBodyBytes)},
+        {"request_timeout", int64_(requestTimeout)},
+        {"idle_timeout", int64_(idleTimeout)},
+        {"max_score", int64_(maxScore)},
+        {"max_party_size", int_(maxPartySize)},
+        {"max_text_bytes", int_(maxTextBytes)},
+        {"bench_endpoint", bool_(benchEndpoint)},
+        {"log_requests", bool_(logRequests)},
+    };
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string name = it->name.GetString();
+        auto reader = readers.find(name);
+        if (reader == readers.end()) {
+            error = path + ": unknown member \"" + name + "\"";
+            return false;
+        }
+        if (!reader->second(it->value)) {
+            error = path + ": \"" + name + "\" has the wrong kind of value";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ServerOptions::validate(std::string& error) const
+{
+    std::string host;
+    uint16_t port = 0;
+    if (!listenAddress(host, port)) {
+        error = "listen must be HOST:PORT, not \"" + listen + "\"";
+    } else if (effectiveClientKey().size() != 16) {
+        error = "the client key must be 16 characters";
+    } else if (periodsPerSeason < 1 || seasonLength < periodsPerSeason) {
+        error = "a season needs at least one period and one second per period";
+    } else if (rankingInterval < 0 || rankingSize < 1 || rankingSize > 1000) {
+        error = "ranking_interval must be >= 0 and ranking_size 1 to 1000";
+    } else if (maxBodyBytes < 64 || requestTimeout < 1 || idleTimeout < 1) {
+        error = "max_body_bytes must be >= 64, the timeouts >= 1 second";
+    } else if (maxScore < 0 || maxPartySize < 0 || maxTextBytes < 1) {
+        error = "max_score, max_party_size and max_text_bytes cannot be negative";
+    } else if (tlsCert.empty() != tlsKey.empty()) {
+        error = "TLS needs both tls_cert and tls_key";
+    } else if (basePath.empty() || basePath.front() != '/' || basePath.back() != '/') {
+        error = "base_path must begin and end with /";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+std::string ServerOptions::effectiveClientKey() const
+{
+    return clientKey.empty() ? AppSettings::getInstance().clientKey() : clientKey;
+}
+
+bool ServerOptions::listenAddress(std::string& host, uint16_t& port) const
+{
+    size_t colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == listen.size()) {
+        return false;
+    }
+    host = listen.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    int value = 0;
+    for (size_t i = colon + 1; i < listen.size(); ++i) {
+        if (listen[i] < '0' || listen[i] > '9' || value > 65535) {
+            return false;
+        }
+        value = value * 10 + (listen[i] - '0');
+    }
+    if (value > 65535) {
+        return false;
+    }
+    port = static_cast<uint16_t>(value);
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Everything the ranking server can be told: where it listens, where it stores, the season
+// calendar, the limits on requests and the ranking's size and refresh interval.
+//
+// Values come from the defaults below, then from a JSON config file (members named as the
+// fields, see docs/server.md), then from the command line, each overriding the one before.
+// The client key defaults to the game's built-in setting (AppSettings "client_key", which
+// SABLECREST_CLIENT_KEY overrides) so the server and a game of the same build agree.
+#include <cstdint>
+#include <string>
+
+struct ServerOptions
+{
+    std::string listen = "127.0.0.1:18650";
+    std::string db = "sablecrest-ranking.db"; // SQLite file; used when pg is empty
+    std::string pg;                           // PostgreSQL conninfo; chosen over db when set
+    std::string sqliteSynchronous = "full";
+    int pgConnections = 8;
+    std::string clientKey;  // empty: the game's built-in setting
+    std::string basePath = "/";
+    std::string tlsCert;    // both set: HTTPS
+    std::string tlsKey;
+    int threads = 0;        // 0: one per core
+    int64_t seasonStart = 1767225600; // 2026-01-01T00:00:00Z
+    int64_t seasonLength = 28 * 86400;
+    int periodsPerSeason = 4;
+    int64_t clockOffset = 0; // seconds added to the clock, for rehearsals and tests
+    int64_t rankingInterval = 60;
+    int rankingSize = 100;
+    int64_t maxBodyBytes = 64 * 1024;
+    int64_t requestTimeout = 10; // seconds for a whole request, headers and body
+    int64_t idleTimeout = 5;     // seconds a kept-alive connection waits for the next request
+    int64_t maxScore = 10000000; // points of one run
+    int maxPartySize = 4;
+    int maxTextBytes = 64;       // each text of a party member (name, class, ...)
+    bool benchEndpoint = false;  // POST "bare": a fixed enciphered answer, for the benchmark
+    bool logRequests = true;
+
+    // Reads a JSON config file over the current values; false with a message on any problem
+    // (unreadable, not JSON, unknown member, wrong kind of value).
+    bool loadFile(const std::string& path, std::string& error);
+    // Checks values that cannot work together; false with a message.
+    bool validate(std::string& error) const;
+    // The client key to use: clientKey, else the game's setting.
+    std::string effectiveClientKey() const;
+    // Splits listen into host and port; false when it is not HOST:PORT.
+    bool listenAddress(std::string& host, uint16_t& port) const;
+};

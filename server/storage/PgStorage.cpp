@@ -1,0 +1,263 @@
+#include "server/storage/PgStorage.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kSchema = R"sql(
+SELECT pg_advisory_lock(581920417);
+CREATE TABLE IF NOT EXISTS users(
+    uid TEXT PRIMARY KEY,
+    key_digest BYTEA NOT NULL UNIQUE,
+    created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS submissions(
+    id BIGSERIAL PRIMARY KEY,
+    uid TEXT NOT NULL,
+    score_id BIGINT NOT NULL,
+    season INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    points BIGINT NOT NULL,
+    submitted_at BIGINT NOT NULL,
+    UNIQUE(uid, score_id));
+CREATE TABLE IF NOT EXISTS period_scores(
+    season INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    uid TEXT NOT NULL,
+    score BIGINT NOT NULL,
+    party TEXT NOT NULL,
+    last_seq BIGINT NOT NULL,
+    PRIMARY KEY(season, period, uid));
+CREATE INDEX IF NOT EXISTS period_scores_rank ON period_scores(season, period, score DESC, last_seq);
+CREATE TABLE IF NOT EXISTS season_scores(
+    season INTEGER NOT NULL,
+    uid TEXT NOT NULL,
+    score BIGINT NOT NULL,
+    PRIMARY KEY(season, uid));
+CREATE TABLE IF NOT EXISTS final_rankings(
+    season INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    created_at BIGINT NOT NULL,
+    document TEXT NOT NULL,
+    PRIMARY KEY(season, period));
+SELECT pg_advisory_unlock(581920417);
+)sql";
+
+const char* const kSeasonScore =
+    "SELECT score FROM season_scores WHERE season = $1::int AND uid = $2::text";
+
+const char* const kAddScore = R"sql(
+WITH ins AS (
+    INSERT INTO submissions(uid, score_id, season, period, points, submitted_at)
+    VALUES ($1::text, $2::bigint, $3::int, $4::int, $5::bigint, $6::bigint)
+    ON CONFLICT (uid, score_id) DO NOTHING RETURNING id),
+per AS (
+    INSERT INTO period_scores(season, period, uid, score, party, last_seq)
+    SELECT $3::int, $4::int, $1::text, $5::bigint, $7::text, id FROM ins
+    ON CONFLICT (season, period, uid) DO UPDATE
+    SET score = period_scores.score + EXCLUDED.score, party = EXCLUDED.party,
+        last_seq = EXCLUDED.last_seq
+    RETURNING 1),
+sea AS (
+    INSERT INTO season_scores(season, uid, score)
+    SELECT $3::int, $1::text, $5::bigint FROM ins
+    ON CONFLICT (season, uid) DO UPDATE SET score = season_scores.score + EXCLUDED.score
+    RETURNING score)
+SELECT (SELECT count(*) FROM ins), (SELECT score FROM sea), (SELECT count(*) FROM per)
+)sql";
+
+std::string_view digestBytes(const KeyDigest& digest)
+{
+    return {reinterpret_cast<const char*>(digest.data()), digest.size()};
+}
+
+int64_t integerAt(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column)) {
+        return 0;
+    }
+    return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
+}
+
+std::string textAt(const PGresult* result, int row, int column)
+{
+    return {PQgetvalue(result, row, column),
+            static_cast<size_t>(PQgetlength(result, row, column))};
+}
+
+// A bytea column in text form ("\x0a1b...") as its bytes.
+std::string bytesAt(const PGresult* result, int row, int column)
+{
+    size_t length = 0;
+    unsigned char* raw = PQunescapeBytea(
+        reinterpret_cast<const unsigned char*>(PQgetvalue(result, row, column)), &length);
+    std::string bytes(reinterpret_cast<const char*>(raw), raw ? length : 0);
+    PQfreemem(raw);
+    return bytes;
+}
+
+} // namespace
+
+PgStorage::PgStorage(const std::string& conninfo, int maxConnections)
+    : conninfo_(conninfo), maxConnections_(std::max(1, maxConnections))
+{
+    auto first = std::make_unique<PgConnection>(conninfo_);
+    first->exec(kSchema);
+    idle_.push_back(std::move(first));
+    open_ = 1;
+}
+
+PgStorage::~PgStorage() = default;
+
+template <class F> auto PgStorage::withConnection(F&& work)
+{
+    std::unique_ptr<PgConnection> connection;
+    {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
+        if (!idle_.empty()) {
+            connection = std::move(idle_.back());
+            idle_.pop_back();
+        } else {
+            ++open_;
+        }
+    }
+    // Hands the connection back (or gives up its place) however the work ends.
+    struct Return
+    {
+        PgStorage& owner;
+        std::unique_ptr<PgConnection>& connection;
+        ~Return()
+        {
+            std::lock_guard lock(owner.mutex_);
+            if (connection) {
+                owner.idle_.push_back(std::move(connection));
+            } else {
+                --owner.open_;
+            }
+            owner.freed_.notify_one();
+        }
+    } giveBack{*this, connection};
+    if (!connection) {
+        connection = std::make_unique<PgConnection>(conninfo_);
+    }
+    try {
+        return work(*connection);
+    } catch (const StorageError&) {
+        if (!connection->isBroken()) {
+            throw;
+        }
+        connection->reset();
+        if (connection->isBroken()) {
+            connection.reset();
+            throw;
+        }
+        return work(*connection);
+    }
+}
+
+std::optional<StoredUser> PgStorage::findUser(const KeyDigest& digest)
+{
+    return withConnection([&](PgConnection& c) -> std::optional<StoredUser> {
+        PgResult r = c.query("SELECT uid, key_digest FROM users WHERE key_digest = $1::bytea",
+                             {PgParam::bytes(digestBytes(digest))});
+        if (PQntuples(r.get()) == 0) {
+            return std::nullopt;
+        }
+        return StoredUser{textAt(r.get(), 0, 0), bytesAt(r.get(), 0, 1)};
+    });
+}
+
+bool PgStorage::createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt)
+{
+    return withConnection([&](PgConnection& c) {
+        PgResult r = c.query("INSERT INTO users(uid, key_digest, created_at) "
+                             "VALUES($1::text, $2::bytea, $3::bigint) ON CONFLICT DO NOTHING",
+                             {uid, PgParam::bytes(digestBytes(digest)), createdAt});
+        return std::string(PQcmdTuples(r.get())) == "1";
+    });
+}
+
+ScoreOutcome PgStorage::addScore(const ScoreSubmission& s)
+{
+    return withConnection([&](PgConnection& c) {
+        PgResult r = c.query(kAddScore, {s.uid, s.scoreId, s.season, s.period, s.points,
+                                         s.submittedAt, s.partyJson});
+        ScoreOutcome outcome;
+        outcome.added = integerAt(r.get(), 0, 0) == 1;
+        if (outcome.added) {
+            outcome.seasonScore = integerAt(r.get(), 0, 1);
+            return outcome;
+        }
+        PgResult score = c.query(kSeasonScore, {s.season, s.uid});
+        outcome.seasonScore = PQntuples(score.get()) ? integerAt(score.get(), 0, 0) : 0;
+        return outcome;
+    });
+}
+
+int64_t PgStorage::seasonScore(const std::string& uid, int season)
+{
+    return withConnection([&](PgConnection& c) -> int64_t {
+        PgResult r = c.query(kSeasonScore, {season, uid});
+        return PQntuples(r.get()) ? integerAt(r.get(), 0, 0) : 0;
+    });
+}
+
+std::vector<RankingEntry> PgStorage::topEntries(int season, int period, int limit)
+{
+    return withConnection([&](PgConnection& c) {
+        PgResult r = c.query("SELECT uid, score, party FROM period_scores "
+                             "WHERE season = $1::int AND period = $2::int "
+                             "ORDER BY score DESC, last_seq ASC LIMIT $3::int",
+                             {season, period, limit});
+        std::vector<RankingEntry> entries;
+        for (int row = 0; row < PQntuples(r.get()); ++row) {
+            entries.push_back(
+                {textAt(r.get(), row, 0), integerAt(r.get(), row, 1), textAt(r.get(), row, 2)});
+        }
+        return entries;
+    });
+}
+
+std::optional<std::string> PgStorage::finalRanking(int season, int period)
+{
+    return withConnection([&](PgConnection& c) -> std::optional<std::string> {
+        PgResult r = c.query("SELECT document FROM final_rankings "
+                             "WHERE season = $1::int AND period = $2::int",
+                             {season, period});
+        if (PQntuples(r.get()) == 0) {
+            return std::nullopt;
+        }
+        return textAt(r.get(), 0, 0);
+    });
+}
+
+std::string PgStorage::keepFinalRanking(int season, int period, const std::string& document,
+                                        int64_t createdAt)
+{
+    return withConnection([&](PgConnection& c) {
+        c.query("INSERT INTO final_rankings(season, period, created_at, document) "
+                "VALUES($1::int, $2::int, $3::bigint, $4::text) ON CONFLICT DO NOTHING",
+                {season, period, createdAt, document});
+        PgResult r = c.query("SELECT document FROM final_rankings "
+                             "WHERE season = $1::int AND period = $2::int",
+                             {season, period});
+        return PQntuples(r.get()) ? textAt(r.get(), 0, 0) : document;
+    });
+}
+
+std::vector<SeasonSummary> PgStorage::seasons()
+{
+    return withConnection([&](PgConnection& c) {
+        PgResult r = c.query("SELECT s.season, count(*), sum(s.score), "
+                             "(SELECT count(*) FROM submissions b WHERE b.season = s.season) "
+                             "FROM season_scores s GROUP BY s.season ORDER BY s.season",
+                             {});
+        std::vector<SeasonSummary> list;
+        for (int row = 0; row < PQntuples(r.get()); ++row) {
+            list.push_back({static_cast<int>(integerAt(r.get(), row, 0)),
+                            integerAt(r.get(), row, 1), integerAt(r.get(), row, 2),
+                            integerAt(r.get(), row, 3)});
+        }
+        return list;
+    });
+}

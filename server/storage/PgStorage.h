@@ -1,0 +1,46 @@
+#pragma once
+// The PostgreSQL back end, for deployments that outgrow one machine: any number of server
+// processes over one database, each holding a small pool of connections and nothing else but
+// caches. Every change is one statement (data-modifying WITH queries), so it is atomic
+// without explicit transactions, and concurrent submissions of the same (uid, score_id),
+// from any process, add once: the unique index decides.
+//
+// The schema is created on first use under an advisory lock, so processes that start
+// together do not trip over each other. A query that fails because the connection was lost
+// is tried once more on a fresh connection (every operation here may be repeated safely).
+#include "server/storage/PgConnection.h"
+#include "server/storage/Storage.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class PgStorage : public Storage
+{
+  public:
+    PgStorage(const std::string& conninfo, int maxConnections);
+    ~PgStorage() override;
+
+    std::optional<StoredUser> findUser(const KeyDigest& digest) override;
+    bool createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt) override;
+    ScoreOutcome addScore(const ScoreSubmission& submission) override;
+    int64_t seasonScore(const std::string& uid, int season) override;
+    std::vector<RankingEntry> topEntries(int season, int period, int limit) override;
+    std::optional<std::string> finalRanking(int season, int period) override;
+    std::string keepFinalRanking(int season, int period, const std::string& document,
+                                 int64_t createdAt) override;
+    std::vector<SeasonSummary> seasons() override;
+
+  private:
+    // Runs work on a pooled connection, once more on a reset one if the connection broke.
+    template <class F> auto withConnection(F&& work);
+
+    std::string conninfo_;
+    int maxConnections_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<PgConnection>> idle_;
+    int open_ = 0;
+};

@@ -1,0 +1,293 @@
+#include "server/storage/SqliteStorage.h"
+
+#include "server/storage/SqliteQuery.h"
+
+#include <optional>
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users(
+    uid TEXT PRIMARY KEY,
+    key_digest BLOB NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS submissions(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid TEXT NOT NULL,
+    score_id INTEGER NOT NULL,
+    season INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    points INTEGER NOT NULL,
+    submitted_at INTEGER NOT NULL,
+    UNIQUE(uid, score_id));
+CREATE TABLE IF NOT EXISTS period_scores(
+    season INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    uid TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    party TEXT NOT NULL,
+    last_seq INTEGER NOT NULL,
+    PRIMARY KEY(season, period, uid));
+CREATE INDEX IF NOT EXISTS period_scores_rank ON period_scores(season, period, score DESC, last_seq);
+CREATE TABLE IF NOT EXISTS season_scores(
+    season INTEGER NOT NULL,
+    uid TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    PRIMARY KEY(season, uid));
+CREATE TABLE IF NOT EXISTS final_rankings(
+    season INTEGER NOT NULL,
+    period INTEGER NOT NULL,
+    created_at INTEGER NOT NULL,
+    document TEXT NOT NULL,
+    PRIMARY KEY(season, period));
+)sql";
+
+const char* const kSeasonScore = "SELECT score FROM season_scores WHERE season = ? AND uid = ?";
+
+std::string_view digestBytes(const KeyDigest& digest)
+{
+    return {reinterpret_cast<const char*>(digest.data()), digest.size()};
+}
+
+int64_t readSeasonScore(SqliteConnection& connection, const std::string& uid, int season)
+{
+    SqliteQuery query(connection, kSeasonScore);
+    query.bind(season).bind(uid);
+    return query.step() ? query.integer(0) : 0;
+}
+
+} // namespace
+
+// A pooled read connection, handed back when the lease ends.
+class SqliteStorage::Reader
+{
+  public:
+    Reader(SqliteStorage& owner, std::unique_ptr<SqliteConnection> connection)
+        : owner_(owner), connection_(std::move(connection))
+    {
+    }
+    ~Reader()
+    {
+        std::lock_guard lock(owner_.readersMutex_);
+        owner_.readers_.push_back(std::move(connection_));
+    }
+    SqliteConnection& operator*() { return *connection_; }
+
+  private:
+    SqliteStorage& owner_;
+    std::unique_ptr<SqliteConnection> connection_;
+};
+
+struct SqliteStorage::PendingScore
+{
+    const ScoreSubmission* submission = nullptr;
+    ScoreOutcome outcome;
+    std::optional<std::string> error;
+    bool done = false;
+};
+
+SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchronous)
+    : path_(path)
+{
+    if (synchronous != "full" && synchronous != "normal" && synchronous != "off") {
+        throw StorageError("sqlite synchronous must be full, normal or off, not " + synchronous);
+    }
+    writer_ = std::make_unique<SqliteConnection>(path, false);
+    writer_->exec("PRAGMA journal_mode=WAL");
+    writer_->exec(("PRAGMA synchronous=" + synchronous).c_str());
+    createSchema();
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+void SqliteStorage::createSchema()
+{
+    writer_->exec(kSchema);
+}
+
+SqliteStorage::Reader SqliteStorage::reader()
+{
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!readers_.empty()) {
+            auto connection = std::move(readers_.back());
+            readers_.pop_back();
+            return Reader(*this, std::move(connection));
+        }
+    }
+    return Reader(*this, std::make_unique<SqliteConnection>(path_, false));
+}
+
+std::optional<StoredUser> SqliteStorage::findUser(const KeyDigest& digest)
+{
+    Reader connection = reader();
+    SqliteQuery query(*connection, "SELECT uid, key_digest FROM users WHERE key_digest = ?");
+    query.bindBlob(digestBytes(digest));
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return StoredUser{query.text(0), query.text(1)};
+}
+
+bool SqliteStorage::createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt)
+{
+    std::lock_guard lock(writerMutex_);
+    SqliteQuery query(*writer_, "INSERT INTO users(uid, key_digest, created_at) VALUES(?, ?, ?) "
+                                "ON CONFLICT DO NOTHING");
+    query.bind(uid).bindBlob(digestBytes(digest)).bind(createdAt);
+    query.step();
+    return query.changes() == 1;
+}
+
+ScoreOutcome SqliteStorage::addScore(const ScoreSubmission& submission)
+{
+    PendingScore pending;
+    pending.submission = &submission;
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&pending);
+    while (!pending.done) {
+        if (committing_) {
+            queueDone_.wait(lock);
+            continue;
+        }
+        // Nobody is committing: this thread commits everything that is waiting, its own too.
+        committing_ = true;
+        std::vector<PendingScore*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        commitPending(batch);
+        lock.lock();
+        committing_ = false;
+        for (PendingScore* each : batch) {
+            each->done = true;
+        }
+        queueDone_.notify_all();
+    }
+    if (pending.error) {
+        throw StorageError(*pending.error);
+    }
+    return pending.outcome;
+}
+
+void SqliteStorage::commitPending(std::vector<PendingScore*>& batch)
+{
+    std::lock_guard lock(writerMutex_);
+    try {
+        writer_->exec("BEGIN IMMEDIATE");
+        for (PendingScore* each : batch) {
+            // A savepoint per submission: one that fails leaves the others standing.
+            writer_->exec("SAVEPOINT one_score");
+            try {
+                each->outcome = applyScore(*each->submission);
+                writer_->exec("RELEASE one_score");
+            } catch (const StorageError& error) {
+                each->error = error.what();
+                writer_->exec("ROLLBACK TO one_score");
+                writer_->exec("RELEASE one_score");
+            }
+        }
+        writer_->exec("COMMIT");
+    } catch (const StorageError& error) {
+        sqlite3_exec(writer_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (PendingScore* each : batch) {
+            each->error = error.what();
+        }
+    }
+}
+
+ScoreOutcome SqliteStorage::applyScore(const ScoreSubmission& s)
+{
+    ScoreOutcome outcome;
+    {
+        SqliteQuery insert(*writer_,
+                           "INSERT INTO submissions(uid, score_id, season, period, points, "
+                           "submitted_at) VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+        insert.bind(s.uid).bind(s.scoreId).bind(s.season).bind(s.period).bind(s.points);
+        insert.bind(s.submittedAt).step();
+        outcome.added = insert.changes() == 1;
+    }
+    if (!outcome.added) {
+        outcome.seasonScore = readSeasonScore(*writer_, s.uid, s.season);
+        return outcome;
+    }
+    int64_t seq = sqlite3_last_insert_rowid(writer_->handle());
+    {
+        SqliteQuery period(*writer_,
+                           "INSERT INTO period_scores(season, period, uid, score, party, last_seq) "
+                           "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(season, period, uid) DO UPDATE "
+                           "SET score = score + excluded.score, party = excluded.party, "
+                           "last_seq = excluded.last_seq");
+        period.bind(s.season).bind(s.period).bind(s.uid).bind(s.points).bind(s.partyJson);
+        period.bind(seq).step();
+    }
+    SqliteQuery season(*writer_, "INSERT INTO season_scores(season, uid, score) VALUES(?, ?, ?) "
+                                 "ON CONFLICT(season, uid) DO UPDATE "
+                                 "SET score = score + excluded.score RETURNING score");
+    season.bind(s.season).bind(s.uid).bind(s.points);
+    outcome.seasonScore = season.step() ? season.integer(0) : s.points;
+    while (season.step()) {
+    }
+    return outcome;
+}
+
+int64_t SqliteStorage::seasonScore(const std::string& uid, int season)
+{
+    Reader connection = reader();
+    return readSeasonScore(*connection, uid, season);
+}
+
+std::vector<RankingEntry> SqliteStorage::topEntries(int season, int period, int limit)
+{
+    Reader connection = reader();
+    SqliteQuery query(*connection, "SELECT uid, score, party FROM period_scores "
+                                   "WHERE season = ? AND period = ? "
+                                   "ORDER BY score DESC, last_seq ASC LIMIT ?");
+    query.bind(season).bind(period).bind(limit);
+    std::vector<RankingEntry> entries;
+    while (query.step()) {
+        entries.push_back({query.text(0), query.integer(1), query.text(2)});
+    }
+    return entries;
+}
+
+std::optional<std::string> SqliteStorage::finalRanking(int season, int period)
+{
+    Reader connection = reader();
+    SqliteQuery query(*connection,
+                      "SELECT document FROM final_rankings WHERE season = ? AND period = ?");
+    query.bind(season).bind(period);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return query.text(0);
+}
+
+std::string SqliteStorage::keepFinalRanking(int season, int period, const std::string& document,
+                                            int64_t createdAt)
+{
+    std::lock_guard lock(writerMutex_);
+    {
+        SqliteQuery insert(*writer_, "INSERT INTO final_rankings(season, period, created_at, "
+                                     "document) VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING");
+        insert.bind(season).bind(period).bind(createdAt).bind(document).step();
+    }
+    SqliteQuery query(*writer_,
+                      "SELECT document FROM final_rankings WHERE season = ? AND period = ?");
+    query.bind(season).bind(period);
+    return query.step() ? query.text(0) : document;
+}
+
+std::vector<SeasonSummary> SqliteStorage::seasons()
+{
+    Reader connection = reader();
+    SqliteQuery query(*connection,
+                      "SELECT s.season, COUNT(*), SUM(s.score), "
+                      "(SELECT COUNT(*) FROM submissions b WHERE b.season = s.season) "
+                      "FROM season_scores s GROUP BY s.season ORDER BY s.season");
+    std::vector<SeasonSummary> list;
+    while (query.step()) {
+        list.push_back({static_cast<int>(query.integer(0)), query.integer(1), query.integer(2),
+                        query.integer(3)});
+    }
+    return list;
+}
