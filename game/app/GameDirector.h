@@ -226,10 +226,14 @@ class GameDirector
     void changeShopSellScene(bool back);
     void changeShopSellSelectScene(bool back);
     void changeShopAutoSettingScene(bool back);
-    // The hero list (mode 0) or class choice (mode 2), and the hero detail. Until the hero
-    // screens exist these leave the running screen as it is.
+    // The hero screens (GameDirectorHeroScenes.cpp): the hero list (mode 0) or class choice
+    // (mode 2), the create or edit screen, the hero detail, its equipment choice and its
+    // skill screen.
     void changeHeroScene(bool back, int mode);
+    void changeHeroCreateScene(bool back);
     void changeHeroDetailScene(bool back);
+    void changeEquipSelectScene(bool back);
+    void changeSkillCustomV2Scene(bool back);
     // Screens whose builders are still on their way (GameDirectorPending.cpp): the settings
     // screen keeps the running screen. (The ranking screen is declared with the ranking calls,
     // the runs with the dungeon run below.)

@@ -109,16 +109,6 @@ void GameDirector::changeShopAutoSettingScene(bool back)
     changeMenuScene(ShopAutoSettingScene::createScene(), back);
 }
 
-void GameDirector::changeHeroScene(bool back, int mode)
-{
-    // The hero screens are not built yet: the top screen stays.
-}
-
-void GameDirector::changeHeroDetailScene(bool back)
-{
-    // The hero screens are not built yet: the top screen stays.
-}
-
 bool GameDirector::isBackScene() const
 {
     ScenePtr running = Director::getInstance().getRunningScene();

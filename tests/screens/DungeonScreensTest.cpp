@@ -1,6 +1,8 @@
 // The top screen and the floor screen, tapped as a player would.
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
+#include "game/screens/hero/HeroDetailScene.h"
+#include "game/screens/hero/HeroSelectScene.h"
 #include "game/screens/shop/ShopTopScene.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/screens/ScreenFixture.h"
@@ -115,12 +117,15 @@ TEST_F(DungeonScreensTest, PartySlotsStoreTheirChoiceForTheHeroScreens)
     ASSERT_TRUE(tap("party_2"));
     EXPECT_EQ(pool.getInt("current_party_index"), 2);
     EXPECT_EQ(pool.getInt("detail_back"), 1);
+    settle();
+    EXPECT_NE(screen<HeroSelectScene>(), nullptr) << "an empty slot opens the hero list";
+    show(DungeonSelectScene::createScene());
     ASSERT_TRUE(tap("party_0"));
     EXPECT_EQ(pool.getInt("current_party_index"), 0);
     EXPECT_EQ(pool.getInt("detail_back"), 0);
     EXPECT_EQ(pool.getCurrentHero(), first);
     settle();
-    EXPECT_NE(screen<DungeonSelectScene>(), nullptr) << "no hero screen yet: the top stays";
+    EXPECT_NE(screen<HeroDetailScene>(), nullptr);
 }
 
 struct StartCase

@@ -1,0 +1,83 @@
+#include "game/screens/hero/HeroScrollView.h"
+
+#include "game/app/GameDirector.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/ui/UIParts.h"
+#include "game/ui/UIUtil.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The second line of a button: level and HP, or the class's help text.
+std::string secondLine(const DataModelPtr& record, bool classMode)
+{
+    if (classMode) {
+        const auto* info = CharacterDataStore::getClassInfo(record->getString("class"));
+        return info ? UIParts::textOrSelf(info->help) : std::string();
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Lv.%d HP %d", record->getInt("level"),
+                  CharacterDataStore::getMaxHP(record));
+    return text;
+}
+
+MenuItemSpritePtr createButton(const DataModelPtr& record, const Size& size, bool classMode,
+                               std::function<void()> onTap)
+{
+    DataModelPtr shown = record;
+    if (classMode) {
+        // A class button shows the class's name where a hero shows its own.
+        shown = record->clone();
+        shown->setString(CharacterDataStore::getClassName(record->getString("class")), "name");
+    }
+    UIUtil::HeroButtonParts parts =
+        UIUtil::createHeroButtonParts(shown, size, secondLine(record, classMode));
+    return MenuItemSprite::create(parts.normal, parts.selected,
+                                  [onTap](MenuItem*) { onTap(); });
+}
+
+} // namespace
+
+std::shared_ptr<ScrollView> HeroScrollView::create(
+    const std::vector<DataModelPtr>& list, const Size& size, bool classMode,
+    std::function<void(const DataModelPtr&)> onSelect)
+{
+    float scale = GameDirector::getInstance().getContentsScale();
+    Size button(kButtonWidth * scale, kButtonHeight * scale);
+    float rowHeight = button.height + kRowGap;
+    int rows = static_cast<int>((list.size() + kColumns - 1) / kColumns);
+    float innerHeight = std::max(size.height, rows * rowHeight);
+
+    auto view = ScrollView::create(size);
+    view->setDirection(ScrollView::Direction::Vertical);
+    NodePtr container = Node::create();
+    container->setContentSize(Size(size.width, innerHeight));
+    MenuPtr menu = Menu::create();
+    menu->setPosition(Vec2(0, 0));
+    container->addChild(menu);
+    float columnWidth = size.width / kColumns;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DataModelPtr& record = list[i];
+        if (!record) {
+            continue;
+        }
+        int row = static_cast<int>(i) / kColumns;
+        int column = static_cast<int>(i) % kColumns;
+        MenuItemSpritePtr item = createButton(record, button, classMode, [onSelect, record] {
+            if (onSelect) {
+                onSelect(record);
+            }
+        });
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setPosition(Vec2(columnWidth * (column + 0.5f),
+                               innerHeight - rowHeight * row - rowHeight / 2));
+        item->setName("hero_" + std::to_string(i));
+        menu->addChild(item);
+    }
+    view->setContainer(container);
+    view->setInnerSize(container->getContentSize());
+    view->scrollToTop();
+    return view;
+}
