@@ -267,13 +267,15 @@ void BattleScene::releaseActor()
         DataModelPtr skill = actor->getData("use_skill");
         bool fromBar = actor->getInt("bt_action") == kActionSkill && CharUtil::isPlayHero(actor) &&
                        skill && skill->getInt("type") == SkillDataStoreV2::kTypeSuper;
+        // The action's keys go first: restarting the gauge may ready an enemy's skill for its
+        // next turn, and clearing the keys after it would throw that roll away.
+        stripActionKeys(actor);
         if (fromBar) {
             // The out-of-turn action costs the owner only the charge, not its gauge.
             skill->setDouble(0.0, "bt_prog_cooldown");
         } else {
             initActiveTime(actor);
         }
-        stripActionKeys(actor);
     }
     inAction_ = false;
     checkBattleEnd();

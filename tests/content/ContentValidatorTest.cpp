@@ -44,6 +44,10 @@ TEST(ContentValidator, ReportsEachBadFixtureWithFileAndPath)
                 "max_level": 10, "type": 0, "sub1": "fx_missing"}}}})",
          "zz_fixture.json: SkillData.mage.fx_bad.sub1: sub action \"fx_missing\" is not in "
          "SkillData.mage"},
+        {"action count beyond the cap",
+         R"({"SkillData": {"mage": {"fx_many": {"id": "fx_many", "name": "sk_mg_fire", "level": 11,
+                "max_level": 10, "type": 0, "count": 2000000000}}}})",
+         "zz_fixture.json: SkillData.mage.fx_many.count: an action repeats at most 99 times"},
         {"chapter count 3",
          R"({"Stage": {"Stage": {"16": {"id": 16, "name": "DG_1", "map": 1, "floor": 12,
                 "lv_min_normal": 1, "lv_max_normal": 5, "en_min": 1, "en_max": 3, "tier_min": 1,

@@ -1,4 +1,5 @@
 // Skill tables and buff templates.
+#include "game/rules/skills/SkillDataStoreV2.h"
 #include "tools/content/ContentRequirements.h"
 #include "tools/content/ContentValidator.h"
 
@@ -114,6 +115,10 @@ void ContentValidator::checkSkillRecord(const std::string& group, const std::str
                     "effect number must be -1 to " +
                         std::to_string(ContentRequirements::kLastActionEffect));
     }
+    int count = skill.getInt("count");
+    if (count > SkillDataStoreV2::kMaxActionCount)
+        problem(path + ".count", "an action repeats at most " +
+                                     std::to_string(SkillDataStoreV2::kMaxActionCount) + " times");
     if (skill.has("use_rate")) {
         std::string rate = "SKILL_USE_RATE_" + std::to_string(skill.getInt("use_rate"));
         requireEntry("BalanceData.BattleBalance", rate, path + ".use_rate", "use rate");

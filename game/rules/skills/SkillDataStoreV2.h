@@ -35,6 +35,10 @@ class SkillDataStoreV2
     static constexpr int kTypePrimary = 0;
     static constexpr int kTypePassive = 1;
     static constexpr int kTypeSuper = 2;
+    // The most times one record repeats in an action list. Real skills act a few times; a
+    // "count" far beyond (a typo such as 2000000000) would otherwise build a list until memory
+    // runs out. The content compiler rejects counts above it.
+    static constexpr int kMaxActionCount = 99;
 
     // RGB colour of one description line.
     struct TextColor
@@ -151,7 +155,8 @@ class SkillDataStoreV2
     static std::vector<DataModelPtr> getSubSkillList(const DataModelPtr& hero,
                                                      const DataModelPtr& skill);
     // The actions of one use: the skill and each sub action, each repeated the action count
-    // times in a row, then, for a primary attack (effect 0 or 7), the hero's chase attacks.
+    // (at least 1, at most kMaxActionCount) times in a row, then, for a primary attack
+    // (effect 0 or 7), the hero's chase attacks.
     static std::vector<DataModelPtr> getBattleActionList(const DataModelPtr& hero,
                                                          const DataModelPtr& skill);
     // The skill's "count" plus the item boosts of the few skills that items can repeat.

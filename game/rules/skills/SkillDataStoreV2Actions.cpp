@@ -19,7 +19,8 @@ std::vector<DataModelPtr> SkillDataStoreV2::getBattleActionList(const DataModelP
     }
     // A record without a count still acts once: an empty action list would leave the user
     // stepping forward without doing anything.
-    int count = std::max(1, getActionCount(hero, skill));
+    // ... and never more than kMaxActionCount: a count from a typo must not exhaust memory.
+    int count = std::clamp(getActionCount(hero, skill), 1, kMaxActionCount);
     for (const DataModelPtr& action : distinct) {
         actions.insert(actions.end(), static_cast<size_t>(count), action);
     }
