@@ -1,7 +1,6 @@
 #pragma once
 // How the director asks for the few dialogs it opens itself (the data-error notice on the
-// loading screen, the review prompt, the ranking notices), for the progress overlay of a
-// ranking fetch and for a browser page. The app connects the UI's
+// loading screen, the review prompt, the ranking notices) and for a browser page. The app connects the UI's
 // dialogs; tests connect a recorder and answer on the player's behalf.
 #include <functional>
 #include <string>
@@ -17,8 +16,4 @@ class DialogPresenter
     virtual void showYesNoDialog(void* parent, const std::string& message, const std::string& yes,
                                  const std::string& no, std::function<void(int)> onAnswer) = 0;
     virtual void openUrl(const std::string& url) = 0;
-    // The full-screen overlay that shows a text and takes every touch while the ranking is
-    // fetched; removing it without one does nothing.
-    virtual void showProgress(const std::string& text) {}
-    virtual void removeProgress() {}
 };

@@ -4,5 +4,3 @@
 #include "game/state/GameDataPool.h"
 
 void GameDirector::changeSettingScene(bool back) {}
-
-void GameDirector::changeRankingScene(bool back, int seasonType, bool fetch) {}

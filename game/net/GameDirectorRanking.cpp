@@ -8,7 +8,9 @@
 #include "game/data/BaseUtility.h"
 #include "game/net/GAEClient.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/screens/ranking/RankingScene.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -98,9 +100,7 @@ void GameDirector::callLogin(std::function<void(int)> done)
 
 void GameDirector::callRanking(std::function<void(int)> done)
 {
-    if (dialogs_) {
-        dialogs_->showProgress(getLanguage("LB_CONNECT"));
-    }
+    UIUtil::showProgress(getLanguage("LB_CONNECT"));
     GameDataPool& pool = GameDataPool::getInstance();
     if (pool.getString("userkey").empty()) {
         finish(done, kFailure);
@@ -128,6 +128,8 @@ void GameDirector::callRanking(std::function<void(int)> done)
             done(kSuccess);
             return;
         }
+        // The fetch is over: the overlay, which takes every touch, must not cover the OK.
+        UIUtil::removeProgress();
         std::string amount =
             std::to_string(static_cast<int>(getGameBalanceValue("RANKING_REWAED_3"))) +
             getLanguage("DIA");
@@ -200,4 +202,30 @@ int GameDirector::addRankPoint(const DataModelPtr& enemy, const DataModelPtr& du
     int points = CharacterDataStore::getEnemyScore(enemy, dungeon);
     rankPoints_ += points;
     return points;
+}
+
+void GameDirector::changeRankingScene(bool back, int seasonType, bool fetch)
+{
+    if (back) {
+        ScenePtr scene = RankingScene::createScene();
+        replaceScene(scene, createTransitionMenu(scene, true));
+        return;
+    }
+    GameDataPool::getInstance().setInt(seasonType, "season_type");
+    if (!fetch) {
+        ScenePtr scene = RankingScene::createScene();
+        replaceScene(scene, createTransitionMenu(scene, false));
+        return;
+    }
+    callRanking([this](int result) {
+        if (result != kSuccess) {
+            if (dialogs_) {
+                dialogs_->showOkDialog(nullptr, getLanguage("DL_CONNECT_ERROR"), nullptr);
+            }
+            UIUtil::removeProgress();
+            return;
+        }
+        ScenePtr scene = RankingScene::createScene();
+        replaceScene(scene, createTransitionMenu(scene, false));
+    });
 }
