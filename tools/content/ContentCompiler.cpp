@@ -3,6 +3,7 @@
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
 #include "tools/content/ContentResources.h"
+#include "tools/content/ContentSchema.h"
 #include "tools/content/ContentSource.h"
 #include "tools/content/ContentValidator.h"
 
@@ -16,6 +17,12 @@ DataModelPtr ContentCompiler::load(const std::string& contentFolder, ContentRepo
 {
     ContentSource source;
     if (!source.loadFolder((fs::path(contentFolder) / "master").string(), report))
+        return nullptr;
+    // Every value's kind and every key first: the checks after it read fields by name and
+    // would only see a misspelt one as some other complaint.
+    ContentSchema schema;
+    if (!schema.load((fs::path(contentFolder) / kSchemaFile).string(), report) ||
+        !schema.check(source, report))
         return nullptr;
     ContentValidator validator(source, report);
     if (!validator.validate())

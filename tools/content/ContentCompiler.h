@@ -5,6 +5,7 @@
 //   content/master.json        the merged document as indented plain JSON (build tree only)
 //   res/setting/setting.json   the setting document
 //   res/setting/credit.json    the credits shown by the settings screen
+// The sources are first checked against <content>/master.schema.json (see ContentSchema).
 // Nothing is written when any problem was found.
 #include "game/data/DataModel.h"
 #include "tools/content/ContentReport.h"
@@ -14,6 +15,8 @@
 class ContentCompiler
 {
   public:
+    static constexpr const char* kSchemaFile = "master.schema.json";
+
     // Loads and validates the sources; the merged document, or null when a problem was found.
     static DataModelPtr load(const std::string& contentFolder, ContentReport& report);
     // load() plus writing the four outputs. False on any problem (reported).

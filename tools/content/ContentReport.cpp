@@ -5,9 +5,16 @@ void ContentReport::add(std::string file, std::string path, std::string message)
     problems_.push_back({std::move(file), std::move(path), std::move(message)});
 }
 
+void ContentReport::add(std::string file, int line, std::string path, std::string message)
+{
+    problems_.push_back({std::move(file), std::move(path), std::move(message), line});
+}
+
 std::string ContentReport::format(const ContentProblem& problem)
 {
     std::string line = problem.file.empty() ? std::string("(content)") : problem.file;
+    if (problem.line > 0)
+        line += ":" + std::to_string(problem.line);
     if (!problem.path.empty())
         line += ": " + problem.path;
     return line + ": " + problem.message;

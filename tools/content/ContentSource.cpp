@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,79 @@ class Converter
     bool failed_ = false;
 };
 
+// Notes the line of every member name while rapidjson reads the text event by event (its
+// document keeps no positions). Paths are dotted, array elements "[i]", as in the report.
+class LineRecorder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LineRecorder>
+{
+  public:
+    LineRecorder(const std::string& text, const rapidjson::StringStream& stream,
+                 std::map<std::string, int>& lines)
+        : text_(text), stream_(stream), lines_(lines)
+    {
+    }
+
+    bool Default()
+    {
+        childPath();
+        return true;
+    }
+    bool StartObject() { return open(false); }
+    bool StartArray() { return open(true); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+    bool Key(const char* name, rapidjson::SizeType length, bool)
+    {
+        key_.assign(name, length);
+        // The first file to name a path keeps it, as the merge does.
+        lines_.emplace(joinPath(frames_.back().path, key_), lineAt(stream_.Tell()));
+        return true;
+    }
+
+  private:
+    struct Frame
+    {
+        std::string path;
+        bool array;
+        int index = 0;
+    };
+
+    std::string childPath()
+    {
+        if (frames_.empty())
+            return "";
+        Frame& top = frames_.back();
+        if (top.array)
+            return top.path + "[" + std::to_string(top.index++) + "]";
+        return joinPath(top.path, key_);
+    }
+    bool open(bool array)
+    {
+        frames_.push_back({childPath(), array});
+        return true;
+    }
+    bool close()
+    {
+        frames_.pop_back();
+        return true;
+    }
+    // Offsets only grow, so the lines are counted once over the text.
+    int lineAt(size_t offset)
+    {
+        offset = std::min(offset, text_.size());
+        line_ += static_cast<int>(std::count(text_.begin() + counted_, text_.begin() + offset, '\n'));
+        counted_ = offset;
+        return line_;
+    }
+
+    const std::string& text_;
+    const rapidjson::StringStream& stream_;
+    std::map<std::string, int>& lines_;
+    std::vector<Frame> frames_;
+    std::string key_;
+    size_t counted_ = 0;
+    int line_ = 1;
+};
+
 } // namespace
 
 ContentSource::ContentSource() : document_(DataModel::create()) {}
@@ -148,6 +222,7 @@ bool ContentSource::addText(const std::string& fileName, const std::string& text
         report.add(fileName, "", "the file must hold one JSON object");
         return false;
     }
+    recordLines(text);
     Converter converter(fileName, report);
     auto model = converter.convertObject(parsed, "");
     int before = report.count();
@@ -172,6 +247,20 @@ void ContentSource::merge(DataModel& target, const DataModelPtr& source, const s
         }
         report.add(file, path, "already defined in " + fileOf(path));
     });
+}
+
+void ContentSource::recordLines(const std::string& text)
+{
+    rapidjson::StringStream stream(text.c_str());
+    LineRecorder recorder(text, stream, lines_);
+    rapidjson::Reader reader;
+    reader.Parse(stream, recorder);
+}
+
+int ContentSource::lineOf(const std::string& path) const
+{
+    auto found = lines_.find(path);
+    return found == lines_.end() ? 0 : found->second;
 }
 
 std::string ContentSource::fileOf(const std::string& path) const

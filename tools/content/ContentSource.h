@@ -37,12 +37,17 @@ class ContentSource
     // when no file did.
     std::string fileOf(const std::string& path) const;
     const std::vector<std::string>& files() const { return files_; }
+    // The line of path's member name in the file that put it there; 0 when not known.
+    int lineOf(const std::string& path) const;
 
   private:
     void merge(DataModel& target, const DataModelPtr& source, const std::string& prefix,
                const std::string& file, ContentReport& report);
 
     DataModelPtr document_;
+    void recordLines(const std::string& text);
+
     std::map<std::string, std::string> origins_; // dotted path -> file
+    std::map<std::string, int> lines_;           // dotted path -> line in that file
     std::vector<std::string> files_;
 };

@@ -396,8 +396,12 @@ void ContentValidator::checkBalance()
             problem("BalanceData.Shop", "shop entry \"" + entry + "\" is missing");
             continue;
         }
-        if (shop->getInt("cost") <= 0)
+        if (!shop->get("cost", true))
             problem(path + ".cost", "price missing");
+        else if (shop->getInt("cost") < 0)
+            problem(path + ".cost", "negative price " + std::to_string(shop->getInt("cost")));
+        else if (shop->getInt("cost") == 0)
+            problem(path + ".cost", "a price of 0 gives the entry away");
         if (entry.find("gacha") != std::string::npos &&
             (shop->getInt("min_level") < 1 ||
              shop->getInt("max_level") < shop->getInt("min_level")))

@@ -1,26 +1,19 @@
 // sablecrest-content: builds the master data from the content sources.
 //
-//   sablecrest-content --content DIR --out DIR [--key KEY]   validate and write the outputs
-//   sablecrest-content --content DIR --check-only              validate only
+//   sablecrest-content --content DIR --out DIR [--key KEY]   check and write the outputs
+//   sablecrest-content --content DIR --check-only              check only
 //   sablecrest-content --content DIR --check-resources RESDIR  also fail on missing resources
 //
-// Every problem is printed as "FILE: PATH: message" on stderr; the exit code is 1 when there
-// was any, 2 for a usage error.
+// Every problem is printed as "FILE: PATH: message" (with ":LINE" after the file where it is
+// known) on stderr; the exit status is 1 when there was any, 2 for a bad command line.
 #include "game/data/AppSettings.h"
+#include "tools/common/CommandLine.h"
 #include "tools/content/ContentCompiler.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: sablecrest-content --content DIR (--out DIR [--key KEY] | --check-only | "
-                 "--check-resources RESDIR)\n");
-    return 2;
-}
 
 int finish(const ContentReport& report)
 {
@@ -34,34 +27,33 @@ int finish(const ContentReport& report)
 
 int main(int argc, char** argv)
 {
+    CommandLine cli("sablecrest-content",
+                    "Checks the master data sources under DIR/master against DIR/" +
+                        std::string(ContentCompiler::kSchemaFile) +
+                        " and the game's rules, and writes the enciphered master data.");
     std::string content, out, resources, key = AppSettings::getInstance().masterDataKey();
     bool checkOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto next = [&](std::string& target) {
-            if (i + 1 >= argc)
-                return false;
-            target = argv[++i];
-            return true;
-        };
-        bool ok = true;
-        if (arg == "--content")
-            ok = next(content);
-        else if (arg == "--out")
-            ok = next(out);
-        else if (arg == "--key")
-            ok = next(key);
-        else if (arg == "--check-resources")
-            ok = next(resources);
-        else if (arg == "--check-only")
-            checkOnly = true;
-        else
-            ok = false;
-        if (!ok)
-            return usage();
-    }
-    if (content.empty() || (out.empty() && !checkOnly && resources.empty()))
-        return usage();
+    cli.app()
+        .add_option("--content", content, "The content folder (master/, setting/, the schema)")
+        ->type_name("DIR")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    cli.app().add_option("--out", out, "Write res/data/data, content/master.json and "
+                                       "res/setting/ under DIR")
+        ->type_name("DIR");
+    // The key itself stays out of --help (and so out of README).
+    cli.app().add_option("--key", key, "The master data key, 16 characters")
+        ->type_name("KEY")
+        ->default_str("the one in content/settings.json");
+    cli.app().add_flag("--check-only", checkOnly, "Check the sources, write nothing");
+    cli.app().add_option("--check-resources", resources,
+                         "Also fail on a resource file the content names that RESDIR lacks")
+        ->type_name("RESDIR");
+    if (auto status = cli.parse(argc, argv))
+        return *status;
+    if (out.empty() && !checkOnly && resources.empty())
+        return cli.fail("nothing to do: give --out DIR, --check-only or --check-resources RESDIR",
+                        2);
 
     ContentReport report;
     if (!out.empty()) {
