@@ -1,5 +1,10 @@
 #include "game/ui/BMFontFactory.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Director.h"
+
 namespace {
 
 struct FontStyle
@@ -15,26 +20,93 @@ constexpr FontStyle kStyles[BMFontFactory::kStyleCount] = {
     {"res/basesystem/bmfont/notor.fnt", 26.0f, false},
 };
 
+// The generated sizes of the smooth font (its em in font pixels).
+struct SmoothSize
+{
+    const char* file;
+    float em;
+};
+constexpr SmoothSize kSmoothSizes[] = {
+    {"res/basesystem/bmfont/notor14.fnt", 14.0f},
+    {"res/basesystem/bmfont/notor18.fnt", 18.0f},
+    {"res/basesystem/bmfont/notor.fnt", 26.0f},
+};
+
+// How far a whole multiple may stray from the asked size (a quarter either way).
+constexpr float kMaxStretch = 0.25f;
+
 const FontStyle& styleOf(int style)
 {
     bool known = style >= 0 && style < BMFontFactory::kStyleCount;
     return kStyles[known ? style : BMFontFactory::kDefaultStyle];
 }
 
-} // namespace
-
-LabelPtr BMFontFactory::createBMFont(int style, float size, const std::string& text)
+// The generated smooth size nearest (by ratio) to an em of that many screen pixels.
+const SmoothSize& nearestSmooth(float screenEm)
 {
-    const FontStyle& font = styleOf(style);
-    LabelPtr label = Label::createWithBMFont(font.file, text);
+    const SmoothSize* best = &kSmoothSizes[0];
+    float bestRatio = 1e9f;
+    for (const SmoothSize& s : kSmoothSizes) {
+        float ratio = screenEm > s.em ? screenEm / s.em : s.em / screenEm;
+        if (ratio < bestRatio) {
+            bestRatio = ratio;
+            best = &s;
+        }
+    }
+    return *best;
+}
+
+LabelPtr makeLabel(const BMFontFactory::FontChoice& choice, const std::string& text)
+{
+    LabelPtr label = Label::createWithBMFont(choice.file, text);
     if (!label) {
         return nullptr;
     }
-    if (font.pixelArt) {
-        label->getFont()->setAliased(true);
-    }
-    label->setFontScale(size / font.baseSize);
+    label->getFont()->setAliased(choice.aliased);
+    label->setFontScale(choice.scale);
     return label;
+}
+
+} // namespace
+
+BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, float screenScale)
+{
+    const FontStyle& font = styleOf(style);
+    const float screen = screenScale > 0 ? screenScale : 1.0f;
+    float em = size;
+    if (font.pixelArt) {
+        const float exact = size / font.baseSize * screen;
+        const float whole = std::round(exact);
+        if (whole >= 2 && std::fabs(whole - exact) <= kMaxStretch * exact) {
+            return FontChoice{font.file, whole / screen, true};
+        }
+        em = size / font.baseSize * kPixelEm;
+    }
+    const float screenEm = std::max(em * screen, kMinScreenEm);
+    const SmoothSize& smooth = nearestSmooth(screenEm);
+    return FontChoice{smooth.file, screenEm / screen / smooth.em, false};
+}
+
+BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size)
+{
+    return chooseFont(style, size, Director::getInstance().getScreenLayout().getScale());
+}
+
+LabelPtr BMFontFactory::createBMFont(int style, float size, const std::string& text)
+{
+    FontChoice choice = chooseFont(style, size);
+    if (LabelPtr label = makeLabel(choice, text)) {
+        return label;
+    }
+    // Without the smooth font (a partial resource folder) the style's own font still shows
+    // the text, at the nearest whole multiple for pixel art.
+    const FontStyle& font = styleOf(style);
+    const float screen = std::max(Director::getInstance().getScreenLayout().getScale(), 0.01f);
+    float scale = size / font.baseSize;
+    if (font.pixelArt) {
+        scale = std::max(1.0f, std::round(scale * screen)) / screen;
+    }
+    return makeLabel(FontChoice{font.file, scale, font.pixelArt}, text);
 }
 
 LabelPtr BMFontFactory::createBMFont(float size, const std::string& text)

@@ -3,9 +3,17 @@
 //   0 "res/basesystem/bmfont/misaki_g3.fnt", made at 12 pixels, pixel art;
 //   1 "res/basesystem/bmfont/pixelm10.fnt", made at 10 pixels, pixel art (the default);
 //   2 "res/basesystem/bmfont/notor.fnt", made at 26 pixels, smooth.
-// A label of size s is the font scaled by s / the font's base size; the pages of the pixel-art
-// fonts are drawn with nearest filtering. Another style number reads as the default style.
-// Null when the font file cannot be read (callers go without the text).
+// A label of size s is the font scaled by about s / the font's base size. Another style number
+// reads as the default style. Null when no font file can be read (callers go without the text).
+//
+// Legibility on the actual screen (the screen's pixels per design unit, the screen scale):
+// - A pixel-art font is drawn at a whole multiple (2 or more) of its pixels on the screen, with
+//   nearest filtering: the multiple nearest to the asked size, when that is within a quarter
+//   of it. So glyphs are never smeared by a fractional stretch and never under 9 pixels high.
+// - Otherwise (small text on a small screen) the label is drawn in the smooth font, whose em
+//   is what the pixel font's would have been, at least kMinScreenEm screen pixels, from the
+//   generated size nearest to that ("notor14", "notor18" or "notor" at 26 pixels).
+// A label is one font at one size: digits and letters never come from different fonts.
 #include <string>
 
 #include "engine/text/Label.h"
@@ -15,6 +23,22 @@ class BMFontFactory
   public:
     static constexpr int kDefaultStyle = 1;
     static constexpr int kStyleCount = 3;
+    // The smallest em of any label in screen pixels (capital letters about 9.5 pixels).
+    static constexpr float kMinScreenEm = 13.0f;
+    // The pixel fonts' glyphs are 8 font pixels high (their em).
+    static constexpr float kPixelEm = 8.0f;
+
+    // The font file, label scale and filtering chosen for a style and size on a screen of that
+    // scale (screen pixels per design unit).
+    struct FontChoice
+    {
+        std::string file;
+        float scale = 1;
+        bool aliased = false;
+    };
+    static FontChoice chooseFont(int style, float size, float screenScale);
+    // The same for the engine's current screen.
+    static FontChoice chooseFont(int style, float size);
 
     static LabelPtr createBMFont(int style, float size, const std::string& text);
     // Style 1.
@@ -23,6 +47,6 @@ class BMFontFactory
     static std::string getFontFile(int style);
     static float getBaseSize(int style);
     static bool isPixelArt(int style);
-    // The label scale of a size in a style (size / base size).
+    // The nominal label scale of a size in a style (size / base size), before the choice above.
     static float getFontScale(int style, float size);
 };

@@ -1,5 +1,7 @@
 #include "game/ui/UIParts.h"
 
+#include <algorithm>
+
 #include "engine/render/LayerColor.h"
 #include "game/state/GameContext.h"
 #include "game/ui/BMFontFactory.h"
@@ -25,6 +27,14 @@ NodePtr UIParts::createLabel(const std::string& text, float size, const Color3B&
     }
     label->setColor(color);
     return label;
+}
+
+void UIParts::fitWidth(const NodePtr& label, float maxWidth)
+{
+    const float width = label->getContentSize().width * label->getScaleX();
+    if (width > maxWidth && width > 0 && maxWidth > 0) {
+        label->setScale(label->getScaleX() * std::max(maxWidth / width, kMinFitScale));
+    }
 }
 
 NodePtr UIParts::createFrame(int style, const Size& size, bool large)

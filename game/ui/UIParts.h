@@ -23,6 +23,10 @@ class UIParts
     // the font is missing, so layouts keep working.
     static NodePtr createLabel(const std::string& text, float size,
                                const Color3B& color = Color3B::white());
+    // Narrows a label wider than maxWidth to fit it, but never below kMinFitScale of its size:
+    // text that cannot fit legibly is allowed to run over rather than become unreadable.
+    static constexpr float kMinFitScale = 0.77f;
+    static void fitWidth(const NodePtr& label, float maxWidth);
     // A window of the 48-pixel (large false) or 120-pixel set stretched to the size, anchored
     // at its centre; a grey rectangle of the size when the style or its picture is missing.
     static NodePtr createFrame(int style, const Size& size, bool large);

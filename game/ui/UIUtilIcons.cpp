@@ -169,6 +169,7 @@ NodePtr UIUtil::createItemIcon(const DataModelPtr& item, float size)
     NodePtr main = UIParts::createLabel(ItemDataStore::getMainEffectString(item), kItemMainFont);
     main->setAnchorPoint(Vec2(1, 0));
     main->setPosition(Vec2(size - kItemMargin, kItemMargin));
+    UIParts::fitWidth(main, size - 2 * kItemMargin);
     icon->addChild(main, 2, "main");
     addStars(icon, rarity, size);
     addTiers(icon, item, size);

@@ -20,6 +20,7 @@ constexpr float kPanelMargin = 10;
 constexpr float kPanelFont = 20;
 constexpr float kNameFont = 30;
 constexpr float kHeroScale = 1.7f;
+constexpr float kButtonWidth = 150;
 
 NodePtr createPanelNode(const Size& size)
 {
@@ -50,6 +51,55 @@ NodePtr addText(const NodePtr& parent, const std::string& text, float size, cons
     parent->addChild(label, 2);
     return label;
 }
+
+// Lines of text stacked from the top of a box down, each at its own height; finish() shrinks
+// the block to the box's height and each line to its width (never below the legible limit of
+// UIParts::fitWidth), so larger screen fonts on small screens do not overlap.
+class TextColumn
+{
+  public:
+    TextColumn(NodePtr parent, const Rect& box) : parent_(std::move(parent)), box_(box) {}
+
+    NodePtr add(const std::string& text, float size, const Color3B& color, const std::string& name,
+                float gapAfter = 2)
+    {
+        NodePtr label = UIParts::createLabel(text, size, color);
+        label->setAnchorPoint(Vec2(0, 1));
+        if (!name.empty()) {
+            label->setName(name);
+        }
+        parent_->addChild(label, 2);
+        lines_.push_back({label, gapAfter});
+        return label;
+    }
+
+    void finish()
+    {
+        float total = 0;
+        for (const Line& line : lines_) {
+            total += line.label->getContentSize().height + line.gap;
+        }
+        float factor = total > box_.size.height && total > 0 ? box_.size.height / total : 1.0f;
+        factor = std::max(factor, UIParts::kMinFitScale);
+        float top = box_.getMaxY();
+        for (const Line& line : lines_) {
+            line.label->setScale(factor);
+            UIParts::fitWidth(line.label, box_.size.width);
+            line.label->setPosition(Vec2(box_.getMinX(), top));
+            top -= (line.label->getContentSize().height + line.gap) * factor;
+        }
+    }
+
+  private:
+    struct Line
+    {
+        NodePtr label;
+        float gap;
+    };
+    NodePtr parent_;
+    Rect box_;
+    std::vector<Line> lines_;
+};
 
 std::string format(const char* pattern, int a)
 {
@@ -105,16 +155,17 @@ NodePtr UIUtil::createItemPanel(const DataModelPtr& item, Callback onTap)
         return panel;
     }
     const float left = kPanelMargin * 2 + iconSide;
-    float top = size.height - kPanelMargin - 4;
+    // The button takes the lower right corner; the text keeps clear of it.
+    const float right = size.width - kPanelMargin - (onTap ? kButtonWidth : 0);
+    TextColumn column(panel, Rect(left, kPanelMargin, right - left,
+                                  size.height - 2 * kPanelMargin - 4));
     const int rarity = item->getInt("rarity");
-    addText(panel, getItemName(item), kPanelFont, Vec2(left, top), getColor(rarity), "name");
-    top -= kPanelFont + 4;
+    column.add(getItemName(item), kPanelFont, getColor(rarity), "name", 4);
     if (item->getInt("is_empty") != 1) {
         std::string req = UIParts::text("LB_REQLV") + " " +
                           std::to_string(ItemDataStore::getRequiredLevel(item)) + "  " +
                           ItemDataStore::getCategoryName(item);
-        addText(panel, req, kPanelFont, Vec2(left, top), Color3B(200, 200, 200), "req");
-        top -= kPanelFont + 6;
+        column.add(req, kPanelFont, Color3B(200, 200, 200), "req", 6);
         const std::string effects[] = {
             ItemDataStore::getMainEffectString(item), ItemDataStore::getSubEffectString(item),
             ItemDataStore::getExtra1EffectString(item), ItemDataStore::getExtra2EffectString(item),
@@ -126,18 +177,17 @@ NodePtr UIUtil::createItemPanel(const DataModelPtr& item, Callback onTap)
             }
             // Extra effects in the sub colour so the rolled ones stand out.
             Color3B color = line == 0 ? Color3B::white() : Color3B(255, 230, 120);
-            addText(panel, effect, kPanelFont, Vec2(left, top), color,
-                    "effect" + std::to_string(line));
-            top -= kPanelFont;
+            column.add(effect, kPanelFont, color, "effect" + std::to_string(line), 0);
             ++line;
         }
     }
+    column.finish();
     if (onTap) {
-        MenuItemSpritePtr button = createDialogButton("OK", 1, std::move(onTap));
+        MenuItemSpritePtr button =
+            createWindowButton48("OK", Size(kButtonWidth - kPanelMargin, 64), 30, 8,
+                                 std::move(onTap));
         const Size& b = button->getContentSize();
-        button->setScale(0.8f);
-        button->setPosition(Vec2(size.width - kPanelMargin - b.width * 0.4f,
-                                 kPanelMargin + b.height * 0.4f));
+        button->setPosition(Vec2(size.width - kPanelMargin - b.width / 2, kPanelMargin + b.height / 2));
         button->setName("button");
         MenuPtr menu = createMenu(button);
         panel->addChild(menu, 3, "menu");
@@ -182,11 +232,9 @@ MenuItemSpritePtr UIUtil::createSkillMenuButton(const DataModelPtr& skill, float
         label->setName("name");
         label->setAnchorPoint(Vec2(0.5f, 0));
         label->setPosition(Vec2(size / 2, 0));
-        // A long name is narrowed to the icon's width instead of running into its neighbour.
-        const float width = label->getContentSize().width;
-        if (width > size && width > 0) {
-            label->setScaleX(size / width);
-        }
+        // A long name is narrowed towards the icon's width instead of running into its
+        // neighbour.
+        UIParts::fitWidth(label, size);
         panel->addChild(label, 2);
         return panel;
     };
@@ -212,11 +260,6 @@ UIUtil::HeroButtonParts UIUtil::createHeroButtonParts(const DataModelPtr& hero, 
                                                        chip->getContentSize().height * kHeroScale / 2));
             panel->addChild(chip, 1, "chip");
         }
-        NodePtr name = UIParts::createLabel(heroName(hero), kPanelFont);
-        name->setName("name");
-        name->setAnchorPoint(Vec2(0.5f, 0));
-        name->setPosition(Vec2(size.width / 2, kPanelMargin + kPanelFont + 2));
-        panel->addChild(name, 2);
         std::string second = secondLine.empty()
                                  ? format("Lv.%d HP %d", hero->getInt("level"),
                                           CharacterDataStore::getMaxHP(hero))
@@ -225,7 +268,14 @@ UIUtil::HeroButtonParts UIUtil::createHeroButtonParts(const DataModelPtr& hero, 
         line->setName("second");
         line->setAnchorPoint(Vec2(0.5f, 0));
         line->setPosition(Vec2(size.width / 2, kPanelMargin));
+        UIParts::fitWidth(line, size.width - 2 * kPanelMargin);
         panel->addChild(line, 2);
+        NodePtr name = UIParts::createLabel(heroName(hero), kPanelFont);
+        name->setName("name");
+        name->setAnchorPoint(Vec2(0.5f, 0));
+        name->setPosition(Vec2(size.width / 2, kPanelMargin + line->getBoundingBox().size.height + 2));
+        UIParts::fitWidth(name, size.width - 2 * kPanelMargin);
+        panel->addChild(name, 2);
         if (hero->getInt("NPC") == 1) {
             NodePtr helper = UIParts::createLabel(UIParts::text("HERO_HELPER"), kPanelFont,
                                                   Color3B(255, 230, 120));
@@ -300,9 +350,9 @@ NodePtr UIUtil::createHeroInfoPanel(const DataModelPtr& hero, const Size& size,
         panel->addChild(chip, 1, "chip");
         left = kPanelMargin * 3 + w + 10;
     }
-    float top = size.height - kPanelMargin - 4;
-    addText(panel, heroName(hero), kNameFont, Vec2(left, top), Color3B::white(), "name");
-    top -= kNameFont + 6;
+    const float right = size.width - kPanelMargin - (onDetail ? kButtonWidth + kPanelMargin : 0);
+    TextColumn column(panel, Rect(left, kPanelMargin, right - left, size.height - 2 * kPanelMargin));
+    column.add(heroName(hero), kNameFont, Color3B::white(), "name", 6);
     const std::string lines[] = {
         format("Lv.%d HP %d", hero->getInt("level"), CharacterDataStore::getMaxHP(hero)),
         UIParts::text("STAT_ATK") + " " + std::to_string(CharacterDataStore::getAttack(hero)) +
@@ -313,9 +363,9 @@ NodePtr UIUtil::createHeroInfoPanel(const DataModelPtr& hero, const Size& size,
     };
     const char* names[] = {"level", "attack", "speed", "points"};
     for (int i = 0; i < 4; ++i) {
-        addText(panel, lines[i], kPanelFont, Vec2(left, top), Color3B(230, 230, 230), names[i]);
-        top -= kPanelFont + 2;
+        column.add(lines[i], kPanelFont, Color3B(230, 230, 230), names[i]);
     }
+    column.finish();
     if (hero->getInt("NPC") == 1) {
         addText(panel, UIParts::text("HERO_HELPER"), kPanelFont,
                 Vec2(kPanelMargin, size.height - kPanelMargin), Color3B(255, 230, 120), "helper");

@@ -5,6 +5,7 @@
 #include "game/battle/BattleTimings.h"
 #include "game/battle/EasyActionFactory.h"
 #include "game/battle/EasyEffectFactory.h"
+#include "game/ui/BMFontFactory.h"
 #include "tests/battleview/BattleViewFixture.h"
 
 namespace {
@@ -128,7 +129,9 @@ TEST_F(ActionAnimationTest, DamageNumbersByKind)
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), "1234");
         EXPECT_EQ(label->getColor(), c.colour) << c.kind;
-        EXPECT_FLOAT_EQ(label->getFontScale(), c.size / 10) << c.kind;
+        // Pixel text is drawn at a whole multiple of its pixels: the factory picks the scale.
+        EXPECT_FLOAT_EQ(label->getFontScale(), BMFontFactory::chooseFont(1, c.size).scale)
+            << c.kind;
         EXPECT_EQ(label->getPosition(), Vec2(200, 386)) << "over the view, in the layer's space";
         float top = 0;
         for (int f = 0; f < framesOf(EasyActionFactory::kNumberJump); ++f) {

@@ -65,7 +65,8 @@ TEST_F(HelpViewTest, WindowHoldsTheDescriptionLineByLine)
         EXPECT_EQ(label->getString(), text) << i;
         EXPECT_EQ(label->getColor(), Color3B(colors[i].r, colors[i].g, colors[i].b)) << i;
         EXPECT_FLOAT_EQ(label->getWrapWidth(), 185.0f) << "window width - 15";
-        EXPECT_FLOAT_EQ(label->getFontScale(), 1.8f) << "size 18 in the default font";
+        EXPECT_FLOAT_EQ(label->getFontScale(), BMFontFactory::chooseFont(1, 18).scale)
+            << "size 18 in the default font";
         EXPECT_FLOAT_EQ(label->getGlobalZOrder(), 0.0f);
     }
     EXPECT_EQ(box->getPosition(), Vec2(100, 125)) << "centred";

@@ -113,15 +113,73 @@ TEST(FontStyles, StyleTable)
     }
 }
 
-TEST_F(FontTest, LabelIsScaledBySizeOverBaseSize)
+TEST_F(FontTest, LabelIsScaledToTheNearestWholeMultiple)
 {
-    // The fixture's font stands in for the default font only.
+    // The fixture's font stands in for the default font only; the screen shows the design
+    // area one to one, so 25 / 10 is drawn at three font pixels per pixel.
     LabelPtr label = BMFontFactory::createBMFont(25, "AB");
     ASSERT_NE(label, nullptr);
-    EXPECT_FLOAT_EQ(label->getFontScale(), 2.5f);
+    EXPECT_FLOAT_EQ(label->getFontScale(), 3.0f);
+    // Too small for two pixels: the smooth font would be used, and without it the pixel font
+    // still shows the text.
+    LabelPtr small = BMFontFactory::createBMFont(12, "AB");
+    ASSERT_NE(small, nullptr);
+    EXPECT_FLOAT_EQ(small->getFontScale(), 1.0f);
     EXPECT_EQ(label->getString(), "AB");
     EXPECT_TRUE(label->getFont()->getPage(0)->isAliased()) << "pixel-art font";
     EXPECT_EQ(BMFontFactory::createBMFont(2, 30, "AB"), nullptr) << "its font file is missing";
+}
+
+TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
+{
+    const std::string dir = "res/basesystem/bmfont/";
+    struct Case
+    {
+        int style;
+        float size;
+        float screen; // screen pixels per design unit
+        const char* file;
+        float scale;
+    } cases[] = {
+        // One to one (headless pictures): pixelm10 at 20 is two pixels a pixel.
+        {1, 20, 1, "pixelm10.fnt", 2},
+        {1, 22, 1, "pixelm10.fnt", 2},
+        {1, 26, 1, "pixelm10.fnt", 3},
+        {0, 36, 1, "misaki_g3.fnt", 3},
+        // Too small for two pixels: the smooth font with the same em, at least 13 pixels.
+        {1, 13, 1, "notor14.fnt", 13.0f / 14},
+        {1, 15, 1, "notor14.fnt", 13.0f / 14},
+        // The default window (405 x 720: 0.634 pixels a unit).
+        {1, 20, 0.634f, "notor14.fnt", 13.0f / 0.634f / 14},
+        {1, 30, 0.634f, "pixelm10.fnt", 2 / 0.634f},
+        {1, 46, 0.634f, "pixelm10.fnt", 3 / 0.634f},
+        {0, 34, 0.634f, "misaki_g3.fnt", 2 / 0.634f},
+        // A phone (1080 x 1920: 1.69 pixels a unit).
+        {1, 20, 1.69f, "pixelm10.fnt", 3 / 1.69f},
+        // The smooth style: the generated size nearest to its em on the screen.
+        {2, 22, 1, "notor.fnt", 22.0f / 26},
+        {2, 19, 1, "notor18.fnt", 19.0f / 18},
+        {2, 26, 1, "notor.fnt", 1},
+        {2, 44, 1, "notor.fnt", 44.0f / 26},
+        {2, 22, 0.634f, "notor14.fnt", 22 * 0.634f / 0.634f / 14},
+        {2, 10, 0.634f, "notor14.fnt", 13 / 0.634f / 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.size) + " " +
+                     std::to_string(c.screen));
+        BMFontFactory::FontChoice choice = BMFontFactory::chooseFont(c.style, c.size, c.screen);
+        EXPECT_EQ(choice.file, dir + c.file);
+        EXPECT_NEAR(choice.scale, c.scale, 1e-4);
+        EXPECT_EQ(choice.aliased, std::string(c.file).rfind("notor", 0) != 0);
+        // Never under 9 screen pixels: pixel glyphs (7 or 8 high) at two or more, smooth ems
+        // of 13 or more.
+        const std::string file = c.file;
+        const float fontEm = choice.aliased ? 8.0f
+                             : file == "notor14.fnt" ? 14.0f
+                             : file == "notor18.fnt" ? 18.0f
+                                                     : 26.0f;
+        EXPECT_GE(choice.scale * c.screen * fontEm, 13.0f - 1e-3f);
+    }
 }
 
 } // namespace
