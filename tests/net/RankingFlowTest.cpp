@@ -77,7 +77,11 @@ TEST_F(RankingFlowTest, APlayerSubmitsPointsAndSeesTheirOwnRow)
         ASSERT_TRUE(pool.isRadarUnlock());
 
         show(DungeonSelectScene::createScene());
-        ASSERT_TRUE(tap("menu_ranking"));
+        NodePtr button = find("menu_ranking");
+        ASSERT_NE(button, nullptr);
+        // A tap without a frame after it: no answer can have been handed out yet.
+        engine.getTouchDispatcher().touchBegan(0, centreOf(button));
+        engine.getTouchDispatcher().touchEnded(0, centreOf(button));
         EXPECT_NE(find("prog"), nullptr) << "the fetch runs behind the overlay";
         ASSERT_TRUE(waitFor([&] { return screen<RankingScene>() != nullptr; }));
         settle();
