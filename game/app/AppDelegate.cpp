@@ -10,6 +10,8 @@
 #include "game/app/GameDirector.h"
 #include "game/app/RuleWiring.h"
 #include "game/app/SceneDialogPresenter.h"
+#include "game/battle/BattleScene.h"
+#include "game/battle/BattleViewPresenter.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DeviceUtility.h"
 #include "game/net/GAEClient.h"
@@ -87,6 +89,9 @@ bool AppDelegate::onStart(bool analyticsLog)
         UIUtil::preloadEffect(30);
     });
     RuleWiring::install();
+    // Battles in the app are shown; without this factory they play without views.
+    BattlePresenter::setFactory(
+        [](BattleScene& scene) { return std::make_unique<BattleViewPresenter>(&scene); });
     AppParts& app = parts();
     director.setSceneDecorator([&app](const ScenePtr& scene) {
         if (!app.adOverlay) {

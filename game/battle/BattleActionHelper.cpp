@@ -7,7 +7,6 @@
 #include "game/battle/BattleTimings.h"
 #include "game/battle/EasyActionFactory.h"
 #include "game/battle/EasyEffectFactory.h"
-#include "game/ui/BMFontFactory.h"
 #include "game/ui/UIUtil.h"
 
 namespace {
@@ -146,7 +145,7 @@ void BattleActionHelper::addLevelUpEffect(Node* view, Callback done)
         return;
     }
     EasyEffectFactory::addEffectById(BattleEffectTable::kLevelUp, view, Vec2(), 1.0f);
-    LabelPtr text = BMFontFactory::createBMFont(1, 28, "Level Up!!");
+    LabelPtr text = EasyActionFactory::createPixelLabel(28, "Level Up!!");
     if (!text) {
         runThenCall(view, Actions::delay(2.0), std::move(done));
         return;

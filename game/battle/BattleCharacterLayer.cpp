@@ -10,7 +10,6 @@
 #include "game/battle/EasyEffectFactory.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
-#include "game/ui/BMFontFactory.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/UIUtil.h"
 
@@ -81,8 +80,8 @@ bool BattleCharacterLayer::init(float cellSize, const DataModelPtr& record, bool
 
 void BattleCharacterLayer::buildHpLabel(float w)
 {
-    hpShadow_ = BMFontFactory::createBMFont(1, 32, "");
-    hpLabel_ = BMFontFactory::createBMFont(1, 32, "");
+    hpShadow_ = EasyActionFactory::createPixelLabel(32, "");
+    hpLabel_ = EasyActionFactory::createPixelLabel(32, "");
     for (const LabelPtr& label : {hpShadow_, hpLabel_}) {
         if (!label) {
             continue;

@@ -1,5 +1,6 @@
 #include "game/battle/EasyActionFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -67,13 +68,18 @@ Color3B EasyActionFactory::getNumberColor(int kind)
     }
 }
 
+LabelPtr EasyActionFactory::createPixelLabel(float size, const std::string& text)
+{
+    return BMFontFactory::createBMFont(1, size, text);
+}
+
 LabelPtr EasyActionFactory::addDamageNumber(int value, Node* parent, int kind,
                                             const Vec2& position, float jumpX)
 {
     if (!parent) {
         return nullptr;
     }
-    LabelPtr label = BMFontFactory::createBMFont(1, getNumberSize(kind), std::to_string(value));
+    LabelPtr label = createPixelLabel(getNumberSize(kind), std::to_string(value));
     if (!label) {
         return nullptr;
     }

@@ -45,6 +45,9 @@ class EasyActionFactory
                                     float jumpX);
 
     static float getNumberSize(int kind);
+    // A label of the default pixel font (style 1) of about that size (the font factory draws
+    // it at a whole multiple of its pixels); null without the font.
+    static LabelPtr createPixelLabel(float size, const std::string& text);
     static Color3B getNumberColor(int kind);
     static float getNumberJumpHeight(int kind);
 };

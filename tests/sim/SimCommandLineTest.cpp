@@ -1,0 +1,182 @@
+// The balance simulator as its users call it: the program itself, run with its options, its
+// refusals and its outputs (tables, JSON, CSV, chart). Each test plays into its own folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "game/data/DataModel.h"
+
+namespace {
+
+struct Output
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class SimTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(SABLECREST_RES_DIR) + "/data/data")) {
+            GTEST_SKIP() << "no generated master data in " << SABLECREST_RES_DIR;
+        }
+        dir_ = std::filesystem::temp_directory_path() /
+               ("sablecrest_sim_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs the simulator with the arguments, its data folder inside the test's folder.
+    Output sim(const std::string& args) const
+    {
+        std::string errFile = path("stderr.txt");
+        std::string command = "SABLECREST_DATA_DIR='" + path("data") + "' '" SABLECREST_SIM "' " +
+                              args + " 2>'" + errFile + "'";
+        Output result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            return result;
+        }
+        char chunk[4096];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+            result.out.append(chunk, n);
+        }
+        int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream err(errFile);
+        std::stringstream text;
+        text << err.rdbuf();
+        result.err = text.str();
+        return result;
+    }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(SimTest, RefusalsAreOneLineAndStatusTwo)
+{
+    std::ofstream(path("garbage.sav")) << "not a save at all";
+    struct Case
+    {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"", "--dungeon is required"},
+        {"--dungeon 999", "unknown dungeon 999"},
+        {"--dungeon abc", "unknown dungeon abc"},
+        {"--dungeon 1 --runs 0", "--runs"},
+        {"--dungeon 1 --runs many", "--runs"},
+        {"--dungeon 1 --seed -5", "--seed"},
+        {"--dungeon 1 --max-continues -1", "--max-continues"},
+        {"--dungeon 1 --rift 16", "--rift"},
+        {"--dungeon 1 --rift 3", "no rift levels"},
+        {"--dungeon 1 --save " + path("missing.sav"), "cannot read save"},
+        {"--dungeon 1 --save " + path("garbage.sav"), "cannot read save"},
+        {"--dungeon 1 --frobnicate", "frobnicate"},
+    };
+    for (const Case& c : cases) {
+        Output r = sim(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err.rfind("sablecrest-sim: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(SimTest, JsonIsOneObjectWithEveryFloor)
+{
+    Output r = sim("--dungeon 1 --runs 2 --seed 4 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line, one object";
+    DataModelPtr json = DataModel::createWithJson(r.out);
+    ASSERT_NE(json, nullptr) << r.out;
+    EXPECT_EQ(json->getString("dungeon"), "1");
+    EXPECT_EQ(json->getInt("runs"), 2);
+    int floors = json->getInt("floor_count");
+    EXPECT_GT(floors, 0);
+    EXPECT_GE(json->getInt("cleared"), 0);
+    EXPECT_LE(json->getInt("cleared"), 2);
+    EXPECT_GT(json->getDouble("sim_seconds"), 0);
+    EXPECT_GT(json->getDouble("wall_seconds"), 0);
+    EXPECT_NEAR(json->getDouble("speed_ratio"),
+                json->getDouble("sim_seconds") / json->getDouble("wall_seconds"), 1e-6 * 1e6);
+    DataArray list = json->getArray("floors");
+    ASSERT_EQ(static_cast<int>(list.size()), floors);
+    int wins = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        DataModelPtr floor = list[i]->modelValue();
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(floor->getInt("floor"), static_cast<int>(i) + 1);
+        EXPECT_NE(floor->get("wins"), nullptr);
+        EXPECT_NE(floor->get("losses"), nullptr);
+        wins += floor->getInt("wins");
+    }
+    EXPECT_GE(wins, json->getInt("cleared") * floors) << "a cleared run won every floor";
+    EXPECT_EQ(json->getArray("run_results").size(), 2u);
+}
+
+TEST_F(SimTest, SameSeedSameTablesOtherSeedOtherPlay)
+{
+    Output a = sim("--dungeon 1 --runs 2 --seed 11");
+    Output b = sim("--dungeon 1 --runs 2 --seed 11");
+    Output c = sim("--dungeon 1 --runs 2 --seed 12");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+    EXPECT_NE(a.out.find("floor  wins losses"), std::string::npos);
+    EXPECT_NE(a.err.find("timing:"), std::string::npos) << "wall-clock figures go to stderr";
+}
+
+TEST_F(SimTest, CsvAndChartFromTheSameFloors)
+{
+    Output r = sim("--dungeon 1 --quiet --csv " + path("floors.csv") + " --plot " +
+                   path("floors.png"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream csv(path("floors.csv"));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header.rfind("floor,wins,losses,win_rate,sim_seconds", 0), 0u) << header;
+    int rows = 0;
+    for (std::string line; std::getline(csv, line);) {
+        ++rows;
+        EXPECT_EQ(line.rfind(std::to_string(rows) + ",", 0), 0u) << line;
+    }
+    EXPECT_GT(rows, 0);
+    std::ifstream png(path("floors.png"), std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "gnuplot drew the chart";
+}
+
+// The save the game writes after a run is a party that has played: it can start the next.
+TEST_F(SimTest, PlaysFromASavedParty)
+{
+    Output first = sim("--dungeon 1 --json --quiet");
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::filesystem::copy_file(path("data/data"), path("played.sav"));
+    Output again = sim("--dungeon 1 --json --save " + path("played.sav"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    DataModelPtr json = DataModel::createWithJson(again.out);
+    ASSERT_NE(json, nullptr);
+    EXPECT_EQ(json->getInt("runs"), 1);
+    EXPECT_NE(first.out, again.out) << "a stronger party plays otherwise";
+}
+
+} // namespace

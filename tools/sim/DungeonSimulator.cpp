@@ -1,0 +1,365 @@
+#include "tools/sim/DungeonSimulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <unistd.h>
+
+#include "engine/base/FileUtil.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "game/app/DialogPresenter.h"
+#include "game/app/GameDirector.h"
+#include "game/app/RuleWiring.h"
+#include "game/battle/BattlePresenter.h"
+#include "game/battle/BattleScene.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/state/GameDataPool.h"
+#include "tools/common/ProgressLine.h"
+
+// The game's dialogs answered as a player in a hurry would: OK to every notice (the clear
+// reward), "no" to every question. Answers come on the next frame, as a tap would.
+class SimDialogs : public DialogPresenter
+{
+  public:
+    void showOkDialog(void*, const std::string&, std::function<void()> onOk) override
+    {
+        pending_.push_back([ok = std::move(onOk)] {
+            if (ok) {
+                ok();
+            }
+        });
+    }
+    void showYesNoDialog(void*, const std::string&, const std::string&, const std::string&,
+                         std::function<void(int)> onAnswer) override
+    {
+        pending_.push_back([answer = std::move(onAnswer)] {
+            if (answer) {
+                answer(0);
+            }
+        });
+    }
+    void openUrl(const std::string&) override {}
+    void answerAll()
+    {
+        std::vector<std::function<void()>> now;
+        now.swap(pending_);
+        for (auto& answer : now) {
+            answer();
+        }
+    }
+
+  private:
+    std::vector<std::function<void()>> pending_;
+};
+
+namespace {
+
+bool readFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// The build folder holding res/ (the program lives in <build>/tools/sim/).
+std::string resourceRoot()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path root = exe.parent_path().parent_path().parent_path();
+        if (std::filesystem::exists(root / "res" / "data" / "data")) {
+            return root.string();
+        }
+    }
+    return SABLECREST_BUILD_DIR;
+}
+
+} // namespace
+
+DungeonSimulator::DungeonSimulator() : dialogs_(std::make_unique<SimDialogs>()) {}
+
+DungeonSimulator::~DungeonSimulator()
+{
+    GameDirector::getInstance().setDialogPresenter(nullptr);
+    if (removeDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+bool DungeonSimulator::init(const SimOptions& options, std::string& error)
+{
+    options_ = options;
+    Director& engine = Director::getInstance();
+    engine.reset();
+    engine.setRenderer(nullptr);
+    engine.setDesignSize(Size(640, 1136));
+    engine.getScreenLayout().setPixelSize(640, 1136);
+
+    FileUtil& files = FileUtil::getInstance();
+    files.setSearchPaths({resourceRoot()});
+    const char* dataDir = std::getenv("SABLECREST_DATA_DIR");
+    if (dataDir && *dataDir) {
+        dataDir_ = dataDir;
+    } else {
+        dataDir_ = (std::filesystem::temp_directory_path() /
+                    ("sablecrest-sim-" + std::to_string(::getpid())))
+                       .string();
+        removeDataDir_ = true;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(dataDir_, made);
+    files.setWritablePath(dataDir_);
+
+    // No factory: battles build no views.
+    BattlePresenter::setFactory(nullptr);
+    GameDirector& director = GameDirector::getInstance();
+    director.registerUpdate();
+    director.setDialogPresenter(dialogs_.get());
+    RuleWiring::install();
+    director.initSetting();
+    if (!director.getMasterData()) {
+        error = "no master data under " + resourceRoot() + "/res (build the project first)";
+        return false;
+    }
+    StageDataStore::resetDungeonList();
+    dungeon_ = StageDataStore::getDungeonInfo(options.dungeon);
+    if (!dungeon_) {
+        error = "unknown dungeon " + options.dungeon;
+        return false;
+    }
+    floorCount_ = dungeon_->getInt("floor");
+    if (options.rift > 0 && dungeon_->getInt("rift") == 0) {
+        error = "dungeon " + options.dungeon + " has no rift levels (--rift)";
+        return false;
+    }
+    return restoreStartingParty(error);
+}
+
+bool DungeonSimulator::restoreStartingParty(std::string& error)
+{
+    GameDirector& director = GameDirector::getInstance();
+    std::string savePath = director.saveFilePath();
+    std::error_code ignored;
+    std::filesystem::remove(director.previousSaveFilePath(), ignored);
+    if (!options_.save.empty()) {
+        if (!readFile(options_.save, startingSave_) || startingSave_.empty()) {
+            error = "cannot read save " + options_.save;
+            return false;
+        }
+        writeFile(savePath, startingSave_);
+        if (director.loadData() != GameDirector::kLoadOk) {
+            error = "cannot read save " + options_.save + ": not a save file of this game";
+            return false;
+        }
+        return true;
+    }
+    // A new game as the boot makes it: the launch party, written at once.
+    std::filesystem::remove(savePath, ignored);
+    Random::getInstance().seed(options_.seed);
+    director.setLaunchData();
+    if (!director.saveData() || !readFile(savePath, startingSave_)) {
+        error = "cannot write the new game's save into " + dataDir_;
+        return false;
+    }
+    return true;
+}
+
+SimResult DungeonSimulator::run(ProgressLine& progress)
+{
+    SimResult result;
+    result.dungeon = options_.dungeon;
+    result.name = GameDirector::getInstance().getLanguage(dungeon_->getString("name"));
+    result.floorCount = floorCount_;
+    result.runs = options_.runs;
+    for (int f = 0; f < floorCount_; ++f) {
+        result.floors.push_back(SimFloor{});
+        result.floors.back().floor = f;
+    }
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < options_.runs; ++i) {
+        SimRun run = playRun(i, result, progress);
+        result.cleared += run.cleared ? 1 : 0;
+        result.simSeconds += run.simSeconds;
+        result.runList.push_back(run);
+    }
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    progress.finish();
+    return result;
+}
+
+void DungeonSimulator::startRun(int index)
+{
+    GameDirector& director = GameDirector::getInstance();
+    GameDataPool& pool = GameDataPool::getInstance();
+    Random::getInstance().seed(options_.seed + static_cast<uint64_t>(index));
+    writeFile(director.saveFilePath(), startingSave_);
+    director.loadData();
+    // As the floor screen starts a run from the entrance.
+    pool.setString(options_.dungeon, "dg_id");
+    pool.setInt(0, "dg_floor");
+    pool.setInt(options_.rift, "rift_level");
+    pool.setInt(options_.rift, "rift_level_old");
+    if (pool.getMyParty().size() < GameDataPool::kPartySize) {
+        CharacterDataStore::createNPCParty();
+    }
+    director.startBattle(true, -1);
+}
+
+void DungeonSimulator::stepFrame()
+{
+    Director::getInstance().stepFrame(kFrameSeconds);
+    dialogs_->answerAll();
+}
+
+int64_t DungeonSimulator::totalExperience(const DataModelPtr& hero)
+{
+    int level = hero->getInt("level");
+    int64_t total = 0;
+    for (int l = 1; l < level; ++l) {
+        total += CharacterDataStore::getExpTable(l);
+    }
+    return total + CharacterDataStore::getExpTable(level) - hero->getInt("next_exp");
+}
+
+DungeonSimulator::Snapshot DungeonSimulator::takeSnapshot() const
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    Snapshot s;
+    s.gold = pool.getGold();
+    for (const DataModelPtr& hero : pool.getMyParty()) {
+        if (hero && hero->getInt("is_npc") != 1) {
+            s.experience += totalExperience(hero);
+            s.levels += hero->getInt("level");
+        }
+    }
+    if (DataModelPtr items = pool.getItemAll()) {
+        for (const std::string& key : items->allKeys()) {
+            if (DataModelPtr item = items->getData(key)) {
+                s.itemUids.push_back(item->getInt("uid"));
+            }
+        }
+    }
+    return s;
+}
+
+void DungeonSimulator::addPayout(SimFloor& floor, const Snapshot& before,
+                                 const Snapshot& after) const
+{
+    floor.gold += after.gold - before.gold;
+    floor.experience += after.experience - before.experience;
+    floor.levels += after.levels - before.levels;
+}
+
+void DungeonSimulator::addDrops(SimFloor& floor, const Snapshot& before) const
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    auto count = [&floor](const DataModelPtr& item) {
+        int rarity = item ? item->getInt("rarity") : 0;
+        if (rarity >= 0 && rarity < 4) {
+            ++floor.drops[static_cast<size_t>(rarity)];
+        }
+    };
+    if (DataModelPtr items = pool.getItemAll()) {
+        for (const std::string& key : items->allKeys()) {
+            DataModelPtr item = items->getData(key);
+            if (item && std::find(before.itemUids.begin(), before.itemUids.end(),
+                                  item->getInt("uid")) == before.itemUids.end()) {
+                count(item);
+            }
+        }
+    }
+    // Sold on the spot: never in the inventory, listed since this battle began.
+    for (const DataModelPtr& item : pool.getAutoSellItems()) {
+        count(item);
+    }
+}
+
+SimRun DungeonSimulator::playRun(int index, SimResult& result, ProgressLine& progress)
+{
+    SimRun run;
+    GameDataPool& pool = GameDataPool::getInstance();
+    Director& engine = Director::getInstance();
+    startRun(index);
+    std::weak_ptr<BattleScene> current;
+    int floor = 0;
+    bool recorded = true;
+    Snapshot floorStart = takeSnapshot();
+    Snapshot battleStart = floorStart;
+    auto closeFloor = [&] {
+        addPayout(result.floors[static_cast<size_t>(floor)], floorStart, takeSnapshot());
+    };
+    bool finished = false;
+    double clearedAt = -1;
+    while (!finished) {
+        stepFrame();
+        run.simSeconds += kFrameSeconds;
+        result.floors[static_cast<size_t>(floor)].simSeconds += kFrameSeconds;
+
+        std::shared_ptr<BattleScene> battle = BattleScene::fromScene(engine.getRunningScene());
+        if (battle && battle != current.lock()) {
+            closeFloor();
+            current = battle;
+            floor = std::clamp(pool.getInt("dg_floor"), 0, floorCount_ - 1);
+            floorStart = takeSnapshot();
+            battleStart = floorStart;
+            recorded = false;
+        }
+        if (battle && !recorded && battle->getBattleState() == BattleScene::kStateEnded) {
+            recorded = true;
+            SimFloor& f = result.floors[static_cast<size_t>(floor)];
+            addDrops(f, battleStart);
+            if (battle->getBattleResult() == 1) {
+                ++f.wins;
+                ++run.floorsWon;
+                if (floor == floorCount_ - 1) {
+                    run.cleared = true;
+                    clearedAt = run.simSeconds;
+                }
+            } else {
+                ++f.losses;
+                ++run.floorsLost;
+                if (run.continues >= options_.maxContinues) {
+                    run.stopped = "out of continues";
+                    finished = true;
+                } else {
+                    ++run.continues;
+                }
+            }
+            progress.show("run " + std::to_string(index + 1) + " of " +
+                          std::to_string(options_.runs) + ": floor " +
+                          std::to_string(floor + 1) + " of " + std::to_string(floorCount_));
+        }
+        // After the clear: the reward notice and the way back to the top screen.
+        if (run.cleared && !battle && !engine.isInTransition()) {
+            finished = true;
+        }
+        if (run.cleared && run.simSeconds - clearedAt > 60) {
+            finished = true;
+        }
+        if (run.simSeconds > kRunLimitSeconds) {
+            run.stopped = "time limit";
+            finished = true;
+        }
+    }
+    closeFloor();
+    return run;
+}

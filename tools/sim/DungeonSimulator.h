@@ -1,0 +1,65 @@
+#pragma once
+// Plays dungeon runs without a window: the real GameDirector and BattleScene on a headless
+// engine stepped at a fixed 1/60 s, with no views attached, so every battle lasts exactly the
+// battle time its timed steps take on screen. Nothing of the battle is re-implemented here; the
+// simulator only starts runs as the floor screen does, lets the loading and auto-continue
+// screens count down, answers the reward notices, and watches the save document between floors.
+//
+// Each run starts from the same party: the save given with --save, or a new game as the boot
+// makes it. Run i is played with the generator seeded with seed + i, so a seed gives the same
+// result every time. The game saves after every floor as usual, into the simulator's own data
+// folder ($SABLECREST_DATA_DIR when set, else a temporary folder removed at the end), never
+// into the player's.
+#include <string>
+#include <vector>
+
+#include "game/data/DataModel.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimResult.h"
+
+class ProgressLine;
+class SimDialogs;
+
+class DungeonSimulator
+{
+  public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // A run that has not ended after this much simulated time stops (a safety net).
+    static constexpr double kRunLimitSeconds = 24 * 3600.0;
+
+    DungeonSimulator();
+    ~DungeonSimulator();
+
+    // Sets up the engine and the game and checks the options against the content. False with
+    // a one-line reason (unknown dungeon, unreadable save, a rift level for a dungeon without
+    // rifts, missing master data).
+    bool init(const SimOptions& options, std::string& error);
+    // Plays every run.
+    SimResult run(ProgressLine& progress);
+
+  private:
+    struct Snapshot
+    {
+        int64_t gold = 0;
+        int64_t experience = 0;
+        int levels = 0;
+        std::vector<int> itemUids;
+    };
+
+    SimRun playRun(int index, SimResult& result, ProgressLine& progress);
+    void startRun(int index);
+    void stepFrame();
+    Snapshot takeSnapshot() const;
+    void addPayout(SimFloor& floor, const Snapshot& before, const Snapshot& after) const;
+    void addDrops(SimFloor& floor, const Snapshot& before) const;
+    bool restoreStartingParty(std::string& error);
+    static int64_t totalExperience(const DataModelPtr& hero);
+
+    SimOptions options_;
+    DataModelPtr dungeon_;
+    int floorCount_ = 0;
+    std::string dataDir_;
+    bool removeDataDir_ = false;
+    std::string startingSave_; // the bytes of the save every run starts from
+    std::unique_ptr<SimDialogs> dialogs_;
+};

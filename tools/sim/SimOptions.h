@@ -1,0 +1,23 @@
+#pragma once
+// What one run of the balance simulator is asked to do, read from its command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct SimOptions
+{
+    std::string dungeon;     // the dungeon's "id" (required)
+    int runs = 1;            // runs from the same starting party
+    uint64_t seed = 1;       // run i plays with seed + i
+    std::string save;        // a save file; empty: the party of a new game
+    int rift = 0;            // rift level 1 ... 15 of a rift dungeon; 0: none
+    int maxContinues = 20;   // auto-continues after losses before a run counts as failed
+    bool json = false;       // one JSON object on stdout instead of the tables
+    std::string csv;         // the per-floor table as CSV into this file
+    std::string plot;        // a PNG chart of win rate and time per floor (gnuplot)
+    bool quiet = false;      // no progress line
+
+    // Reads the command line. Returns the exit status when the program should stop now (0
+    // after --help, 2 after a bad command line, already reported on stderr).
+    static std::optional<int> parse(int argc, const char* const* argv, SimOptions& options);
+};
