@@ -4,6 +4,7 @@
 #include "game/ui/CircleProgressView.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/BMFontFactory.h"
 
 #include "engine/render/LayerColor.h"
 #include "game/state/GameContext.h"
@@ -28,6 +29,16 @@ class WidgetPictureTest : public WidgetTest
             scene->addChild(UIUtil::createMenu(button));
         }
     }
+    // The builder's name in small grey type beside its widget (the sheet is a catalogue).
+    void caption(const std::string& name, float x, float y)
+    {
+        LabelPtr label = BMFontFactory::createBMFont(2, 16, name);
+        if (label) {
+            label->setColor(Color3B(150, 150, 150));
+            label->setPosition(Vec2(x, y));
+            scene->addChild(label);
+        }
+    }
     static std::string text(const std::string& key)
     {
         return GameContext::getInstance().getLanguage(key);
@@ -40,25 +51,36 @@ class WidgetPictureTest : public WidgetTest
             add(UIUtil::createItemIcon(ItemDataStore::itemCreateDetail(20, rarity, rarity, {}), 0),
                 80 + 160 * rarity, 1040);
         }
-        add(UIUtil::createItemIcon(ItemDataStore::createEmptySlotItem(1), 0), 80, 900);
+        caption("createItemIcon (rarity 0 ... 3)", 320, 965);
+        add(UIUtil::createItemIcon(ItemDataStore::createEmptySlotItem(1), 0), 80, 905);
+        caption("empty slot", 80, 832);
+        caption("createCoinLabel", 320, 850);
+        caption("addTips", 540, 860);
         add(UIUtil::createCoinLabel(24, 1234567, 0), 320, 920);
         add(UIUtil::createCoinLabel(24, 250, 1), 320, 880);
         addButton(UIUtil::createIconButton("hatena", nullptr), 540, 900);
-        addButton(UIUtil::createDialogButton(text("BT_YES"), 1, nullptr), 160, 780);
-        addButton(UIUtil::createDialogButton(text("BT_CANCEL"), 0, nullptr), 440, 780);
-        addButton(UIUtil::createWindowButtonWithType(0, nullptr), 160, 680);
-        addButton(UIUtil::createWindowButtonWithType(2, nullptr), 440, 680);
+        addButton(UIUtil::createDialogButton(text("BT_YES"), 1, nullptr), 160, 772);
+        addButton(UIUtil::createDialogButton(text("BT_CANCEL"), 0, nullptr), 440, 772);
+        caption("createDialogButton (style 1, 0)", 320, 726);
+        addButton(UIUtil::createWindowButtonWithType(0, nullptr), 160, 665);
+        caption("createWindowButtonWithType (0, 2)", 320, 615);
+        addButton(UIUtil::createWindowButtonWithType(2, nullptr), 440, 665);
         addButton(UIUtil::createSettingTextButton("BGM　" + text("LB_MID"), text("LB_BGM"),
-                                                  Size(384, 130), nullptr),
-                  320, 560);
-        addButton(UIUtil::createSubTextButton(text("SH_N1"), text("SH_N1_T"), 3, Size(400, 110),
+                                                  Size(384, 120), nullptr),
+                  320, 542);
+        caption("createSettingTextButton", 320, 471);
+        addButton(UIUtil::createSubTextButton(text("SH_N1"), text("SH_N1_T"), 3, Size(400, 100),
                                               nullptr),
-                  320, 420);
+                  320, 405);
+        caption("createSubTextButton", 320, 344);
         addButton(UIUtil::createSkillUpButton(text("BT_LEVELUP"), 3, Size(220, 80), nullptr), 160,
-                  310);
-        addButton(UIUtil::createRiftButton(7, Size(200, 80), nullptr), 440, 310);
+                  298);
+        addButton(UIUtil::createRiftButton(7, Size(200, 80), nullptr), 440, 298);
+        caption("createSkillUpButton", 160, 246);
+        caption("createRiftButton", 440, 246);
         add(UIUtil::createTextWindow("Lv 1  150%  " + text("STAT_ATK"), 17, 30, Color3B::white()),
-            320, 220);
+            320, 200);
+        caption("createTextWindow", 320, 158);
         GaugeViewPtr gauge = GaugeView::createFillGauge(300, 16, 2);
         gauge->setGauge(60);
         UIUtil::setActiveTimeGauge(gauge.get(), 0);
@@ -66,6 +88,8 @@ class WidgetPictureTest : public WidgetTest
         GaugeViewPtr plain = GaugeView::createFillGauge(200, 16, 2);
         plain->setGauge(200, 150, false);
         add(plain, 380, 120);
+        caption("GaugeView + setActiveTimeGauge(0)", 190, 95);
+        caption("GaugeView (150 of 200)", 480, 95);
     }
 
     // Panels, hero and skill buttons, the skill window, a radial progress, the progress
@@ -75,13 +99,16 @@ class WidgetPictureTest : public WidgetTest
         NodePtr panel = UIUtil::createItemPanel(ItemDataStore::itemCreateDetail(30, 3, 0, {}),
                                                 [](MenuItem*) {});
         add(panel, 320, 1030);
+        caption("createItemPanel", 320, 935);
         DataModelPtr hero = CharacterDataStore::createClass("paladin", 12);
         hero->setString(text("HERO_EMPTY") == "Empty" ? "Aria" : "アリア", "name");
         UIUtil::HeroButtonParts parts = UIUtil::createHeroButtonParts(hero, Size(190, 160));
         add(parts.normal, 110, 840);
         add(parts.selected, 320, 840);
         addButton(UIUtil::createHeroMenuButton(nullptr, Size(190, 160), nullptr), 530, 840);
+        caption("createHeroButtonParts (normal, pressed), empty slot", 320, 750);
         add(UIUtil::createHeroInfoPanel(hero, Size(600, 200), [](MenuItem*) {}), 320, 640);
+        caption("createHeroInfoPanel", 320, 528);
         DataModelPtr skill = master_->getData("SkillData")->getData("paladin")->getData("sk_zeel");
         addButton(UIUtil::createSkillMenuButton(skill, 100, nullptr), 90, 430);
         addButton(UIUtil::createSkillPanelButton(skill, Size(300, 100), nullptr), 340, 450);
@@ -89,6 +116,11 @@ class WidgetPictureTest : public WidgetTest
         add(cooldown, 520, 400);
         CircleProgressViewPtr ring = CircleProgressView::create(cooldown);
         ring->setProgressPercentage(70);
+        caption("createSkillMenuButton", 90, 360);
+        caption("createSkillPanelButton", 340, 385);
+        caption("CircleProgressView", 570, 385);
+        caption("createSkillWindow", 320, 255);
+        caption("showProgress (over everything)", 320, 150);
         add(UIUtil::createSkillWindow(text("BT_REWARD") + "！"), 320, 300);
         UIUtil::showProgress(text("LB_CONNECT"));
     }
@@ -113,6 +145,7 @@ TEST_F(WidgetPictureTest, SheetsInBothLanguagesAtTwoScreenSizes)
     } screens[] = {{640, 1136, "design"}, {405, 720, "window"}};
     for (const Screen& screen : screens) {
         for (bool japanese : {false, true}) {
+            Image sheetA, sheetB;
             for (int sheet = 0; sheet < 2; ++sheet) {
                 SCOPED_TRACE(std::string(screen.name) + (japanese ? " ja " : " en ") +
                              std::to_string(sheet));
@@ -126,6 +159,21 @@ TEST_F(WidgetPictureTest, SheetsInBothLanguagesAtTwoScreenSizes)
                 std::string file = std::string("widgets_") + (sheet == 0 ? "a_" : "b_") +
                                    screen.name + (japanese ? "_ja.png" : "_en.png");
                 ASSERT_TRUE(image.savePng(screenshotPath(file)));
+                if (screen.width == 640) {
+                    (sheet == 0 ? sheetA : sheetB) = image;
+                }
+                if (screen.width == 640 && sheet == 1) {
+                    // Both sheets side by side: the catalogue picture of docs/ui.md.
+                    Image contact(1280, 1136);
+                    for (int y = 0; y < 1136; ++y) {
+                        for (int x = 0; x < 640; ++x) {
+                            contact.setPixel(x, y, sheetA.getPixel(x, y));
+                            contact.setPixel(640 + x, y, sheetB.getPixel(x, y));
+                        }
+                    }
+                    ASSERT_TRUE(contact.savePng(
+                        screenshotPath(japanese ? "widgets_contact_ja.png" : "widgets_contact_en.png")));
+                }
                 if (screen.width != 640 || sheet != 0) {
                     continue;
                 }
