@@ -4,11 +4,13 @@
 // server runs in the test's own folder with SQLite; its clock is moved with --clock-offset
 // (a restart with a later clock closes a period) instead of waiting.
 #ifdef SABLECREST_SERVER_BIN
+#include "engine/net/HttpClient.h"
 #include "game/screens/ranking/RankingScene.h"
 #include "tests/net/NetFixture.h"
 #include "tests/server/ServerProcess.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -204,6 +206,40 @@ TEST_F(RealServerTest, ASubmissionWhileTheServerWasDownStillUsesUpItsId)
     ASSERT_EQ(score(40), 0) << "sent as score_id 2";
     EXPECT_EQ(pool.getRankingScore(), 40);
     EXPECT_EQ(pool.getInt("score_id"), 3);
+}
+
+TEST_F(RealServerTest, AServerWhoseCertificateIsNotTrustedIsNoServer)
+{
+    // A self-signed certificate for 127.0.0.1: right name, but no authority vouches for it.
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+                       " -addext subjectAltName=IP:127.0.0.1 -keyout '" + dir + "/key.pem'"
+                       " -out '" + dir + "/cert.pem' > '" + dir + "/openssl.log' 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        GTEST_SKIP() << "the openssl command could not make a certificate";
+    }
+    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "--db", dir + "/ranking.db", "--tls-cert", dir + "/cert.pem", "--tls-key",
+        dir + "/key.pem", "--quiet"});
+    ASSERT_TRUE(server_->start(dir + "/server.log"));
+    ASSERT_EQ(server_->url().rfind("https://", 0), 0u) << server_->url();
+    useServer(server_->url());
+    EXPECT_EQ(login(), 1);
+    EXPECT_FALSE(director.isLoggedIn());
+    EXPECT_EQ(pool.getString("userkey"), "") << "nothing was taken from it";
+
+    // And it is the certificate that was refused, not the connection.
+    HttpResponse refused;
+    bool done = false;
+    HttpRequest probe;
+    probe.url = server_->url() + "login";
+    probe.onComplete = [&](const HttpResponse& r) {
+        refused = r;
+        done = true;
+    };
+    HttpClient::getInstance().send(std::move(probe));
+    ASSERT_TRUE(stepUntil([&] { return done; }));
+    EXPECT_TRUE(refused.isTransportFailure());
+    EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
 }
 
 TEST_F(RealServerTest, TheBootLogsIn)
