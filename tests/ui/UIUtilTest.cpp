@@ -242,6 +242,30 @@ TEST_F(OverlayTest, TipOpensOnTapAndClosesOnTheNext)
     EXPECT_EQ(scene->getChildByName("tips"), nullptr);
 }
 
+TEST_F(OverlayTest, TextWindowsAreSizedToTheirTextWithOrWithoutAFrame)
+{
+    NodePtr window = UIUtil::createTextWindow("Hello", 17, 30, Color3B(255, 255, 0));
+    ASSERT_NE(window, nullptr);
+    NodePtr label = window->getChildByName("text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getColor(), Color3B(255, 255, 0));
+    EXPECT_NE(window->getChildByName("frame"), nullptr);
+    EXPECT_GT(window->getContentSize().width, label->getContentSize().width);
+    EXPECT_GT(window->getContentSize().height, label->getContentSize().height);
+    for (int style : {-1, 120}) {
+        NodePtr bare = UIUtil::createTextWindow("Hello", style, 30, Color3B::white());
+        ASSERT_NE(bare, nullptr) << style;
+        EXPECT_EQ(bare->getChildByName("frame"), nullptr) << "no frame, the text still shows";
+        EXPECT_EQ(labelText(bare->getChildByName("text")), "Hello");
+    }
+    NodePtr caption = UIUtil::createSkillWindow("Zeal!");
+    EXPECT_EQ(labelText(caption->getChildByName("text")), "Zeal!");
+    // A key without a text shows itself, so the gap is seen.
+    MenuItemSpritePtr button = UIUtil::createSettingTextButton(
+        GameContext::getInstance().getLanguage("NO_SUCH_KEY"), "", Size(300, 120), nullptr);
+    EXPECT_EQ(labelText(button->getNormalImage()->getChildByName("title")), "en:NO_SUCH_KEY None");
+}
+
 TEST(GaugeColours, ActiveTimeStyles)
 {
     GaugeViewPtr gauge = GaugeView::createFillGauge(100, 10, 2);

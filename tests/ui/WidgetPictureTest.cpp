@@ -5,6 +5,7 @@
 #include "game/ui/GaugeView.h"
 #include "game/ui/UIUtil.h"
 #include "game/ui/BMFontFactory.h"
+#include "game/rules/skills/SkillDataStoreV2.h"
 
 #include "engine/render/LayerColor.h"
 #include "game/state/GameContext.h"
@@ -120,7 +121,10 @@ class WidgetPictureTest : public WidgetTest
         caption("createSkillPanelButton", 340, 385);
         caption("CircleProgressView", 570, 385);
         caption("createSkillWindow", 320, 255);
-        caption("showProgress (over everything)", 320, 150);
+        caption("showProgress (over everything)", 470, 150);
+        NodePtr help = SkillDataStoreV2::createHelpView(hero, skill, false);
+        add(help, 120, 150);
+        caption("SkillDataStoreV2::createHelpView", 150, 12);
         add(UIUtil::createSkillWindow(text("BT_REWARD") + "！"), 320, 300);
         UIUtil::showProgress(text("LB_CONNECT"));
     }
