@@ -5,6 +5,7 @@
 #include "engine/base/FileUtil.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameDirector.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "tools/common/CommandLine.h"
 
 #include <cstdlib>
@@ -38,6 +39,13 @@ int main(int argc, char** argv)
     cli.app().add_flag("--analytics-log", analyticsLog,
                        "Log analytics events to analytics.jsonl in the data folder (also "
                        "$SABLECREST_ANALYTICS_LOG; nothing leaves the machine)");
+    bool autoplay = false;
+    cli.app().add_flag("--autoplay", autoplay,
+                       "Play the game's acceptance run by itself through its own input (the "
+                       "first dungeon, the shop, gear, skills, a second hero, the settings, the "
+                       "second dungeon and the ranking); one line per step, a screenshot of "
+                       "every screen into the --screenshot folder; exit status 0 when every "
+                       "step was done");
     if (auto status = cli.parse(argc, argv)) {
         return *status;
     }
@@ -48,5 +56,23 @@ int main(int argc, char** argv)
         return cli.fail(problem);
     }
     addDefaultSearchPaths();
-    return App::getInstance().run(config, AppDelegate::handlers(analyticsLog));
+    AppHandlers handlers = AppDelegate::handlers(analyticsLog);
+    if (!autoplay) {
+        return App::getInstance().run(config, handlers);
+    }
+    // The screenshot option names the folder for the run's screens, not one frame's picture.
+    std::string shots = config.screenshot;
+    config.screenshot.clear();
+    config.screenshotFrames.clear();
+    if (!config.frames) {
+        config.frames = AutoplayRun::kMaxFrames;
+    }
+    handlers.onStart = [start = handlers.onStart, shots] {
+        if (start && !start()) {
+            return false;
+        }
+        AutoplayRun::install(shots);
+        return true;
+    };
+    return AutoplayRun::finish(App::getInstance().run(config, handlers));
 }

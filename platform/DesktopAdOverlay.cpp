@@ -83,6 +83,8 @@ void DesktopAdOverlay::build()
     }
     button_ = LayerColor::create(Color4B(200, 60, 60, 255), 200.0f, 70.0f);
     button_->setPosition(centre.x - 100.0f, centre.y - 220.0f);
+    // Named as a drawn button, so that a player robot (the autoplay run) can find it.
+    button_->setName("btn_ad");
     cover_->addChild(button_);
     buttonLabel_ = makeLabel(30.0f, Color3B(255, 255, 255));
     if (buttonLabel_) {

@@ -6,6 +6,7 @@
 #include "engine/input/TouchDispatcher.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -29,6 +30,10 @@ void AutoplayDriver::update(float dt)
                             ? nullptr
                             : Director::getInstance().getRunningScene().get();
     if (scene != lastScene_) {
+        if (std::getenv("SABLECREST_AUTOPLAY_DEBUG")) {
+            std::fprintf(stderr, "autoplay: screen %s after %.2f s\n", sceneKind().c_str(),
+                         sceneStableTime_);
+        }
         lastScene_ = scene;
         sceneStableTime_ = 0.0f;
     } else {
@@ -69,12 +74,30 @@ void AutoplayDriver::update(float dt)
     if (!failure_.empty()) {
         finished_ = true;
         std::printf("autoplay: FAILED %s\n", failure_.c_str());
+        printButtons();
+        if (!options_.screenshotDir.empty() && options_.saveScreenshot) {
+            std::string path =
+                (std::filesystem::path(options_.screenshotDir) / "failed.png").string();
+            options_.saveScreenshot(path);
+            std::printf("autoplay: the screen at the failure: %s\n", path.c_str());
+        }
         std::fflush(stdout);
         return;
     }
     if (action_ >= step.actions.size() && !isTapping()) {
         finishStep();
     }
+}
+
+void AutoplayDriver::printButtons() const
+{
+    NodePtr dialog = UiProbe::findDialog(Director::getInstance().getRunningScene());
+    std::string line = "autoplay: buttons on " + sceneKind() +
+                       (dialog ? " (under " + UiProbe::kindOf(*dialog) + ")" : std::string()) + ":";
+    for (const UiTarget& target : targets()) {
+        line += " [" + target.kind + " \"" + target.name + "\" \"" + target.text + "\"]";
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 void AutoplayDriver::startStep()
@@ -150,7 +173,7 @@ std::string AutoplayDriver::sceneKind() const
     if (director.isInTransition() || !scene) {
         return {};
     }
-    return UiProbe::kindOf(*scene);
+    return UiProbe::screenKindOf(*scene);
 }
 
 bool AutoplayDriver::isSettled() const

@@ -39,6 +39,7 @@ class AutoplayDriver
     explicit AutoplayDriver(Options options);
 
     void addStep(Step step) { steps_.push_back(std::move(step)); }
+    size_t getStepCount() const { return steps_.size(); }
     // Called once a frame with the frame's time.
     void update(float dt);
 
@@ -49,6 +50,8 @@ class AutoplayDriver
 
     // --- what actions use ------------------------------------------------------------------
     std::vector<UiTarget> targets() const;
+    // Lists what could be tapped (printed when a step fails, to show where the run stood).
+    void printButtons() const;
     std::optional<UiTarget> find(const Matcher& matcher) const;
     // The kind of the running scene ("" during a transition).
     std::string sceneKind() const;

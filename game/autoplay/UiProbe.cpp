@@ -4,6 +4,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/app/ModalLayer.h"
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -46,6 +47,13 @@ void collectTargets(const NodePtr& node, bool enabledMenu, std::vector<UiTarget>
     if (const auto* menu = dynamic_cast<const Menu*>(node.get())) {
         enabledMenu = menu->isEnabled();
     }
+    bool drawnButton = node->getName().rfind(UiProbe::kDrawnButtonPrefix, 0) == 0;
+    if (drawnButton && UiProbe::isOnScreen(*node)) {
+        Size size = node->getContentSize();
+        Vec2 centre = node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+        out.push_back({node, node->getName(), UiProbe::textOf(*node), UiProbe::kindOf(*node),
+                       centre});
+    }
     if (const auto* item = dynamic_cast<const MenuItem*>(node.get())) {
         if (enabledMenu && item->isEnabled() && UiProbe::isOnScreen(*item)) {
             Size size = item->getContentSize();
@@ -64,9 +72,14 @@ void findDialogs(const NodePtr& node, std::vector<NodePtr>& out)
     if (!node->isVisible()) {
         return;
     }
-    std::string kind = UiProbe::kindOf(*node);
-    if (kind.size() >= 11 && kind.compare(kind.size() - 11, 11, "DialogLayer") == 0) {
+    // Dialogs and tutorial overlays are modal layers: while one shows, it takes every touch.
+    if (dynamic_cast<const ModalLayer*>(node.get())) {
         out.push_back(node);
+    } else {
+        std::string kind = UiProbe::kindOf(*node);
+        if (kind.size() >= 11 && kind.compare(kind.size() - 11, 11, "DialogLayer") == 0) {
+            out.push_back(node);
+        }
     }
     for (const NodePtr& child : childrenInDrawOrder(*node)) {
         findDialogs(child, out);
@@ -94,6 +107,17 @@ std::string UiProbe::kindOf(const Node& node)
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+std::string UiProbe::screenKindOf(const Node& scene)
+{
+    for (const NodePtr& child : scene.getChildren()) {
+        std::string kind = kindOf(*child);
+        if (kind.size() > 5 && kind.compare(kind.size() - 5, 5, "Scene") == 0) {
+            return kind;
+        }
+    }
+    return kindOf(scene);
+}
+
 bool UiProbe::isOnScreen(const Node& node)
 {
     if (!node.isVisibleInTree()) {
@@ -119,6 +143,17 @@ std::vector<UiTarget> UiProbe::findTargets(const NodePtr& root)
     std::vector<UiTarget> targets;
     if (!root) {
         return targets;
+    }
+    std::vector<UiTarget> all;
+    collectTargets(root, true, all);
+    std::vector<UiTarget> drawn;
+    for (const UiTarget& target : all) {
+        if (target.name.rfind(kDrawnButtonPrefix, 0) == 0) {
+            drawn.push_back(target);
+        }
+    }
+    if (!drawn.empty()) {
+        return drawn;
     }
     NodePtr dialog = findDialog(root);
     collectTargets(dialog ? dialog : root, true, targets);

@@ -20,6 +20,11 @@ struct UiTarget
 class UiProbe
 {
   public:
+    // Nodes named with this prefix are drawn buttons that are not menu items (the desktop ad
+    // stand-in's close and skip buttons). They sit over everything: while one shows, it is the
+    // only thing that can be tapped.
+    static constexpr const char* kDrawnButtonPrefix = "btn_";
+
     // The buttons under root, top-most (drawn last) first. While a dialog is open only the
     // buttons of the top-most dialog count, since it takes every touch.
     static std::vector<UiTarget> findTargets(const NodePtr& root);
@@ -27,6 +32,9 @@ class UiProbe
     static std::string textOf(const Node& node);
     // The class name of a node without namespaces ("DialogLayer").
     static std::string kindOf(const Node& node);
+    // What screen a scene shows: the kind of its first child whose kind ends in "Scene" (menu
+    // screens are layers in a plain scene), else the scene's own kind.
+    static std::string screenKindOf(const Node& scene);
     // The top-most open dialog under root (a node whose kind ends in "DialogLayer"), or null.
     static NodePtr findDialog(const NodePtr& root);
     // Whether a node is on screen: visible with its ancestors and inside the visible area.

@@ -1,0 +1,64 @@
+#include "game/autoplay/AutoplayRun.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Director.h"
+#include "game/autoplay/AutoplayDriver.h"
+#include "game/autoplay/AutoplayScript.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<AutoplayDriver> driver;
+const char kScheduleKey[] = "autoplay";
+
+} // namespace
+
+void AutoplayRun::install(const std::string& screenshotDir)
+{
+    AutoplayDriver::Options options;
+    options.screenshotDir = screenshotDir;
+    if (!screenshotDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(screenshotDir, error);
+    }
+    options.saveScreenshot = [](const std::string& path) {
+        return App::getInstance().saveScreenshot(path);
+    };
+    driver = std::make_unique<AutoplayDriver>(options);
+    AutoplayScript::addSteps(*driver);
+    std::printf("autoplay: %zu steps to play%s%s\n", driver->getStepCount(),
+                screenshotDir.empty() ? "" : "; screenshots go to ", screenshotDir.c_str());
+    std::fflush(stdout);
+    // The driver runs after everything else of the frame (a high priority number runs last),
+    // so it sees the screen as the frame left it.
+    Director::getInstance().getScheduler().schedule(
+        [](float dt) {
+            if (!driver || driver->isFinished()) {
+                return;
+            }
+            driver->update(dt);
+            if (driver->isFinished()) {
+                App::getInstance().setExitCode(driver->hasFailed() ? 1 : 0);
+                App::getInstance().requestQuit();
+            }
+        },
+        &driver, kScheduleKey, 1000);
+}
+
+int AutoplayRun::finish(int appStatus)
+{
+    if (!driver) {
+        return appStatus;
+    }
+    if (!driver->isFinished()) {
+        std::printf("autoplay: FAILED the game ended after %zu of %zu steps\n",
+                    driver->getStepsDone(), driver->getStepCount());
+        driver->printButtons();
+        std::fflush(stdout);
+        return 1;
+    }
+    return driver->hasFailed() ? 1 : appStatus;
+}

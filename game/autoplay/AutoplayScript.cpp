@@ -1,0 +1,140 @@
+#include "game/autoplay/AutoplayScript.h"
+
+#include "engine/core/Director.h"
+#include "game/autoplay/AutoplayDriver.h"
+
+#include <memory>
+
+namespace {
+
+using Action = AutoplayDriver::Action;
+using Status = AutoplayDriver::Status;
+using D = AutoplayDriver;
+
+constexpr const char* kTop = "DungeonSelectScene";
+
+// Taps the first button of an open dialog (OK, yes) once the dialog has settled; closes an
+// advertisement that covers the screen.
+bool answerDialog(AutoplayDriver& d)
+{
+    if (auto ad = d.find([](const UiTarget& t) {
+            return t.name.rfind(UiProbe::kDrawnButtonPrefix, 0) == 0;
+        })) {
+        if (!d.isTapping() && d.actionTime() > 0.5f) {
+            d.tap(*ad);
+        }
+        return true;
+    }
+    NodePtr dialog = UiProbe::findDialog(Director::getInstance().getRunningScene());
+    if (!dialog) {
+        return false;
+    }
+    if (d.isSettled() && !d.isTapping()) {
+        std::vector<UiTarget> buttons = d.targets();
+        if (!buttons.empty()) {
+            d.tap(buttons.front());
+        }
+    }
+    return true;
+}
+
+// Plays the run that the floor screen started: battles play by themselves; notices are
+// confirmed, a lost floor is continued from the auto-continue screen. Done once the top
+// screen shows again after a battle was seen.
+Action playRunToTheTop()
+{
+    auto sawBattle = std::make_shared<bool>(false);
+    auto continues = std::make_shared<int>(0);
+    return [sawBattle, continues](AutoplayDriver& d) {
+        std::string kind = d.sceneKind();
+        if (kind == "BattleScene") {
+            *sawBattle = true;
+        }
+        if (answerDialog(d)) {
+            return Status::Pending;
+        }
+        if (kind == "DungeonAutoContinueScene" && d.isSettled() && !d.isTapping()) {
+            if (auto go = d.find(D::byText("CONTINUE"))) {
+                ++*continues;
+                d.tap(*go);
+            }
+        }
+        if (kind == kTop && *sawBattle && d.isSettled()) {
+            if (*continues > 0) {
+                d.note(std::to_string(*continues) + " continues after lost floors");
+            }
+            return Status::Done;
+        }
+        d.fail("the run is on " + (kind.empty() ? std::string("a transition") : kind));
+        return Status::Pending;
+    };
+}
+
+// Confirms every dialog until none shows for a moment.
+Action confirmDialogs()
+{
+    return [](AutoplayDriver& d) {
+        if (answerDialog(d)) {
+            return Status::Pending;
+        }
+        return d.isSettled() ? Status::Done : Status::Pending;
+    };
+}
+
+// Presses back until the top screen shows.
+Action backToTheTop()
+{
+    return [](AutoplayDriver& d) {
+        if (d.sceneKind() == kTop && d.isSettled()) {
+            return Status::Done;
+        }
+        if (answerDialog(d)) {
+            return Status::Pending;
+        }
+        if (d.isSettled() && !d.isTapping()) {
+            d.pressBack();
+        }
+        d.fail("back did not reach the top screen from " + d.sceneKind());
+        return Status::Pending;
+    };
+}
+
+Action tapName(const std::string& name)
+{
+    return D::tapButton(D::byName(name), name);
+}
+
+AutoplayDriver::Step playDungeon(const std::string& title, int dungeon)
+{
+    return {title,
+            {D::waitForScene(kTop), tapName("dungeon_" + std::to_string(dungeon)),
+             D::waitForScene("DungeonFloorSelectScene"), tapName("start_0"), playRunToTheTop()},
+            3600.0f};
+}
+
+} // namespace
+
+void AutoplayScript::addSteps(AutoplayDriver& driver)
+{
+    driver.addStep({"boot to the top screen", {D::waitForScene(kTop)}, 120.0f});
+    driver.addStep(playDungeon("play the first dungeon to its clear", 0));
+    driver.addStep({"draw a gold gacha in the shop",
+                    {tapName("menu_shop"), D::waitForScene("ShopTopScene"), tapName("shop_1"),
+                     D::waitForScene("ShopGachaScene"), tapName("gacha_1"), D::wait(0.5f),
+                     confirmDialogs(), backToTheTop()}});
+    driver.addStep({"equip the strongest items",
+                    {tapName("party_0"), D::waitForScene("HeroDetailScene"), tapName("strong"),
+                     D::wait(0.5f), D::waitForScene("HeroDetailScene")}});
+    driver.addStep({"learn, raise and place a skill",
+                    {tapName("skill_1"), D::waitForScene("SkillCustomV2Scene"),
+                     tapName("levelup"), D::wait(0.5f), confirmDialogs(),
+                     D::waitForScene("SkillCustomV2Scene"), tapName("levelup"), D::wait(0.5f),
+                     confirmDialogs(), tapName("bt1"), D::waitForScene("HeroDetailScene"),
+                     backToTheTop()}});
+    driver.addStep({"create a second hero and put it in the party",
+                    {tapName("party_1"), D::waitForScene("HeroSelectScene"), tapName("add_hero"),
+                     D::waitForScene("HeroSelectScene"), tapName("hero_1"),
+                     D::waitForScene("HeroCreateScene"), tapName("create"), confirmDialogs(),
+                     D::waitForScene(kTop)}});
+    driver.addStep(playDungeon("clear the second dungeon", 1));
+}
