@@ -135,7 +135,8 @@ class UIUtil
     // on white; other styles leave the gauge as it is.
     static void setActiveTimeGauge(GaugeView* gauge, int style);
     // The menu background picture: kind 0 "res/map/04room.jpg", another kind
-    // "res/map/08konkuri.jpg", covering the main content area, behind everything.
+    // "res/map/08konkuri.jpg", covering the main content area, dimmed to 150, behind
+    // everything (z-order -100). Null without a parent or the picture.
     static NodePtr addMenuBG(const NodePtr& parent, int kind);
     // The black strip behind the banner ad (the banner rectangle).
     static NodePtr addBannerBG(const NodePtr& parent);

@@ -203,6 +203,8 @@ NodePtr UIUtil::addMenuBG(const NodePtr& parent, int kind)
         picture->setScale(std::max(area.size.width / size.width, area.size.height / size.height));
     }
     picture->setAliased(true);
+    // Dimmed, so the texts and buttons in front of it read clearly.
+    picture->setColor(Color3B(150, 150, 150));
     picture->setPosition(Vec2(area.getMidX(), area.getMidY()));
     parent->addChild(picture, -100, "menu_bg");
     return picture;

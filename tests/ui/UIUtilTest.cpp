@@ -266,6 +266,33 @@ TEST_F(OverlayTest, TextWindowsAreSizedToTheirTextWithOrWithoutAFrame)
     EXPECT_EQ(labelText(button->getNormalImage()->getChildByName("title")), "en:NO_SUCH_KEY None");
 }
 
+TEST_F(OverlayTest, BackgroundsCoverTheirAreasBehindEverything)
+{
+    const Rect content = GameDirector::getInstance().mainContentRect();
+    for (int kind : {0, 1}) {
+        NodePtr bg = UIUtil::addMenuBG(scene, kind);
+        ASSERT_NE(bg, nullptr) << kind;
+        auto sprite = std::dynamic_pointer_cast<Sprite>(bg);
+        EXPECT_EQ(sprite->getTexture(),
+                  TextureCache::getInstance().getTexture(kind == 0 ? "res/map/04room.jpg"
+                                                                   : "res/map/08konkuri.jpg"));
+        const Rect box = bg->getBoundingBox();
+        EXPECT_LE(box.getMinX(), content.getMinX() + 0.01f);
+        EXPECT_LE(box.getMinY(), content.getMinY() + 0.01f);
+        EXPECT_GE(box.getMaxX(), content.getMaxX() - 0.01f);
+        EXPECT_GE(box.getMaxY(), content.getMaxY() - 0.01f);
+        EXPECT_EQ(bg->getLocalZOrder(), -100);
+        bg->removeFromParent();
+    }
+    NodePtr strip = UIUtil::addBannerBG(scene);
+    ASSERT_NE(strip, nullptr);
+    const Rect banner = GameDirector::getInstance().bannerContentRect();
+    EXPECT_EQ(strip->getPosition(), banner.origin);
+    EXPECT_EQ(strip->getContentSize(), banner.size);
+    EXPECT_EQ(UIUtil::addMenuBG(nullptr, 0), nullptr);
+    EXPECT_EQ(UIUtil::addBannerBG(nullptr), nullptr);
+}
+
 TEST(GaugeColours, ActiveTimeStyles)
 {
     GaugeViewPtr gauge = GaugeView::createFillGauge(100, 10, 2);
