@@ -203,12 +203,48 @@ TEST(Generator, HostileMasterDataNeitherCrashesNorWritesOutsideTheResourceFolder
     ASSERT_TRUE(huge.has_value());
     EXPECT_LE(huge->width(), 4096);
     EXPECT_FALSE(fs::exists(o.resDir + "/char/far.png")) << "no block to draw, no sheet";
-    // A document that is not JSON gives the fixed sets only.
-    std::ofstream(base / "master.json", std::ios::trunc) << "{ not json";
-    o.resDir = (base / "res2").string();
-    report = runGenerator(o);
-    EXPECT_FALSE(report.masterLoaded);
-    EXPECT_EQ(report.failures, 0);
+    fs::remove_all(base);
+}
+
+// Nothing is written from broken inputs or into folders that cannot take it: one line says why.
+TEST(Generator, RefusesBrokenInputsBeforeWritingAnything)
+{
+    fs::path base = tempBase("refused");
+    std::ofstream(base / "garbage.json") << "{ not json";
+    std::ofstream(base / "list.json") << "[1, 2]";
+    std::ofstream(base / "plain-file") << "x";
+    struct Case
+    {
+        std::string assets, master, res;
+        std::string error; // how the error starts
+    };
+    const std::string assets = SABLECREST_ASSETS_SRC;
+    const std::string res = (base / "res").string();
+    const Case cases[] = {
+        {assets, (base / "missing.json").string(), res, "the master data "},
+        {assets, (base / "garbage.json").string(), res, "the master data "},
+        {assets, (base / "list.json").string(), res, "the master data "},
+        {assets, base.string(), res, "the master data "},
+        {(base / "no-assets").string(), "", res, "the assets folder "},
+        {assets, "", (base / "plain-file" / "res").string(), "cannot write to the folder "},
+    };
+    for (const Case& c : cases) {
+        GeneratorOptions o;
+        o.assetsDir = c.assets;
+        o.masterJson = c.master;
+        o.resDir = c.res;
+        GeneratorReport report = runGenerator(o);
+        EXPECT_EQ(report.error.rfind(c.error, 0), 0u) << c.master << c.assets << ": " << report.error;
+        EXPECT_EQ(report.files, 0);
+        EXPECT_FALSE(fs::exists(res + "/manifest.txt"));
+    }
+    GeneratorOptions o;
+    o.assetsDir = assets;
+    o.masterJson = (base / "garbage.json").string();
+    o.resDir = res;
+    EXPECT_EQ(runGenerator(o).error,
+              "the master data " + o.masterJson + " is not JSON (line 1: Missing a name for object "
+              "member.)");
     fs::remove_all(base);
 }
 

@@ -108,9 +108,9 @@ void expectCases(const std::string& program, const std::vector<CommandLineCase>&
         } else {
             EXPECT_EQ(result.firstErrorLine().substr(0, c.messageStart.size()), c.messageStart)
                 << shown << "\n" << result.err;
-            // One line: a refusal is never a screenful.
-            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << "\n"
-                                                                                << result.err;
+            // A refusal is never a screenful.
+            EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), c.maxErrorLines)
+                << shown << "\n" << result.err;
         }
     }
 }

@@ -41,6 +41,9 @@ struct CommandLineCase
     std::string messageStart;
     std::map<std::string, std::optional<std::string>> env = {};
     std::string stdinFile = "/dev/null";
+    // How many lines stderr may hold: a refusal is one line; a report of problems adds its
+    // summary.
+    int maxErrorLines = 1;
 };
 
 // Runs every row against program, reporting each mismatch with the row's arguments.

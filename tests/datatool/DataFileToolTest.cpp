@@ -18,6 +18,23 @@ namespace {
 
 const std::string kDocument = R"({"gold":1500,"name":"勇者","heros":{"1":{"class":"paladin",)"
                               R"("level":12}},"list":[1,2.5,"x"]})";
+// How the inspector shows it: indented, whole numbers as integers (the game holds them as
+// doubles), a newline at the end.
+const std::string kPretty = "{\n"
+                            "    \"gold\": 1500,\n"
+                            "    \"name\": \"勇者\",\n"
+                            "    \"heros\": {\n"
+                            "        \"1\": {\n"
+                            "            \"class\": \"paladin\",\n"
+                            "            \"level\": 12\n"
+                            "        }\n"
+                            "    },\n"
+                            "    \"list\": [\n"
+                            "        1,\n"
+                            "        2.5,\n"
+                            "        \"x\"\n"
+                            "    ]\n"
+                            "}\n";
 
 class DataFileToolTest : public ::testing::Test
 {
@@ -67,7 +84,7 @@ TEST_F(DataFileToolTest, SaveRoundTripGivesTheSameJson)
 
     ASSERT_EQ(run({"decode-save", path("data")}), 0) << err_.str();
     std::string pretty = out_.str();
-    EXPECT_EQ(pretty, DataSerializer::parseJson(kDocument)->serialize(true) + "\n");
+    EXPECT_EQ(pretty, kPretty);
 
     // Encoding the decoded JSON again and decoding it gives the very same text.
     writeFile("decoded.json", pretty);
@@ -88,7 +105,7 @@ TEST_F(DataFileToolTest, MasterDataRoundTripAndKeyOverride)
               DataSerializer::parseJson(kDocument)->serialize(false));
 
     ASSERT_EQ(run({"--key", key, "decipher-master", path("data")}), 0) << err_.str();
-    EXPECT_EQ(out_.str(), DataSerializer::parseJson(kDocument)->serialize(true) + "\n");
+    EXPECT_EQ(out_.str(), kPretty);
     // The settings' key is not the one used: one clear line and a failure.
     EXPECT_EQ(run({"decipher-master", path("data")}), 1);
     EXPECT_NE(err_.str().find("wrong key"), std::string::npos);
@@ -103,6 +120,7 @@ TEST_F(DataFileToolTest, BadInputGivesOneLineAndNonZeroExit)
     writeFile("garbage-save", "!!!!");
     writeFile("odd-master", std::string(17, 'x'));
     writeFile("good.json", kDocument);
+    writeFile("truncated.json", kDocument.substr(0, 30));
     ASSERT_EQ(run({"encode-save", path("good.json"), path("save")}), 0);
     std::string save = readFile("save");
     writeFile("truncated-save", save.substr(0, save.size() / 2));
@@ -119,7 +137,12 @@ TEST_F(DataFileToolTest, BadInputGivesOneLineAndNonZeroExit)
         {{"frobnicate", path("good.json")}, 2},
         {{"encode-save", path("good.json")}, 2},
         {{"decode-save", path("save"), "--key"}, 2},
-        {{"decode-save", path("save"), "--key", "short"}, 1},
+        {{"decode-save", path("save"), "--key", "short"}, 2},
+        {{"decode-save", dir_.string()}, 1},
+        {{"decode-save", path("save"), dir_.string()}, 1},
+        {{"encode-save", path("truncated.json"), path("out")}, 1},
+        {{"decode-save", path("save"), "out", "extra"}, 2},
+        {{"--frobnicate", "decode-save", path("save")}, 2},
         {{"decode-save", path("missing")}, 1},
         {{"decode-save", path("empty")}, 1},
         {{"decode-save", path("garbage-save")}, 1},
@@ -148,6 +171,42 @@ TEST_F(DataFileToolTest, BadInputGivesOneLineAndNonZeroExit)
         }
     }
     EXPECT_FALSE(fs::exists(path("out")));
+}
+
+TEST_F(DataFileToolTest, MessagesSayWhatIsWrongAndWhere)
+{
+    writeFile("truncated.json", "{\"gold\": 1500,\n \"list\": [1, 2");
+    writeFile("array.json", "[1, 2]");
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"decode-save", dir_.string()}, "sablecrest-data: " + dir_.string() + " is a folder"},
+        {{"encode-save", path("truncated.json"), path("out")},
+         "sablecrest-data: " + path("truncated.json") +
+             " is not JSON at line 2, column 15: Missing a comma or ']' after an array element."},
+        {{"encode-save", path("array.json"), path("out")},
+         "sablecrest-data: " + path("array.json") + " is not a JSON object"},
+        {{"decode-save", path("missing")}, "sablecrest-data: cannot read " + path("missing")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_EQ(err_.str().rfind(c.message, 0), 0u) << err_.str();
+    }
+}
+
+TEST_F(DataFileToolTest, DashIsStandardInputAndOutput)
+{
+    std::istringstream json(kDocument);
+    std::ostringstream save, err;
+    ASSERT_EQ(DataFileTool(save, err, json).run({"encode-save", "-", "-"}), 0) << err.str();
+    EXPECT_FALSE(fs::exists("-"));
+    std::istringstream saved(save.str());
+    std::ostringstream shown;
+    ASSERT_EQ(DataFileTool(shown, err, saved).run({"decode-save", "-"}), 0) << err.str();
+    EXPECT_EQ(shown.str(), kPretty);
 }
 
 } // namespace

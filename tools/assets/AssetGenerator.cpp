@@ -5,6 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "engine/base/FileUtil.h"
 #include "tools/assets/AssetOutput.h"
 #include "tools/assets/BitmapFontBuilder.h"
 #include "tools/assets/ContactSheet.h"
@@ -154,11 +158,74 @@ void writeContactSheets(const GeneratorOptions& o, const AssetOutput& out,
         writePng(o.contactDir + "/fonts.png", ContactSheet::stack(fontSamples));
     }
 }
+std::string masterDataProblem(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return "the master data " + path + " does not exist";
+    }
+    if (!fs::is_regular_file(path, ec)) {
+        return "the master data " + path + " is not a file";
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return "cannot read the master data " + path;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        size_t offset = std::min<size_t>(doc.GetErrorOffset(), text.size());
+        long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
+        return "the master data " + path + " is not JSON (line " + std::to_string(line) + ": " +
+               rapidjson::GetParseError_En(doc.GetParseError()) + ")";
+    }
+    if (!doc.IsObject()) {
+        return "the master data " + path + " is not a JSON object";
+    }
+    return "";
+}
+
+// Checked before anything is written, so a broken input never leaves a partial set behind.
+std::string inputProblem(const GeneratorOptions& o)
+{
+    std::error_code ec;
+    if (!fs::is_directory(o.assetsDir, ec)) {
+        return "the assets folder " + o.assetsDir +
+               (fs::exists(o.assetsDir, ec) ? " is not a folder" : " does not exist");
+    }
+    if (!o.masterJson.empty()) {
+        if (std::string problem = masterDataProblem(o.masterJson); !problem.empty()) {
+            return problem;
+        }
+    }
+    for (const std::string& dir : {o.resDir, o.contactDir}) {
+        if (dir.empty()) {
+            continue;
+        }
+        if (std::string problem = FileUtil::folderWriteProblem(dir); !problem.empty()) {
+            return "cannot write to the folder " + dir + ": " + problem;
+        }
+    }
+    return "";
+}
+
 } // namespace
 
 GeneratorReport runGenerator(const GeneratorOptions& options)
 {
     GeneratorReport report;
+    report.error = inputProblem(options);
+    if (!report.error.empty()) {
+        return report;
+    }
+    auto stage = [&](int index, const char* what) {
+        if (options.onStage) {
+            options.onStage(index, 6, what);
+        }
+    };
     std::string stampPath = options.resDir + "/.assets-stamp";
     std::string stamp = std::to_string(inputStamp(options));
     if (!options.force && readFile(stampPath) == stamp &&
@@ -173,17 +240,23 @@ GeneratorReport runGenerator(const GeneratorOptions& options)
     report.masterLoaded = md.loaded;
 
     AssetOutput out(options.resDir, options.seed);
+    stage(1, "window sets");
     WindowSets(options.assetsDir).generate(out);
     std::vector<Image> fontSamples;
+    stage(2, "fonts");
     report.failures += generateFonts(options, md, out, fontSamples);
+    stage(3, "sounds and music");
     generateSounds(md, out);
+    stage(4, "characters, icons and backgrounds");
     FixedSets::generateImages(options.assetsDir, md, out);
 
+    stage(5, "manifest");
     std::string manifest;
     for (const std::string& rel : out.written()) {
         manifest += "res/" + rel + "\n";
     }
     writeBytes(options.resDir + "/manifest.txt", manifest);
+    stage(6, "contact sheets");
     writeContactSheets(options, out, fontSamples);
     report.files = static_cast<int>(out.written().size());
     report.failures += out.failures();

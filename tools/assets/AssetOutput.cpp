@@ -53,8 +53,12 @@ bool AssetOutput::refuse(const std::string& rel)
 bool AssetOutput::claim(const std::string& rel, bool ok)
 {
     if (!ok) {
-        std::fprintf(stderr, "sablecrest-assets: cannot write %s/%s\n", resDir_.c_str(),
-                     rel.c_str());
+        // A folder that cannot be written fails every file in it: say so once per folder.
+        std::string folder = rel.substr(0, rel.find_last_of('/') + 1);
+        if (failedFolders_.insert(folder).second) {
+            std::fprintf(stderr, "sablecrest-assets: cannot write into %s/%s (first: %s)\n",
+                         resDir_.c_str(), folder.c_str(), rel.c_str());
+        }
         ++failures_;
         return false;
     }

@@ -51,6 +51,7 @@ class AssetOutput
     std::set<std::string> written_;
     std::map<std::string, std::vector<std::pair<std::string, Image>>> families_;
     int failures_ = 0;
+    std::set<std::string> failedFolders_; // reported once each
 };
 
 // True for "a/b.png"; false for absolute paths, "..", "." or empty parts, backslashes, colons.

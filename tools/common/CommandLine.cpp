@@ -1,6 +1,8 @@
 #include "tools/common/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <limits>
 #include <sstream>
 
@@ -19,16 +21,26 @@ CommandLine::CommandLine(std::string program, std::string description)
 
 std::optional<int> CommandLine::parse(int argc, const char* const* argv)
 {
+    return parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), std::cout,
+                 std::cerr);
+}
+
+std::optional<int> CommandLine::parse(const std::vector<std::string>& args, std::ostream& out,
+                                      std::ostream& err)
+{
+    std::vector<const char*> argv{program_.c_str()};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
     try {
-        app_.parse(argc, argv);
+        app_.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app_.help().c_str(), stdout);
+        out << app_.help();
         return 0;
     } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app_.help("", CLI::AppFormatMode::All).c_str(), stdout);
+        out << app_.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::CallForVersion& e) {
-        std::printf("%s\n", e.what());
+        out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         // CLI11 checks required options before it complains about arguments it does not know;
@@ -36,8 +48,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv)
         std::string message = e.what();
         if (dynamic_cast<const CLI::RequiredError*>(&e) && app_.remaining_size() > 0)
             message = "The following argument was not expected: " + app_.remaining().front();
-        std::fprintf(stderr, "%s: %s; see %s --help\n", program_.c_str(), message.c_str(),
-                     program_.c_str());
+        err << program_ << ": " << message << "; see " << program_ << " --help\n";
         return 2;
     }
     return std::nullopt;

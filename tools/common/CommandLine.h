@@ -12,8 +12,10 @@
 // found after parsing goes through fail(), so every message starts with the program's name.
 #include <CLI/CLI.hpp>
 
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CommandLine
 {
@@ -27,6 +29,10 @@ class CommandLine
     // (0 after --help or --version, 2 after a bad command line, the text already printed),
     // nothing when it should go on.
     std::optional<int> parse(int argc, const char* const* argv);
+    // The same for arguments after the program name, printing to the given streams (for
+    // programs whose commands run inside tests).
+    std::optional<int> parse(const std::vector<std::string>& args, std::ostream& out,
+                             std::ostream& err);
 
     // Prints "PROGRAM: message" on stderr and returns status, for `return cli.fail(...)`.
     int fail(const std::string& message, int status = 1) const;

@@ -4,83 +4,149 @@
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
+#include "tools/common/CommandLine.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
-#include <ostream>
 
 namespace {
 
-const char kUsage[] = "usage: sablecrest-data <command> <input> [output] [--key <16 characters>]\n"
-                      "  encipher-master <in.json> <out>   JSON file to master data file\n"
-                      "  decipher-master <in> [out.json]   master data file to pretty JSON\n"
-                      "  decode-save <in> [out.json]       save file to pretty JSON\n"
-                      "  encode-save <in.json> <out>       JSON file to save file\n";
-
-constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-struct CommandLine
-{
-    std::string command;
-    std::vector<std::string> paths;
-    std::string key;
-    bool keyGiven = false;
-    bool valid = true;
-};
+// Whole numbers up to this size are exact in a double and are shown without a fraction.
+constexpr double kLargestExactWhole = 9007199254740992.0; // 2^53
 
-CommandLine parseArguments(const std::vector<std::string>& args)
+void writeJson(rapidjson::PrettyWriter<rapidjson::StringBuffer>& writer, const DataValue& value)
 {
-    CommandLine line;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--key") {
-            if (i + 1 >= args.size()) {
-                line.valid = false;
-                break;
-            }
-            line.key = args[++i];
-            line.keyGiven = true;
-        } else if (line.command.empty()) {
-            line.command = args[i];
+    switch (value.kind()) {
+    case DataValue::Kind::Integer:
+        writer.Int(value.intValue());
+        break;
+    case DataValue::Kind::Double: {
+        double number = value.doubleValue();
+        if (std::floor(number) == number && std::fabs(number) <= kLargestExactWhole) {
+            writer.Int64(static_cast<int64_t>(number));
         } else {
-            line.paths.push_back(args[i]);
+            char text[64];
+            char* end = std::to_chars(text, text + sizeof text, number).ptr;
+            writer.RawValue(text, static_cast<size_t>(end - text), rapidjson::kNumberType);
         }
+        break;
     }
-    return line;
+    case DataValue::Kind::String:
+        writer.String(value.stringValue().data(),
+                      static_cast<rapidjson::SizeType>(value.stringValue().size()));
+        break;
+    case DataValue::Kind::Array:
+        writer.StartArray();
+        for (const DataValuePtr& element : value.arrayValue())
+            writeJson(writer, *element);
+        writer.EndArray();
+        break;
+    case DataValue::Kind::Model:
+        writer.StartObject();
+        value.modelValue()->forEach([&](const std::string& key, const DataValuePtr& member) {
+            if (member->kind() == DataValue::Kind::Object)
+                return; // a native object has no JSON form
+            writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+            writeJson(writer, *member);
+        });
+        writer.EndObject();
+        break;
+    case DataValue::Kind::Object:
+        writer.Null();
+        break;
+    }
+}
+
+// The document as the inspector shows it: indented by four, whole numbers as integers, a
+// newline at the end.
+std::string prettyJson(const DataModelPtr& document)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    writeJson(writer, *DataValue::createModel(document));
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+// "line 3, column 7" of a byte offset.
+std::string positionOf(const std::string& text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(lineStart), '\n');
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
 } // namespace
 
+DataFileTool::DataFileTool(std::ostream& out, std::ostream& err) : DataFileTool(out, err, std::cin)
+{
+}
+
+DataFileTool::DataFileTool(std::ostream& out, std::ostream& err, std::istream& in)
+    : out_(out), err_(err), in_(in)
+{
+}
+
 int DataFileTool::run(const std::vector<std::string>& args)
 {
-    CommandLine line = parseArguments(args);
-    bool needsOutput = line.command == "encipher-master" || line.command == "encode-save";
-    size_t minimum = needsOutput ? 2 : 1;
-    if (!line.valid || line.paths.size() < minimum || line.paths.size() > 2) {
-        err_ << kUsage;
-        return kUsageError;
-    }
-    if (line.keyGiven && line.key.size() != DataEncryption::kBlockSize) {
-        return fail("--key needs exactly 16 characters, got " + std::to_string(line.key.size()));
-    }
+    CommandLine cli("sablecrest-data",
+                    "Deciphers and enciphers master data and save files. \"-\" as a file is "
+                    "standard input or output; without an output the JSON goes to standard "
+                    "output.");
+    CLI::App& app = cli.app();
+    std::string key, in, out;
+    app.add_option("--key", key, "The key, 16 characters (default: the settings' key for the kind of file)")
+        ->type_name("KEY")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.size() == DataEncryption::kBlockSize
+                           ? std::string()
+                           : "needs exactly 16 characters, got " + std::to_string(text.size());
+            },
+            ""));
+    app.require_subcommand(1);
+    auto command = [&](const char* name, const char* help, const char* inName,
+                       const char* outName, bool outRequired) {
+        CLI::App* sub = app.add_subcommand(name, help);
+        sub->fallthrough(); // --key may follow the command
+        sub->add_option(inName, in, "The file to read (- for standard input)")->required();
+        CLI::Option* output = sub->add_option(outName, out, "The file to write (- for standard output)");
+        if (outRequired)
+            output->required();
+        else
+            output->default_str("standard output");
+        return sub;
+    };
+    CLI::App* encipher = command("encipher-master", "JSON file to master data file", "IN.json", "OUT", true);
+    CLI::App* decipher = command("decipher-master", "Master data file to indented JSON", "IN", "OUT.json", false);
+    CLI::App* decode = command("decode-save", "Save file to indented JSON", "IN", "OUT.json", false);
+    CLI::App* encode = command("encode-save", "JSON file to save file", "IN.json", "OUT", true);
+    if (auto status = cli.parse(args, out_, err_))
+        return *status;
+
     AppSettings& settings = AppSettings::getInstance();
-    const std::string& in = line.paths[0];
-    std::string out = line.paths.size() > 1 ? line.paths[1] : std::string();
-    if (line.command == "encipher-master") {
-        return encipherMaster(in, out, line.keyGiven ? line.key : settings.masterDataKey());
-    }
-    if (line.command == "decipher-master") {
-        return decipherMaster(in, out, line.keyGiven ? line.key : settings.masterDataKey());
-    }
-    if (line.command == "decode-save") {
-        return decodeSave(in, out, line.keyGiven ? line.key : settings.saveKey());
-    }
-    if (line.command == "encode-save") {
-        return encodeSave(in, out, line.keyGiven ? line.key : settings.saveKey());
-    }
-    err_ << "sablecrest-data: unknown command \"" << line.command << "\"\n" << kUsage;
-    return kUsageError;
+    auto keyOr = [&](const std::string& fallback) { return key.empty() ? fallback : key; };
+    if (encipher->parsed())
+        return encipherMaster(in, out, keyOr(settings.masterDataKey()));
+    if (decipher->parsed())
+        return decipherMaster(in, out, keyOr(settings.masterDataKey()));
+    if (decode->parsed())
+        return decodeSave(in, out, keyOr(settings.saveKey()));
+    if (encode->parsed())
+        return encodeSave(in, out, keyOr(settings.saveKey()));
+    return kFailure;
 }
 
 int DataFileTool::encipherMaster(const std::string& in, const std::string& out,
@@ -90,9 +156,9 @@ int DataFileTool::encipherMaster(const std::string& in, const std::string& out,
     if (!readInput(in, text)) {
         return kFailure;
     }
-    DataModelPtr document = DataSerializer::parseJson(text);
+    DataModelPtr document = parseInput(in, text);
     if (!document) {
-        return fail(in + " is not a JSON object");
+        return kFailure;
     }
     return writeOutput(out, DataEncryption::encrypt(document->serialize(false), key));
 }
@@ -112,7 +178,7 @@ int DataFileTool::decipherMaster(const std::string& in, const std::string& out,
     if (!document) {
         return fail(in + " does not decipher to a JSON object (wrong key or damaged file)");
     }
-    return writeOutput(out, document->serialize(true) + "\n");
+    return writeOutput(out, prettyJson(document));
 }
 
 int DataFileTool::decodeSave(const std::string& in, const std::string& out, const std::string& key)
@@ -124,7 +190,7 @@ int DataFileTool::decodeSave(const std::string& in, const std::string& out, cons
     DataModelPtr document;
     switch (DataEncryption::decodeSaveText(text, key, document)) {
     case DataEncryption::kSaveLoaded:
-        return writeOutput(out, document->serialize(true) + "\n");
+        return writeOutput(out, prettyJson(document));
     case DataEncryption::kSaveUndecodable:
         return fail(in + " holds no Base64 data (not a save file)");
     default:
@@ -138,9 +204,9 @@ int DataFileTool::encodeSave(const std::string& in, const std::string& out, cons
     if (!readInput(in, text)) {
         return kFailure;
     }
-    DataModelPtr document = DataSerializer::parseJson(text);
+    DataModelPtr document = parseInput(in, text);
     if (!document) {
-        return fail(in + " is not a JSON object");
+        return kFailure;
     }
     if (document->count() == 0) {
         return fail(in + " is an empty object, which the game would not load");
@@ -150,30 +216,61 @@ int DataFileTool::encodeSave(const std::string& in, const std::string& out, cons
 
 bool DataFileTool::readInput(const std::string& path, std::string& bytes)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        fail("cannot read " + path + ": no such file");
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(file), {});
-    if (!file.good() && !file.eof()) {
-        fail("cannot read " + path);
-        return false;
+    std::string name = path == "-" ? "standard input" : path;
+    if (path == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(in_), {});
+    } else {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            fail(path + " is a folder; give the file in it");
+            return false;
+        }
+        if (!std::filesystem::exists(path, error)) {
+            fail("cannot read " + path + ": no such file");
+            return false;
+        }
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            fail("cannot read " + path);
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
     }
     if (bytes.empty()) {
-        fail(path + " is empty");
+        fail(name + " is empty");
         return false;
     }
     return true;
 }
 
+DataModelPtr DataFileTool::parseInput(const std::string& path, const std::string& text)
+{
+    std::string name = path == "-" ? "standard input" : path;
+    if (DataModelPtr document = DataSerializer::parseJson(text)) {
+        return document;
+    }
+    // The game's reader says only no; rapidjson says where the text stops being JSON.
+    rapidjson::Document parsed;
+    parsed.Parse(text.c_str(), text.size());
+    if (parsed.HasParseError()) {
+        fail(name + " is not JSON at " + positionOf(text, parsed.GetErrorOffset()) + ": " +
+             rapidjson::GetParseError_En(parsed.GetParseError()));
+    } else {
+        fail(name + " is not a JSON object");
+    }
+    return nullptr;
+}
+
 int DataFileTool::writeOutput(const std::string& path, const std::string& bytes)
 {
-    if (path.empty()) {
+    if (path.empty() || path == "-") {
         out_ << bytes;
         out_.flush();
-        return 0;
+        return out_ ? 0 : fail("cannot write to standard output");
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return fail("cannot write " + path + ": it is a folder");
     }
     if (!FileUtil::getInstance().writeFileAtomic(path, bytes)) {
         return fail("cannot write " + path);

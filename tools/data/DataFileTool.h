@@ -7,11 +7,18 @@
 //   encode-save <in.json> <out>       JSON file -> save file (Base64 of AES blocks)
 //
 // Keys come from the settings (master data key, save key) unless --key <16 characters> is
-// given. Output without a path goes to standard output; files are replaced atomically. The
-// enciphered forms hold the compact JSON of the parsed document, as the game writes them.
+// given. "-" as a file name is standard input or output, and output without a path goes to
+// standard output; files are replaced atomically. The enciphered forms hold the compact JSON
+// of the parsed document, as the game writes them. The JSON shown is indented, ends with a
+// newline, and prints whole numbers as integers (the game keeps every number as a double, so
+// 500 and 500.0 are the same value to it, and encoding the output again gives the same file).
 //
-// Every failure (usage, missing or empty file, wrong key, not JSON, truncated file) writes one
-// line to the error stream and gives a non-zero exit code: 2 for usage, 1 for the rest.
+// Every failure (a bad command line, a missing or empty file, a folder given as a file, a
+// wrong key, a text that is not JSON (with its line and column), a truncated file) writes one
+// line to the error stream and gives a non-zero exit code: 2 for the command line, 1 for the
+// rest. --help lists the commands.
+#include "game/data/DataModel.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,7 +26,9 @@
 class DataFileTool
 {
   public:
-    DataFileTool(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    // Standard input is std::cin.
+    DataFileTool(std::ostream& out, std::ostream& err);
+    DataFileTool(std::ostream& out, std::ostream& err, std::istream& in);
 
     // Runs one command line (without the program name); returns the exit code.
     int run(const std::vector<std::string>& args);
@@ -30,11 +39,16 @@ class DataFileTool
     int decodeSave(const std::string& in, const std::string& out, const std::string& key);
     int encodeSave(const std::string& in, const std::string& out, const std::string& key);
 
-    // Reads a whole file; false (after reporting) when it is missing or empty.
+    // Reads a whole file ("-": standard input); false (after reporting) when it is missing,
+    // a folder, unreadable or empty.
     bool readInput(const std::string& path, std::string& bytes);
+    // The JSON object in text; null (after reporting where the text stops being JSON, or that
+    // it is not an object) otherwise.
+    DataModelPtr parseInput(const std::string& path, const std::string& text);
     int writeOutput(const std::string& path, const std::string& bytes);
     int fail(const std::string& message);
 
     std::ostream& out_;
     std::ostream& err_;
+    std::istream& in_;
 };
