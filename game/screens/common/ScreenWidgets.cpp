@@ -11,6 +11,7 @@
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
 #include "game/ui/TesselAssetsFactory.h"
+#include "game/ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -188,49 +189,12 @@ MenuItemSpritePtr ScreenWidgets::createHeroButton(const DataModelPtr& hero, cons
 
 NodePtr ScreenWidgets::createIcon(const std::string& name)
 {
-    DataModelPtr master = GameDirector::getInstance().getMasterData();
-    DataModelPtr entry = master ? master->getData("Resources.icon." + name) : nullptr;
-    if (!entry) {
-        return nullptr;
-    }
-    std::string file = "res/icon/" + entry->getString("file");
-    SpritePtr sprite;
-    if (entry->getInt("type") == 1) {
-        sprite = Sprite::create(file, Rect(float(entry->getDouble("x")), float(entry->getDouble("y")),
-                                           float(entry->getDouble("w")), float(entry->getDouble("h"))));
-    } else if (entry->getInt("type") == 2) {
-        sprite = Sprite::create(file);
-    }
-    if (sprite) {
-        sprite->setAliased(true);
-    }
-    return sprite;
+    return UIUtil::createIcon(name);
 }
 
 NodePtr ScreenWidgets::createCoinLabel(float size, int amount, int kind)
 {
-    NodePtr node = sizedNode(Size(0, 0));
-    node->setAnchorPoint(Vec2(0, 0));
-    LabelPtr label = createLabel(size, BaseUtility::getCommaString(amount));
-    NodePtr icon = createIcon(kind == 1 ? "dia" : "coin");
-    float labelWidth = label ? label->getTextWidth() * label->getScaleX() : 0;
-    float iconWidth = 0;
-    if (icon && icon->getContentSize().height > 0) {
-        icon->setScale(size / icon->getContentSize().height);
-        iconWidth = icon->getContentSize().width * icon->getScaleX();
-    }
-    float width = iconWidth + 4.0f + labelWidth;
-    node->setContentSize(Size(width, size));
-    if (icon) {
-        icon->setPosition(Vec2(-width / 2 + iconWidth / 2, 0));
-        node->addChild(icon);
-    }
-    if (label) {
-        label->setAnchorPoint(Vec2(0, 0.5f));
-        label->setPosition(Vec2(-width / 2 + iconWidth + 4.0f, 0));
-        node->addChild(label);
-    }
-    return node;
+    return UIUtil::createCoinLabel(size, amount, kind);
 }
 
 NodePtr ScreenWidgets::createHeader(int type, std::function<void()> onBack,
@@ -398,123 +362,19 @@ NodePtr ScreenWidgets::addSmallTips(const NodePtr& parent, const std::string& ti
     return holder;
 }
 
-namespace {
-
-int itemFrameStyle(int rarity)
-{
-    constexpr int kStyles[] = {11, 8, 9, 3};
-    return rarity >= 0 && rarity < 4 ? kStyles[rarity] : kStyles[0];
-}
-
-Color3B rarityColor(int rarity)
-{
-    switch (rarity) {
-    case 1:
-        return Color3B(80, 140, 255);
-    case 2:
-        return Color3B(0, 255, 0);
-    case 3:
-        return Color3B(255, 115, 0);
-    default:
-        return Color3B::white();
-    }
-}
-
-std::string displayName(const DataModelPtr& item)
-{
-    std::string name = item->getString("name");
-    DataModelPtr master = GameDirector::getInstance().getMasterData();
-    if (!name.empty() && master && master->getData("Language.data." + name)) {
-        return GameDirector::getInstance().getLanguage(name);
-    }
-    return name;
-}
-
-} // namespace
-
 NodePtr ScreenWidgets::createItemIcon(const DataModelPtr& item, float size)
 {
-    NodePtr icon = sizedNode(Size(size, size));
-    icon->setName("item_icon");
-    int rarity = item ? item->getInt("rarity") : 0;
-    if (NodePtr frame = TesselAssetsFactory::createWindow48(itemFrameStyle(rarity), size, size)) {
-        frame->setAnchorPoint(Vec2(0, 0));
-        icon->addChild(frame);
-    }
-    if (!item) {
-        return icon;
-    }
-    if (SpritePtr picture = Sprite::create(ItemDataStore::getIconFilePath(item))) {
-        picture->setAliased(true);
-        picture->setScale(3.5f * size / 122.0f);
-        picture->setPosition(Vec2(size / 2, size / 2));
-        icon->addChild(picture);
-    }
-    if (LabelPtr main = createLabel(20.0f, ItemDataStore::getMainEffectString(item))) {
-        main->setAnchorPoint(Vec2(1, 0));
-        main->setPosition(Vec2(size - 5.0f, 5.0f));
-        float room = size - 10.0f;
-        float width = main->getTextWidth() * main->getScaleX();
-        if (width > room && width > 0) {
-            main->setScale(main->getScaleX() * room / width);
-        }
-        icon->addChild(main);
-    }
-    std::string stars;
-    for (int i = 0; i <= rarity && i < 4; ++i) {
-        stars += "★";
-    }
-    if (LabelPtr label = createLabel(13.0f, stars, Color3B(255, 255, 20))) {
-        label->setAnchorPoint(Vec2(1, 1));
-        label->setPosition(Vec2(size - 5.0f, size - 5.0f));
-        icon->addChild(label);
-    }
-    return icon;
+    return UIUtil::createItemIcon(item, size);
 }
 
 Size ScreenWidgets::getItemPanelSize()
 {
-    return Size(GameDirector::getInstance().mainContentRect().size.width, 170.0f);
+    return UIUtil::getItemPanelSize();
 }
 
 NodePtr ScreenWidgets::createItemPanel(const DataModelPtr& item)
 {
-    Size size = getItemPanelSize();
-    NodePtr panel = sizedNode(size);
-    if (NodePtr frame = TesselAssetsFactory::createWindow48(94, size.width, size.height)) {
-        frame->setAnchorPoint(Vec2(0, 0));
-        panel->addChild(frame);
-    }
-    if (!item) {
-        return panel;
-    }
-    NodePtr icon = createItemIcon(item, 130.0f);
-    icon->setPosition(Vec2(20.0f + 65.0f, size.height / 2));
-    panel->addChild(icon);
-    float x = 170.0f;
-    auto line = [&](const std::string& value, float y, float fontSize, Color3B color) {
-        if (LabelPtr label = createLabel(fontSize, value, color)) {
-            label->setAnchorPoint(Vec2(0, 0.5f));
-            label->setPosition(Vec2(x, y));
-            panel->addChild(label);
-        }
-    };
-    int rarity = item->getInt("rarity");
-    line(displayName(item), size.height - 28.0f, 28.0f, rarityColor(rarity));
-    line(GameDirector::getInstance().getLanguage("LB_REQLV") + " " +
-             std::to_string(ItemDataStore::getRequiredLevel(item)),
-         size.height - 58.0f, 20.0f, Color3B(220, 220, 220));
-    float y = size.height - 84.0f;
-    for (const std::string& effect :
-         {ItemDataStore::getMainEffectString(item), ItemDataStore::getSubEffectString(item),
-          ItemDataStore::getExtra1EffectString(item), ItemDataStore::getExtra2EffectString(item),
-          ItemDataStore::getExtra3EffectString(item)}) {
-        if (!effect.empty() && y > 10.0f) {
-            line(effect, y, 18.0f, Color3B::white());
-            y -= 20.0f;
-        }
-    }
-    return panel;
+    return UIUtil::createItemPanel(item, nullptr);
 }
 
 MenuPtr ScreenWidgets::addInMenu(const NodePtr& parent, const MenuItemPtr& item,

@@ -45,10 +45,10 @@ class ScreenWidgets
     // empty-slot text for a null hero.
     static MenuItemSpritePtr createHeroButton(const DataModelPtr& hero, const Size& size,
                                               std::function<void()> onTap);
-    // An icon of the master data ("coin", "dia", "box", "hatena"), or null.
+    // An icon of the master data ("coin", "dia", "box", "hatena"), or null (UIUtil::createIcon).
     static NodePtr createIcon(const std::string& name);
     // The icon ("coin" for kind 0, "dia" for kind 1) and the amount with thousands commas;
-    // centred on the node's origin.
+    // centred on the node's origin (UIUtil::createCoinLabel).
     static NodePtr createCoinLabel(float size, int amount, int kind);
 
     // The header bar of a type: white band, back button (types 2 and above but 9), the second
@@ -69,11 +69,8 @@ class ScreenWidgets
     static NodePtr addSmallTips(const NodePtr& parent, const std::string& text,
                                 const Vec2& position);
 
-    // A square item icon of that side: the frame by rarity (48-pixel windows 11, 8, 9, 3), the
-    // picture, the main effect text and a star per rarity step. Named "item_icon".
+    // UIUtil's item icon and item panel (without a button).
     static NodePtr createItemIcon(const DataModelPtr& item, float size);
-    // The item panel (main content width x 170): icon, name in the rarity colour, required
-    // level and effect texts.
     static NodePtr createItemPanel(const DataModelPtr& item);
     static Size getItemPanelSize();
 
