@@ -8,11 +8,9 @@ constexpr const char* kHoldKey = "help_hold";
 
 } // namespace
 
-std::shared_ptr<MenuItemSpriteHelp> MenuItemSpriteHelp::create(const NodePtr& normal,
-                                                               const NodePtr& selected,
-                                                               const NodePtr& disabled,
-                                                               const NodePtr& popup,
-                                                               Callback callback)
+std::shared_ptr<MenuItemSpriteHelp>
+MenuItemSpriteHelp::create(const NodePtr& normal, const NodePtr& selected, const NodePtr& disabled,
+                           const NodePtr& popup, Callback callback)
 {
     if (!normal) {
         return nullptr;
@@ -51,10 +49,10 @@ void MenuItemSpriteHelp::addPopupImage(const NodePtr& popup)
         return;
     }
     const Size& size = getContentSize();
-    popup_->setPosition(Vec2(size.width / 2, size.height + kPopupGap +
-                                                 popup_->getContentSize().height *
-                                                     popup_->getAnchorPoint().y *
-                                                     popup_->getScaleY()));
+    popup_->setPosition(
+        Vec2(size.width / 2, size.height + kPopupGap +
+                                 popup_->getContentSize().height * popup_->getAnchorPoint().y *
+                                     popup_->getScaleY()));
     popup_->setVisible(false);
     addChild(popup_, 100, "popup");
 }

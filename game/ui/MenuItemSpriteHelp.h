@@ -20,8 +20,8 @@ class MenuItemSpriteHelp : public MenuItemSprite
     // Null when the normal image is null. Without a pop-up it is a plain button.
     static std::shared_ptr<MenuItemSpriteHelp> create(const NodePtr& normal,
                                                       const NodePtr& selected,
-                                                      const NodePtr& disabled,
-                                                      const NodePtr& popup, Callback callback);
+                                                      const NodePtr& disabled, const NodePtr& popup,
+                                                      Callback callback);
 
     MenuItemSpriteHelp();
     ~MenuItemSpriteHelp() override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 NodePtr NodeUtility::getChildByName(const NodePtr& node, const std::string& name)
 {
     if (!node) {
@@ -47,9 +46,8 @@ void NodeUtility::addAllChildren(const NodePtr& node, const std::vector<NodePtr>
     }
 }
 
-std::shared_ptr<ScrollView> NodeUtility::createScrollView(const Size& size,
-                                                          const std::vector<NodePtr>& nodes,
-                                                          float gap)
+std::shared_ptr<ScrollView>
+NodeUtility::createScrollView(const Size& size, const std::vector<NodePtr>& nodes, float gap)
 {
     auto view = ScrollView::create(size);
     view->setDirection(ScrollView::Direction::Vertical);

@@ -21,9 +21,8 @@ class NodeUtility
     static void addAllChildren(const NodePtr& node, const std::vector<NodePtr>& list);
     // A vertical scroll view of the size with the nodes stacked from the top down, each centred
     // horizontally, gap units apart; it opens at the top.
-    static std::shared_ptr<ScrollView> createScrollView(const Size& size,
-                                                        const std::vector<NodePtr>& nodes,
-                                                        float gap = 10);
+    static std::shared_ptr<ScrollView>
+    createScrollView(const Size& size, const std::vector<NodePtr>& nodes, float gap = 10);
     // The node as a button (its only look) with the tag.
     static MenuItemSpritePtr createButton(const NodePtr& node, int tag,
                                           MenuItem::Callback callback = nullptr);

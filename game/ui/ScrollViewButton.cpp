@@ -23,9 +23,8 @@ NodePtr createTransparent(const Size& size)
 
 } // namespace
 
-std::shared_ptr<ScrollViewButton> ScrollViewButton::create(const NodePtr& normal,
-                                                           const NodePtr& selected,
-                                                           Callback callback)
+std::shared_ptr<ScrollViewButton>
+ScrollViewButton::create(const NodePtr& normal, const NodePtr& selected, Callback callback)
 {
     if (!normal) {
         return nullptr;

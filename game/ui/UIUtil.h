@@ -73,14 +73,13 @@ class UIUtil
     // 5 give up. Another type gives null.
     static MenuItemSpritePtr createWindowButtonWithType(int type, Callback onTap);
     // A dialog's button: style 1 the main answer (OK, yes), style 0 the other one.
-    static MenuItemSpritePtr createDialogButton(const std::string& text, int style,
-                                                Callback onTap);
+    static MenuItemSpritePtr createDialogButton(const std::string& text, int style, Callback onTap);
     // A wide settings button: a window of the 120-pixel set (style 23), a title (font 46)
     // above the middle and a sub-title (font 22) near the bottom; pressed: the frame tinted
     // 150 and the texts 200. The labels are named "title" and "sub".
     static MenuItemSpritePtr createSettingTextButton(const std::string& title,
-                                                     const std::string& subTitle,
-                                                     const Size& size, Callback onTap);
+                                                     const std::string& subTitle, const Size& size,
+                                                     Callback onTap);
     // A rift level button "Lv<level>".
     static MenuItemSpritePtr createRiftButton(int level, const Size& size, Callback onTap);
     // The icon of that name as a button (pressed tinted grey); null for an unknown icon.

@@ -95,8 +95,8 @@ MenuItemSpritePtr UIUtil::createWindowButtonWithType(int type, Callback onTap)
         return nullptr;
     }
     const FixedButton& button = kFixedButtons[type];
-    std::string text = button.key[0] == '=' ? std::string(button.key + 1)
-                                             : UIParts::text(button.key);
+    std::string text =
+        button.key[0] == '=' ? std::string(button.key + 1) : UIParts::text(button.key);
     MenuItemSpritePtr item = createWindowButton48(text, kFixedButtonSize, kFixedButtonFont,
                                                   button.style, std::move(onTap));
     if (item) {
@@ -164,9 +164,8 @@ MenuItemSpritePtr UIUtil::createIconButton(const std::string& icon, Callback onT
     return UIParts::createButton(build, std::move(onTap));
 }
 
-MenuItemSpritePtr UIUtil::createSubTextButton(const std::string& title,
-                                              const std::string& subText, int style,
-                                              const Size& size, Callback onTap)
+MenuItemSpritePtr UIUtil::createSubTextButton(const std::string& title, const std::string& subText,
+                                              int style, const Size& size, Callback onTap)
 {
     return createTextButton(style, true, size, {{title, 40, "title"}, {subText, 20, "sub"}},
                             std::move(onTap));

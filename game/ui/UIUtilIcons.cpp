@@ -52,8 +52,8 @@ void addTiers(const NodePtr& icon, const DataModelPtr& item, float size)
     std::vector<int> tiers = ItemDataStore::getExtraTierList(item);
     for (size_t i = 0; i < tiers.size(); ++i) {
         const Color3B& color = tiers[i] == 4 ? kTierTop4 : kTierOther;
-        auto square = LayerColor::create(Color4B(color.r, color.g, color.b, 255), kTierSquare,
-                                         kTierSquare);
+        auto square =
+            LayerColor::create(Color4B(color.r, color.g, color.b, 255), kTierSquare, kTierSquare);
         float top = size - kTierTop - kTierStep * static_cast<float>(i);
         square->setPosition(Vec2(size - kItemMargin - kTierSquare, top - kTierSquare));
         icon->addChild(square, 3, "tier" + std::to_string(i));
@@ -94,8 +94,9 @@ SpritePtr UIUtil::createIcon(const std::string& name)
     SpritePtr sprite;
     switch (entry->getInt("type")) {
     case 1: {
-        Rect rect(static_cast<float>(entry->getDouble("x")), static_cast<float>(entry->getDouble("y")),
-                  static_cast<float>(entry->getDouble("w")), static_cast<float>(entry->getDouble("h")));
+        Rect rect(
+            static_cast<float>(entry->getDouble("x")), static_cast<float>(entry->getDouble("y")),
+            static_cast<float>(entry->getDouble("w")), static_cast<float>(entry->getDouble("h")));
         if (rect.size.width <= 0 || rect.size.height <= 0) {
             return nullptr;
         }
@@ -176,8 +177,7 @@ NodePtr UIUtil::createItemIcon(const DataModelPtr& item, float size)
     return icon;
 }
 
-MenuItemSpritePtr UIUtil::createItemMenuButton(const DataModelPtr& item, float size,
-                                               Callback onTap)
+MenuItemSpritePtr UIUtil::createItemMenuButton(const DataModelPtr& item, float size, Callback onTap)
 {
     return UIParts::createButton([&] { return createItemIcon(item, size); }, std::move(onTap));
 }

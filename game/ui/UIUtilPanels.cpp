@@ -157,8 +157,8 @@ NodePtr UIUtil::createItemPanel(const DataModelPtr& item, Callback onTap)
     const float left = kPanelMargin * 2 + iconSide;
     // The button takes the lower right corner; the text keeps clear of it.
     const float right = size.width - kPanelMargin - (onTap ? kButtonWidth : 0);
-    TextColumn column(panel, Rect(left, kPanelMargin, right - left,
-                                  size.height - 2 * kPanelMargin - 4));
+    TextColumn column(panel,
+                      Rect(left, kPanelMargin, right - left, size.height - 2 * kPanelMargin - 4));
     const int rarity = item->getInt("rarity");
     column.add(getItemName(item), kPanelFont, getColor(rarity), "name", 4);
     if (item->getInt("is_empty") != 1) {
@@ -183,11 +183,11 @@ NodePtr UIUtil::createItemPanel(const DataModelPtr& item, Callback onTap)
     }
     column.finish();
     if (onTap) {
-        MenuItemSpritePtr button =
-            createWindowButton48("OK", Size(kButtonWidth - kPanelMargin, 64), 30, 8,
-                                 std::move(onTap));
+        MenuItemSpritePtr button = createWindowButton48("OK", Size(kButtonWidth - kPanelMargin, 64),
+                                                        30, 8, std::move(onTap));
         const Size& b = button->getContentSize();
-        button->setPosition(Vec2(size.width - kPanelMargin - b.width / 2, kPanelMargin + b.height / 2));
+        button->setPosition(
+            Vec2(size.width - kPanelMargin - b.width / 2, kPanelMargin + b.height / 2));
         button->setName("button");
         MenuPtr menu = createMenu(button);
         panel->addChild(menu, 3, "menu");
@@ -256,14 +256,14 @@ UIUtil::HeroButtonParts UIUtil::createHeroButtonParts(const DataModelPtr& hero, 
         }
         CharacterChipViewPtr chip = createHeroChip(hero, kHeroScale);
         if (chip) {
-            chip->setPosition(Vec2(size.width / 2, size.height - kPanelMargin -
-                                                       chip->getContentSize().height * kHeroScale / 2));
+            chip->setPosition(
+                Vec2(size.width / 2,
+                     size.height - kPanelMargin - chip->getContentSize().height * kHeroScale / 2));
             panel->addChild(chip, 1, "chip");
         }
-        std::string second = secondLine.empty()
-                                 ? format("Lv.%d HP %d", hero->getInt("level"),
-                                          CharacterDataStore::getMaxHP(hero))
-                                 : secondLine;
+        std::string second = secondLine.empty() ? format("Lv.%d HP %d", hero->getInt("level"),
+                                                         CharacterDataStore::getMaxHP(hero))
+                                                : secondLine;
         NodePtr line = UIParts::createLabel(second, kPanelFont, Color3B(220, 220, 220));
         line->setName("second");
         line->setAnchorPoint(Vec2(0.5f, 0));
@@ -273,7 +273,8 @@ UIUtil::HeroButtonParts UIUtil::createHeroButtonParts(const DataModelPtr& hero, 
         NodePtr name = UIParts::createLabel(heroName(hero), kPanelFont);
         name->setName("name");
         name->setAnchorPoint(Vec2(0.5f, 0));
-        name->setPosition(Vec2(size.width / 2, kPanelMargin + line->getBoundingBox().size.height + 2));
+        name->setPosition(
+            Vec2(size.width / 2, kPanelMargin + line->getBoundingBox().size.height + 2));
         UIParts::fitWidth(name, size.width - 2 * kPanelMargin);
         panel->addChild(name, 2);
         if (hero->getInt("NPC") == 1) {
@@ -329,8 +330,7 @@ MenuItemSpritePtr UIUtil::createHeroMenuButtonS(const DataModelPtr& hero, const 
     return UIParts::createButton(build, std::move(onTap));
 }
 
-NodePtr UIUtil::createHeroInfoPanel(const DataModelPtr& hero, const Size& size,
-                                    Callback onDetail)
+NodePtr UIUtil::createHeroInfoPanel(const DataModelPtr& hero, const Size& size, Callback onDetail)
 {
     NodePtr panel = createPanelNode(size);
     panel->setName("hero_panel");
@@ -351,7 +351,8 @@ NodePtr UIUtil::createHeroInfoPanel(const DataModelPtr& hero, const Size& size,
         left = kPanelMargin * 3 + w + 10;
     }
     const float right = size.width - kPanelMargin - (onDetail ? kButtonWidth + kPanelMargin : 0);
-    TextColumn column(panel, Rect(left, kPanelMargin, right - left, size.height - 2 * kPanelMargin));
+    TextColumn column(panel,
+                      Rect(left, kPanelMargin, right - left, size.height - 2 * kPanelMargin));
     column.add(heroName(hero), kNameFont, Color3B::white(), "name", 6);
     const std::string lines[] = {
         format("Lv.%d HP %d", hero->getInt("level"), CharacterDataStore::getMaxHP(hero)),
@@ -400,9 +401,8 @@ NodePtr UIUtil::addDropInfo(const DataModelPtr& item, const NodePtr& parent, con
     name->setName("name");
     info->addChild(name, 1);
     if (item->getInt("is_auto_sell") == 1) {
-        NodePtr price =
-            UIParts::createLabel(format("+%dG", ItemDataStore::getSellPrice(item)), 24,
-                                 Color3B(255, 230, 80));
+        NodePtr price = UIParts::createLabel(format("+%dG", ItemDataStore::getSellPrice(item)), 24,
+                                             Color3B(255, 230, 80));
         price->setName("price");
         price->setPosition(Vec2(0, -24));
         info->addChild(price, 1);

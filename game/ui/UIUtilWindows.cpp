@@ -66,8 +66,8 @@ void openTip(const std::string& text)
     auto layer = std::make_shared<TipLayer>();
     layer->setContentSize(visible.size);
     layer->setPosition(visible.origin);
-    NodePtr window = createWrappedWindow(text, kTipWindowStyle, kTipFont,
-                                         visible.size.width * 0.85f);
+    NodePtr window =
+        createWrappedWindow(text, kTipWindowStyle, kTipFont, visible.size.width * 0.85f);
     if (window) {
         window->setPosition(Vec2(visible.size.width / 2, visible.size.height / 2));
         layer->addChild(window, 0, "tip");
@@ -128,8 +128,8 @@ MenuPtr UIUtil::addTips(const NodePtr& parent, const std::string& text, const Ve
     return addTipButton(parent, text, position, scale);
 }
 
-MenuPtr UIUtil::addSmallTips(const NodePtr& parent, const std::string& text,
-                             const Vec2& position, float scale)
+MenuPtr UIUtil::addSmallTips(const NodePtr& parent, const std::string& text, const Vec2& position,
+                             float scale)
 {
     return addTipButton(parent, text, position, scale);
 }
@@ -146,8 +146,8 @@ NodePtr UIUtil::showProgress(const std::string& text)
     auto layer = std::make_shared<ModalLayer>();
     layer->setContentSize(visible.size);
     layer->setPosition(visible.origin);
-    layer->addChild(LayerColor::create(Color4B(0, 0, 0, 50), visible.size.width,
-                                       visible.size.height));
+    layer->addChild(
+        LayerColor::create(Color4B(0, 0, 0, 50), visible.size.width, visible.size.height));
     NodePtr label = UIParts::createLabel(text, 44);
     label->setName("text");
     label->setPosition(Vec2(visible.size.width / 2, visible.size.height / 2));

@@ -38,7 +38,8 @@ TEST_F(PanelTest, ItemPanelShowsNameLevelAndEffects)
     EXPECT_EQ(labelText(panel->getChildByName("name")), UIUtil::getItemName(item));
     EXPECT_EQ(panel->getChildByName("name")->getColor(), UIUtil::getColor(3));
     EXPECT_EQ(labelText(panel->getChildByName("req")).rfind("Req. Lv ", 0), 0u);
-    EXPECT_EQ(labelText(panel->getChildByName("effect0")), ItemDataStore::getMainEffectString(item));
+    EXPECT_EQ(labelText(panel->getChildByName("effect0")),
+              ItemDataStore::getMainEffectString(item));
     EXPECT_NE(UIUtil::getItemName(item).find(" None"), 0u);
     EXPECT_EQ(UIUtil::getItemName(item).find("None"), std::string::npos) << "a real name";
     panel->setPosition(Vec2(320, 500));
@@ -71,13 +72,14 @@ TEST_F(PanelTest, HeroPartsPanelAndEmptySlot)
     UIUtil::HeroButtonParts empty = UIUtil::createHeroButtonParts(nullptr, Size(190, 160));
     EXPECT_EQ(labelText(empty.normal->getChildByName("name")), "Empty");
     hero->setInt(1, "NPC");
-    EXPECT_EQ(labelText(UIUtil::createHeroButtonParts(hero, Size(190, 160))
-                            .normal->getChildByName("helper")),
-              "Ally");
+    EXPECT_EQ(
+        labelText(
+            UIUtil::createHeroButtonParts(hero, Size(190, 160)).normal->getChildByName("helper")),
+        "Ally");
 
     int details = 0;
-    NodePtr info = UIUtil::createHeroInfoPanel(hero, Size(600, 220),
-                                               [&details](MenuItem*) { ++details; });
+    NodePtr info =
+        UIUtil::createHeroInfoPanel(hero, Size(600, 220), [&details](MenuItem*) { ++details; });
     EXPECT_EQ(labelText(info->getChildByName("attack")),
               "ATK " + std::to_string(CharacterDataStore::getAttack(hero)) + "  DEF " +
                   std::to_string(CharacterDataStore::getArmor(hero)));
@@ -110,8 +112,9 @@ TEST_F(PanelTest, SkillIconAndButtons)
     NodePtr name = menuButton->getNormalImage()->getChildByName("name");
     EXPECT_FLOAT_EQ(name->getScaleX(), 0.77f);
     skill->setString("sk_zeel", "name");
-    name = UIUtil::createSkillMenuButton(skill, 100, nullptr)->getNormalImage()->getChildByName(
-        "name");
+    name = UIUtil::createSkillMenuButton(skill, 100, nullptr)
+               ->getNormalImage()
+               ->getChildByName("name");
     EXPECT_LE(name->getBoundingBox().size.width, 100.5f);
     EXPECT_GE(name->getScaleX(), 0.77f);
 }
@@ -153,8 +156,8 @@ MenuItemSpriteHelpPtr makeHelpButton(const ScenePtr& scene, int& presses)
 {
     auto normal = LayerColor::create(Color4B(200, 0, 0, 255), 100, 100);
     auto popup = LayerColor::create(Color4B(0, 0, 200, 255), 200, 80);
-    MenuItemSpriteHelpPtr button = MenuItemSpriteHelp::create(
-        normal, nullptr, nullptr, popup, [&presses](MenuItem*) { ++presses; });
+    MenuItemSpriteHelpPtr button = MenuItemSpriteHelp::create(normal, nullptr, nullptr, popup,
+                                                              [&presses](MenuItem*) { ++presses; });
     button->setPosition(Vec2(320, 400));
     scene->addChild(UIUtil::createMenu(button));
     return button;
@@ -177,7 +180,8 @@ TEST_F(HelpButtonTest, ShortTapFiresLongPressShowsHelpInstead)
     step(30);
     EXPECT_TRUE(button->isPopupShown()) << "held for half a second";
     EXPECT_GT(button->getPopupImage()->getWorldBoundingBox().getMinY(),
-              button->getWorldBoundingBox().getMaxY()) << "above the button";
+              button->getWorldBoundingBox().getMaxY())
+        << "above the button";
     touches.touchEnded(0, on);
     EXPECT_EQ(presses, 1) << "a press that showed help does not fire";
     EXPECT_FALSE(button->isPopupShown());

@@ -34,14 +34,18 @@ TEST_F(IconTest, IconsByTypeAndBadNames)
     SpritePtr coin = UIUtil::createIcon("coin");
     ASSERT_NE(coin, nullptr);
     EXPECT_TRUE(coin->getTexture()->isAliased());
-    master_->getData("Resources.icon")->setData(DataModel::createWithJson(
-        R"({"type": 1, "file": "icon_coin.png", "x": 0, "y": 0, "w": 4, "h": 4})"), "cut");
-    master_->getData("Resources.icon")->setData(DataModel::createWithJson(
-        R"({"type": 1, "file": "icon_coin.png", "x": 0, "y": 0, "w": 4000, "h": 4})"), "huge");
-    master_->getData("Resources.icon")->setData(DataModel::createWithJson(
-        R"({"type": 3, "file": "icon_coin.png"})"), "odd");
-    master_->getData("Resources.icon")->setData(DataModel::createWithJson(
-        R"({"type": 2, "file": "nowhere.png"})"), "lost");
+    master_->getData("Resources.icon")
+        ->setData(DataModel::createWithJson(
+                      R"({"type": 1, "file": "icon_coin.png", "x": 0, "y": 0, "w": 4, "h": 4})"),
+                  "cut");
+    master_->getData("Resources.icon")
+        ->setData(DataModel::createWithJson(
+                      R"({"type": 1, "file": "icon_coin.png", "x": 0, "y": 0, "w": 4000, "h": 4})"),
+                  "huge");
+    master_->getData("Resources.icon")
+        ->setData(DataModel::createWithJson(R"({"type": 3, "file": "icon_coin.png"})"), "odd");
+    master_->getData("Resources.icon")
+        ->setData(DataModel::createWithJson(R"({"type": 2, "file": "nowhere.png"})"), "lost");
     master_->getData("Resources.icon")->setString("text", "flat");
     SpritePtr cut = UIUtil::createIcon("cut");
     ASSERT_NE(cut, nullptr);
@@ -66,7 +70,8 @@ TEST_F(IconTest, ItemIconShowsFrameStarsAndTiersByRarity)
         EXPECT_EQ(frame->getTexture(), TextureCache::getInstance().getTexture(
                                            TesselAssetsFactory::getImagePath48(styles[rarity])));
         EXPECT_EQ(countOf(labelText(icon->getChildByName("stars")), "★"), rarity + 1);
-        EXPECT_EQ(labelText(icon->getChildByName("main")), ItemDataStore::getMainEffectString(item));
+        EXPECT_EQ(labelText(icon->getChildByName("main")),
+                  ItemDataStore::getMainEffectString(item));
         EXPECT_NE(icon->getChildByName("picture"), nullptr);
         const std::vector<int> tiers = ItemDataStore::getExtraTierList(item);
         for (size_t i = 0; i < tiers.size(); ++i) {
@@ -113,8 +118,7 @@ TEST_F(IconTest, CoinLabelIsIconThenCommaNumberCentred)
         EXPECT_EQ(label->getString(), "1,234,567");
         auto icon = std::dynamic_pointer_cast<Sprite>(node->getChildByName("icon"));
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getTexture(),
-                  UIUtil::createIcon(kind == 1 ? "dia" : "coin")->getTexture());
+        EXPECT_EQ(icon->getTexture(), UIUtil::createIcon(kind == 1 ? "dia" : "coin")->getTexture());
         const Rect iconBox = icon->getBoundingBox();
         const Rect labelBox = label->getBoundingBox();
         EXPECT_NEAR(iconBox.size.height, labelBox.size.height, 0.01);
@@ -170,7 +174,8 @@ TEST_F(ButtonTest, FixedTypesAndTexts)
     {
         int type;
         const char* text;
-    } cases[] = {{0, "Pause"}, {1, "Resume"}, {2, "Retreat"}, {3, "Back"}, {4, "OK"}, {5, "Retreat"}};
+    } cases[] = {{0, "Pause"}, {1, "Resume"}, {2, "Retreat"},
+                 {3, "Back"},  {4, "OK"},     {5, "Retreat"}};
     for (const Case& c : cases) {
         MenuItemSpritePtr button = UIUtil::createWindowButtonWithType(c.type, nullptr);
         ASSERT_NE(button, nullptr);
@@ -202,8 +207,7 @@ TEST_F(OverlayTest, ProgressOverlaySwallowsTouchesUntilRemoved)
     EXPECT_EQ(scene->getChildByName("prog"), nullptr) << "nothing to remove is harmless";
 
     int taps = 0;
-    MenuItemSpritePtr button =
-        UIUtil::createDialogButton("OK", 1, [&taps](MenuItem*) { ++taps; });
+    MenuItemSpritePtr button = UIUtil::createDialogButton("OK", 1, [&taps](MenuItem*) { ++taps; });
     button->setPosition(Vec2(320, 300));
     scene->addChild(UIUtil::createMenu(button));
     NodePtr overlay = UIUtil::showProgress("Connecting...");

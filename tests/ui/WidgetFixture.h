@@ -71,9 +71,8 @@ class WidgetTest : public EngineTest
 
     static void setJapanese(bool japanese)
     {
-        GameDataPool::getInstance().setInt(japanese ? GameContext::kLanguageJapanese
-                                                    : GameContext::kLanguageEnglish,
-                                           "language");
+        GameDataPool::getInstance().setInt(
+            japanese ? GameContext::kLanguageJapanese : GameContext::kLanguageEnglish, "language");
     }
 
     // A finger on the screen: down and up at a point of the design area.

@@ -1,11 +1,11 @@
 // Pictures of the real widgets in both languages, at the design size (one unit a pixel) and at
 // the default window (405 x 720): two sheets written to build/screenshots/ui/ and checked at a
 // few pixels. docs/ui.md shows them.
+#include "game/rules/skills/SkillDataStoreV2.h"
+#include "game/ui/BMFontFactory.h"
 #include "game/ui/CircleProgressView.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/UIUtil.h"
-#include "game/ui/BMFontFactory.h"
-#include "game/rules/skills/SkillDataStoreV2.h"
 
 #include "engine/render/LayerColor.h"
 #include "game/state/GameContext.h"
@@ -70,9 +70,9 @@ class WidgetPictureTest : public WidgetTest
                                                   Size(384, 120), nullptr),
                   320, 542);
         caption("createSettingTextButton", 320, 471);
-        addButton(UIUtil::createSubTextButton(text("SH_N1"), text("SH_N1_T"), 3, Size(400, 100),
-                                              nullptr),
-                  320, 405);
+        addButton(
+            UIUtil::createSubTextButton(text("SH_N1"), text("SH_N1_T"), 3, Size(400, 100), nullptr),
+            320, 405);
         caption("createSubTextButton", 320, 344);
         addButton(UIUtil::createSkillUpButton(text("BT_LEVELUP"), 3, Size(220, 80), nullptr), 160,
                   298);
@@ -156,8 +156,7 @@ TEST_F(WidgetPictureTest, SheetsInBothLanguagesAtTwoScreenSizes)
                 setJapanese(japanese);
                 scene->removeAllChildren();
                 // Labels pick their font for the screen they are made on.
-                Director::getInstance().getScreenLayout().setPixelSize(screen.width,
-                                                                       screen.height);
+                Director::getInstance().getScreenLayout().setPixelSize(screen.width, screen.height);
                 sheet == 0 ? buildSheetA() : buildSheetB();
                 Image image = draw(screen.width, screen.height);
                 std::string file = std::string("widgets_") + (sheet == 0 ? "a_" : "b_") +
@@ -175,8 +174,8 @@ TEST_F(WidgetPictureTest, SheetsInBothLanguagesAtTwoScreenSizes)
                             contact.setPixel(640 + x, y, sheetB.getPixel(x, y));
                         }
                     }
-                    ASSERT_TRUE(contact.savePng(
-                        screenshotPath(japanese ? "widgets_contact_ja.png" : "widgets_contact_en.png")));
+                    ASSERT_TRUE(contact.savePng(screenshotPath(
+                        japanese ? "widgets_contact_ja.png" : "widgets_contact_en.png")));
                 }
                 if (screen.width != 640 || sheet != 0) {
                     continue;

@@ -174,7 +174,7 @@ TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
         // Never under 9 screen pixels: pixel glyphs (7 or 8 high) at two or more, smooth ems
         // of 13 or more.
         const std::string file = c.file;
-        const float fontEm = choice.aliased ? 8.0f
+        const float fontEm = choice.aliased          ? 8.0f
                              : file == "notor14.fnt" ? 14.0f
                              : file == "notor18.fnt" ? 18.0f
                                                      : 26.0f;
