@@ -94,6 +94,7 @@ struct RankingService::Call
     SeasonPeriod current;
     std::string uid;
     std::string key;
+    int64_t seasonScore = 0;
     bool newUser = false;
 };
 
@@ -103,7 +104,6 @@ RankingService::RankingService(const ServerOptions& options, Storage& storage, C
       board_(storage, options.rankingInterval, options.rankingSize),
       clientKey_(options.effectiveClientKey())
 {
-    bareBody_ = DataEncryption::encrypt(R"({"result_code":0})", clientKey_);
 }
 
 HttpAnswer RankingService::handle(const HttpRequestView& request)
@@ -124,7 +124,7 @@ HttpAnswer RankingService::handle(const HttpRequestView& request)
         return answer;
     }
     if (name == "bare") {
-        return bare();
+        return bare(request.target);
     }
     Call call;
     if (!decodeBody(request.body, call.params)) {
@@ -166,10 +166,35 @@ HttpAnswer RankingService::encipher(const std::string& json) const
     return answer;
 }
 
-HttpAnswer RankingService::bare()
+// The benchmark's ceiling: a fixed enciphered answer of the size asked for in the query
+// ("bare?bytes=N", 32 bytes to 1 MB, default 64), made once per size; no body is read.
+HttpAnswer RankingService::bare(const std::string& target)
 {
+    size_t bytes = 64;
+    size_t at = target.find("bytes=");
+    if (at != std::string::npos) {
+        bytes = std::strtoul(target.c_str() + at + 6, nullptr, 10);
+    }
+    bytes = std::clamp<size_t>((bytes + 15) / 16 * 16, 32, 1 << 20);
+    std::shared_ptr<const std::string> body;
+    {
+        std::lock_guard lock(bareMutex_);
+        auto it = bareBodies_.find(bytes);
+        if (it != bareBodies_.end()) {
+            body = it->second;
+        }
+    }
+    if (!body) {
+        std::string plain = R"({"result_code":0,"pad":")";
+        plain += std::string(bytes - plain.size() - 2, 'x') + "\"}";
+        body = std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
+        std::lock_guard lock(bareMutex_);
+        if (bareBodies_.size() < 16) {
+            bareBodies_.emplace(bytes, body);
+        }
+    }
     HttpAnswer answer;
-    answer.body = bareBody_;
+    answer.body = *body;
     return answer;
 }
 
@@ -188,14 +213,17 @@ HttpAnswer RankingService::refuse(Call& call, ResultCode code, const std::string
     return answer;
 }
 
-// The key member as a user: found by the digest of the key and confirmed in constant time.
-bool RankingService::findUser(Call& call, std::string& uid)
+// The key member as a user, with its points in the running season: found by the digest of
+// the key and confirmed in constant time.
+bool RankingService::findUser(Call& call)
 {
-    std::optional<StoredUser> user = storage_.findUser(UserKeys::digest(call.key));
-    if (!user || !UserKeys::sameDigest(UserKeys::digest(call.key), user->keyDigest)) {
+    KeyDigest digest = UserKeys::digest(call.key);
+    std::optional<StoredUser> user = storage_.findUser(digest, call.current.season);
+    if (!user || !UserKeys::sameDigest(digest, user->keyDigest)) {
         return false;
     }
-    uid = user->uid;
+    call.uid = user->uid;
+    call.seasonScore = user->seasonScore;
     return true;
 }
 
@@ -237,7 +265,7 @@ HttpAnswer RankingService::login(Call& call)
     if (!readKey(call.params, call.key)) {
         return refuse(call, kResultBadRequest, "key must be a text of at most 128 characters");
     }
-    if (call.key.empty() || !findUser(call, call.uid)) {
+    if (call.key.empty() || !findUser(call)) {
         // No key, or one nobody has (a lost database, a stale copy): a new user, so that the
         // player is never locked out.
         call.newUser = true;
@@ -245,8 +273,8 @@ HttpAnswer RankingService::login(Call& call)
             call.uid = UserKeys::newUserId();
             call.key = UserKeys::newKey();
         } while (!storage_.createUser(call.uid, UserKeys::digest(call.key), call.now));
+        call.seasonScore = 0;
     }
-    int64_t points = call.current.isNone() ? 0 : storage_.seasonScore(call.uid, call.current.season);
     rapidjson::StringBuffer buffer;
     JsonWriter out(buffer);
     out.StartObject();
@@ -254,7 +282,7 @@ HttpAnswer RankingService::login(Call& call)
     out.String(call.uid.c_str());
     key(out, "key");
     out.String(call.key.c_str());
-    commonTail(out, call.current, points);
+    commonTail(out, call.current, call.seasonScore);
     HttpAnswer answer = encipher(buffer.GetString());
     answer.note = std::string("result=0 uid=") + call.uid + (call.newUser ? " new" : "");
     return answer;
@@ -271,14 +299,14 @@ HttpAnswer RankingService::ranking(Call& call)
             return refuse(call, kResultBadRequest, std::string(name) + " must be an integer");
         }
     }
-    if (!findUser(call, call.uid)) {
+    if (!findUser(call)) {
         return refuse(call, kResultUnknownKey, "unknown key");
     }
     SeasonPeriod prev = calendar_.previous(call.current);
-    auto currentDoc = board_.document(call.current, call.now);
-    auto prevDoc = board_.document(prev, call.now);
-    int64_t points = call.current.isNone() ? 0 : storage_.seasonScore(call.uid, call.current.season);
+    auto section = rankingSection(call.current, prev, call.now);
 
+    // Blocks are enciphered one by one (ECB), so the user's own members, padded with blanks
+    // to whole blocks, are enciphered here and the documents' blocks come from the cache.
     rapidjson::StringBuffer buffer;
     JsonWriter out(buffer);
     out.StartObject();
@@ -288,18 +316,46 @@ HttpAnswer RankingService::ranking(Call& call)
     out.Int(prev.season);
     key(out, "prev_period");
     out.Int(prev.period);
-    std::string currentName = "ranking_" + std::to_string(call.current.season) + "_" +
-                              std::to_string(call.current.period);
-    std::string prevName =
-        "prev_ranking_" + std::to_string(prev.season) + "_" + std::to_string(prev.period);
-    out.Key(currentName.c_str());
-    out.RawValue(currentDoc->c_str(), currentDoc->size(), rapidjson::kObjectType);
-    out.Key(prevName.c_str());
-    out.RawValue(prevDoc->c_str(), prevDoc->size(), rapidjson::kObjectType);
-    commonTail(out, call.current, points);
-    HttpAnswer answer = encipher({buffer.GetString(), buffer.GetSize()});
+    commonTail(out, call.current, call.seasonScore);
+    std::string head(buffer.GetString(), buffer.GetSize() - 1); // without the closing brace
+    head += ',';
+    head.resize((head.size() + DataEncryption::kBlockSize - 1) / DataEncryption::kBlockSize *
+                    DataEncryption::kBlockSize,
+                ' ');
+    HttpAnswer answer;
+    answer.body.reserve(head.size() + section->size() + DataEncryption::kBlockSize);
+    answer.body = DataEncryption::encrypt(head, clientKey_);
+    answer.body += *section;
+    answer.body += DataEncryption::encrypt("}", clientKey_);
     answer.note = "result=0 uid=" + call.uid;
     return answer;
+}
+
+// The enciphered blocks of `"ranking_S_P":{...},"prev_ranking_S_P":{...}` padded with blanks
+// to whole blocks, remade only when either document is a new one.
+std::shared_ptr<const std::string> RankingService::rankingSection(const SeasonPeriod& current,
+                                                                  const SeasonPeriod& prev,
+                                                                  int64_t now)
+{
+    auto currentDoc = board_.document(current, now);
+    auto prevDoc = board_.document(prev, now);
+    {
+        std::lock_guard lock(sectionMutex_);
+        if (section_.current == currentDoc && section_.prev == prevDoc) {
+            return section_.cipher;
+        }
+    }
+    std::string plain = "\"ranking_" + std::to_string(current.season) + "_" +
+                        std::to_string(current.period) + "\":" + *currentDoc +
+                        ",\"prev_ranking_" + std::to_string(prev.season) + "_" +
+                        std::to_string(prev.period) + "\":" + *prevDoc;
+    plain.resize((plain.size() + DataEncryption::kBlockSize - 1) / DataEncryption::kBlockSize *
+                     DataEncryption::kBlockSize,
+                 ' ');
+    auto cipher = std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
+    std::lock_guard lock(sectionMutex_);
+    section_ = {currentDoc, prevDoc, cipher};
+    return cipher;
 }
 
 HttpAnswer RankingService::score(Call& call)
@@ -325,7 +381,7 @@ HttpAnswer RankingService::score(Call& call)
             return refuse(call, kResultBadRequest, why);
         }
     }
-    if (!findUser(call, call.uid)) {
+    if (!findUser(call)) {
         return refuse(call, kResultUnknownKey, "unknown key");
     }
     if (call.current.isNone()) {

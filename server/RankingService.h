@@ -30,6 +30,9 @@
 #include <rapidjson/document.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 class RankingService
@@ -58,10 +61,12 @@ class RankingService
     HttpAnswer login(Call& call);
     HttpAnswer ranking(Call& call);
     HttpAnswer score(Call& call);
-    HttpAnswer bare();
+    HttpAnswer bare(const std::string& target);
+    std::shared_ptr<const std::string> rankingSection(const SeasonPeriod& current,
+                                                      const SeasonPeriod& prev, int64_t now);
 
     bool decodeBody(const std::string& body, rapidjson::Document& params) const;
-    bool findUser(Call& call, std::string& uid);
+    bool findUser(Call& call);
     HttpAnswer refuse(Call& call, ResultCode code, const std::string& why) const;
     HttpAnswer encipher(const std::string& json) const;
     bool trimParty(const rapidjson::Value& party, std::string& json, std::string& why) const;
@@ -72,5 +77,12 @@ class RankingService
     SeasonCalendar calendar_;
     RankingBoard board_;
     std::string clientKey_;
-    std::string bareBody_;
+    struct Section
+    {
+        std::shared_ptr<const std::string> current, prev, cipher;
+    };
+    std::mutex sectionMutex_;
+    Section section_;
+    std::mutex bareMutex_;
+    std::map<size_t, std::shared_ptr<const std::string>> bareBodies_; // by size
 };

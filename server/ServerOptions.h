@@ -14,7 +14,7 @@ struct ServerOptions
     std::string listen = "127.0.0.1:18650";
     std::string db = "sablecrest-ranking.db"; // SQLite file; used when pg is empty
     std::string pg;                           // PostgreSQL conninfo; chosen over db when set
-    std::string sqliteSynchronous = "full";
+    std::string sqliteSynchronous = "normal";
     int pgConnections = 8;
     std::string clientKey;  // empty: the game's built-in setting
     std::string basePath = "/";

@@ -155,15 +155,17 @@ template <class F> auto PgStorage::withConnection(F&& work)
     }
 }
 
-std::optional<StoredUser> PgStorage::findUser(const KeyDigest& digest)
+std::optional<StoredUser> PgStorage::findUser(const KeyDigest& digest, int season)
 {
     return withConnection([&](PgConnection& c) -> std::optional<StoredUser> {
-        PgResult r = c.query("SELECT uid, key_digest FROM users WHERE key_digest = $1::bytea",
-                             {PgParam::bytes(digestBytes(digest))});
+        PgResult r = c.query("SELECT u.uid, u.key_digest, coalesce(s.score, 0) FROM users u "
+                             "LEFT JOIN season_scores s ON s.season = $2::int AND s.uid = u.uid "
+                             "WHERE u.key_digest = $1::bytea",
+                             {PgParam::bytes(digestBytes(digest)), season});
         if (PQntuples(r.get()) == 0) {
             return std::nullopt;
         }
-        return StoredUser{textAt(r.get(), 0, 0), bytesAt(r.get(), 0, 1)};
+        return StoredUser{textAt(r.get(), 0, 0), bytesAt(r.get(), 0, 1), integerAt(r.get(), 0, 2)};
     });
 }
 

@@ -23,7 +23,7 @@ class PgStorage : public Storage
     PgStorage(const std::string& conninfo, int maxConnections);
     ~PgStorage() override;
 
-    std::optional<StoredUser> findUser(const KeyDigest& digest) override;
+    std::optional<StoredUser> findUser(const KeyDigest& digest, int season) override;
     bool createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt) override;
     ScoreOutcome addScore(const ScoreSubmission& submission) override;
     int64_t seasonScore(const std::string& uid, int season) override;

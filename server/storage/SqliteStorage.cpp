@@ -2,6 +2,7 @@
 
 #include "server/storage/SqliteQuery.h"
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -84,6 +85,8 @@ struct SqliteStorage::PendingScore
     ScoreOutcome outcome;
     std::optional<std::string> error;
     bool done = false;
+    bool lead = false;
+    std::condition_variable wake;
 };
 
 SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchronous)
@@ -95,10 +98,40 @@ SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchro
     writer_ = std::make_unique<SqliteConnection>(path, false);
     writer_->exec("PRAGMA journal_mode=WAL");
     writer_->exec(("PRAGMA synchronous=" + synchronous).c_str());
+    writer_->exec("PRAGMA wal_autocheckpoint=0");
     createSchema();
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage()
+{
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
+void SqliteStorage::checkpointLoop()
+{
+    std::unique_ptr<SqliteConnection> connection;
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250),
+                                     [this] { return stopping_; })) {
+        lock.unlock();
+        try {
+            if (!connection) {
+                connection = std::make_unique<SqliteConnection>(path_, false);
+            }
+            // Passive: copies what no reader still needs and never blocks the writer.
+            connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const StorageError&) {
+            connection.reset(); // tried again on the next round
+        }
+        lock.lock();
+    }
+}
 
 void SqliteStorage::createSchema()
 {
@@ -118,15 +151,53 @@ SqliteStorage::Reader SqliteStorage::reader()
     return Reader(*this, std::make_unique<SqliteConnection>(path_, false));
 }
 
-std::optional<StoredUser> SqliteStorage::findUser(const KeyDigest& digest)
+std::optional<StoredUser> SqliteStorage::findUser(const KeyDigest& digest, int season)
 {
-    Reader connection = reader();
-    SqliteQuery query(*connection, "SELECT uid, key_digest FROM users WHERE key_digest = ?");
-    query.bindBlob(digestBytes(digest));
-    if (!query.step()) {
-        return std::nullopt;
+    std::string digestKey(digestBytes(digest));
+    uint64_t epoch;
+    {
+        std::shared_lock lock(cacheMutex_);
+        auto user = users_.find(digestKey);
+        if (user != users_.end()) {
+            auto score = seasonScores_.find(scoreKey(user->second, season));
+            if (score != seasonScores_.end()) {
+                return StoredUser{user->second, digestKey, score->second};
+            }
+        }
+        epoch = cacheEpoch_;
     }
-    return StoredUser{query.text(0), query.text(1)};
+    std::optional<StoredUser> found;
+    {
+        Reader connection = reader();
+        SqliteQuery query(*connection,
+                          "SELECT u.uid, u.key_digest, coalesce(s.score, 0) FROM users u "
+                          "LEFT JOIN season_scores s ON s.season = ? AND s.uid = u.uid "
+                          "WHERE u.key_digest = ?");
+        query.bind(season).bindBlob(digestKey);
+        if (!query.step()) {
+            return std::nullopt;
+        }
+        found = StoredUser{query.text(0), query.text(1), query.integer(2)};
+    }
+    std::unique_lock lock(cacheMutex_);
+    if (cacheEpoch_ == epoch) {
+        if (users_.size() + seasonScores_.size() > kMaxCached) {
+            users_.clear();
+            seasonScores_.clear();
+            ++cacheEpoch_;
+        } else {
+            // emplace, never assign: a commit that finished after the read above has already
+            // put the newer total here.
+            users_.emplace(digestKey, found->uid);
+            seasonScores_.emplace(scoreKey(found->uid, season), found->seasonScore);
+        }
+    }
+    return found;
+}
+
+std::string SqliteStorage::scoreKey(const std::string& uid, int season)
+{
+    return std::to_string(season) + ":" + uid;
 }
 
 bool SqliteStorage::createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt)
@@ -145,23 +216,33 @@ ScoreOutcome SqliteStorage::addScore(const ScoreSubmission& submission)
     pending.submission = &submission;
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&pending);
-    while (!pending.done) {
-        if (committing_) {
-            queueDone_.wait(lock);
-            continue;
-        }
-        // Nobody is committing: this thread commits everything that is waiting, its own too.
+    if (committing_) {
+        // Each waiter has its own condition, so a commit wakes exactly the submissions it
+        // answered and the one that commits next, not every waiting thread.
+        pending.wake.wait(lock, [&] { return pending.done || pending.lead; });
+    }
+    if (!pending.done) {
+        // This thread commits everything that is waiting, its own too, and goes on with
+        // what arrived meanwhile (a few rounds at most), then hands over to the next waiter.
         committing_ = true;
-        std::vector<PendingScore*> batch;
-        batch.swap(queue_);
-        lock.unlock();
-        commitPending(batch);
-        lock.lock();
-        committing_ = false;
-        for (PendingScore* each : batch) {
-            each->done = true;
+        for (int round = 0; round < kCommitRounds && !queue_.empty(); ++round) {
+            std::vector<PendingScore*> batch;
+            batch.swap(queue_);
+            lock.unlock();
+            commitPending(batch);
+            lock.lock();
+            for (PendingScore* each : batch) {
+                each->done = true;
+                if (each != &pending) {
+                    each->wake.notify_one();
+                }
+            }
         }
-        queueDone_.notify_all();
+        committing_ = !queue_.empty();
+        if (committing_) {
+            queue_.front()->lead = true;
+            queue_.front()->wake.notify_one();
+        }
     }
     if (pending.error) {
         throw StorageError(*pending.error);
@@ -173,21 +254,19 @@ void SqliteStorage::commitPending(std::vector<PendingScore*>& batch)
 {
     std::lock_guard lock(writerMutex_);
     try {
-        writer_->exec("BEGIN IMMEDIATE");
+        SqliteQuery(*writer_, "BEGIN IMMEDIATE").step();
         for (PendingScore* each : batch) {
-            // A savepoint per submission: one that fails leaves the others standing.
-            writer_->exec("SAVEPOINT one_score");
-            try {
-                each->outcome = applyScore(*each->submission);
-                writer_->exec("RELEASE one_score");
-            } catch (const StorageError& error) {
-                each->error = error.what();
-                writer_->exec("ROLLBACK TO one_score");
-                writer_->exec("RELEASE one_score");
-            }
+            each->outcome = applyScore(*each->submission);
         }
-        writer_->exec("COMMIT");
+        SqliteQuery(*writer_, "COMMIT").step();
+        // Committed: the totals are known now, and newer than anything a reader may hold.
+        std::unique_lock cache(cacheMutex_);
+        for (PendingScore* each : batch) {
+            const ScoreSubmission& s = *each->submission;
+            seasonScores_[scoreKey(s.uid, s.season)] = each->outcome.seasonScore;
+        }
     } catch (const StorageError& error) {
+        // Nothing of the batch is kept: every submission in it is told of the failure.
         sqlite3_exec(writer_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         for (PendingScore* each : batch) {
             each->error = error.what();

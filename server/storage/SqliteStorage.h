@@ -7,14 +7,22 @@
 // out, so it survives the server being killed; "full" (the default) also syncs the log to
 // the disk on each commit, so it survives a power cut too. Score submissions that arrive
 // together are committed as one transaction ("group commit"), so a full sync is paid once
-// for all of them.
+// for all of them. The log is copied back into the database file by a thread of its own
+// (a passive checkpoint a few times a second), so no answer waits for that copy and its sync.
+//
+// The file belongs to this one process, so users and season totals are also kept in memory
+// (filled on first look-up, totals replaced on each commit): a login or ranking fetch of a
+// known user reads nothing from the file.
 #include "server/storage/SqliteConnection.h"
 #include "server/storage/Storage.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class SqliteStorage : public Storage
@@ -24,7 +32,7 @@ class SqliteStorage : public Storage
     SqliteStorage(const std::string& path, const std::string& synchronous);
     ~SqliteStorage() override;
 
-    std::optional<StoredUser> findUser(const KeyDigest& digest) override;
+    std::optional<StoredUser> findUser(const KeyDigest& digest, int season) override;
     bool createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt) override;
     ScoreOutcome addScore(const ScoreSubmission& submission) override;
     int64_t seasonScore(const std::string& uid, int season) override;
@@ -35,6 +43,10 @@ class SqliteStorage : public Storage
     std::vector<SeasonSummary> seasons() override;
 
   private:
+    static constexpr int kCommitRounds = 8;
+    // Entries kept in memory before the cache starts over (about 100 bytes each).
+    static constexpr size_t kMaxCached = 2000000;
+
     class Reader;
     struct PendingScore;
 
@@ -42,6 +54,8 @@ class SqliteStorage : public Storage
     void createSchema();
     ScoreOutcome applyScore(const ScoreSubmission& submission);
     void commitPending(std::vector<PendingScore*>& batch);
+    void checkpointLoop();
+    static std::string scoreKey(const std::string& uid, int season);
 
     std::string path_;
     std::mutex writerMutex_;
@@ -52,7 +66,16 @@ class SqliteStorage : public Storage
 
     // Group commit: submissions wait here until the thread that holds the writer commits them.
     std::mutex queueMutex_;
-    std::condition_variable queueDone_;
     std::vector<PendingScore*> queue_;
     bool committing_ = false;
+
+    std::shared_mutex cacheMutex_;
+    std::unordered_map<std::string, std::string> users_;       // digest bytes -> uid
+    std::unordered_map<std::string, int64_t> seasonScores_;    // "season:uid" -> points
+    uint64_t cacheEpoch_ = 0;                                   // counts restarts of the cache
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };

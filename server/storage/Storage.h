@@ -31,6 +31,7 @@ struct StoredUser
 {
     std::string uid;
     std::string keyDigest; // the SHA-256 digest bytes as stored
+    int64_t seasonScore = 0; // the user's points in the season findUser was asked about
 };
 
 struct ScoreSubmission
@@ -70,8 +71,9 @@ class Storage
   public:
     virtual ~Storage() = default;
 
-    // The user whose key has this digest; nullopt when there is none.
-    virtual std::optional<StoredUser> findUser(const KeyDigest& digest) = 0;
+    // The user whose key has this digest, with its points in `season` (one look-up, as
+    // every call needs both); nullopt when there is none.
+    virtual std::optional<StoredUser> findUser(const KeyDigest& digest, int season) = 0;
     // Adds a user; false (and nothing stored) when the uid is already taken.
     virtual bool createUser(const std::string& uid, const KeyDigest& digest,
                             int64_t createdAt) = 0;

@@ -5,7 +5,8 @@
 #   pg-cluster.sh stop STATE_DIR    stop it and remove its folder
 # PostgreSQL refuses to run as root, so as root the cluster runs as the unprivileged user
 # "nobody". Without PostgreSQL installed, start writes STATE_DIR/skipped with the reason and
-# succeeds: the PostgreSQL cases then skip with that message.
+# succeeds: the PostgreSQL cases then skip with that message. The tests run without fsync
+# (nothing here must survive the machine); SABLECREST_PG_FSYNC=on turns it on (benchmark).
 set -uo pipefail
 action=$1
 state=$2
@@ -52,7 +53,7 @@ fi
 for attempt in 1 2 3 4 5 6 7 8; do
   port=$((20000 + (RANDOM % 20000)))
   if as_owner "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -w -t 30 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$data/db -c fsync=off -c max_connections=300" \
+      -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$data/db -c fsync=${SABLECREST_PG_FSYNC:-off} -c max_connections=300" \
       start >/dev/null 2>&1; then
     echo "host=127.0.0.1 port=$port user=sablecrest dbname=postgres" >"$state/conninfo"
     echo "PostgreSQL test cluster on 127.0.0.1:$port ($data)"
