@@ -6,7 +6,8 @@
 #include "server/storage/PgStorage.h"
 #include "server/storage/SqliteStorage.h"
 
-#include <CLI/CLI.hpp>
+#include "tools/common/CommandLine.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -31,12 +32,14 @@ int64_t clockNow(const ServerOptions& options)
     return static_cast<int64_t>(std::time(nullptr)) + options.clockOffset;
 }
 
-// The values given on the command line; each one set overrides the config file.
-struct CommandLine
+// The values given on the command line; each one set overrides the config file. They start
+// as the built-in defaults, so that --help shows those.
+struct GivenValues
 {
-    std::string config, listen, db, pg, tlsCert, tlsKey;
-    int threads = 0;
-    int64_t rankingInterval = 0, clockOffset = 0;
+    ServerOptions defaults;
+    std::string config, listen = defaults.listen, db = defaults.db, pg, tlsCert, tlsKey;
+    int threads = defaults.threads;
+    int64_t rankingInterval = defaults.rankingInterval, clockOffset = defaults.clockOffset;
     bool benchEndpoint = false, quiet = false;
 };
 
@@ -52,11 +55,13 @@ std::unique_ptr<Storage> ServerApp::openStorage(const ServerOptions& options)
 
 int ServerApp::run(int argc, char** argv)
 {
-    CLI::App app{"sablecrest-server: the ranking server of Sablecrest. Speaks the game's "
-                 "enciphered wire format (POST login, ranking, score) over HTTP or HTTPS and "
-                 "keeps users, scores and rankings in SQLite or PostgreSQL. Command-line "
-                 "values override the config file; docs/server.md lists every setting."};
-    CommandLine given;
+    CommandLine cli("sablecrest-server",
+                    "The ranking server of Sablecrest: the game's enciphered login, ranking and "
+                    "score calls over HTTP or HTTPS, users, scores and rankings in SQLite or "
+                    "PostgreSQL. Command-line values override the config file; docs/server.md "
+                    "lists every setting.");
+    CLI::App& app = cli.app();
+    GivenValues given;
     app.add_option("--config", given.config, "JSON config file")->check(CLI::ExistingFile);
     auto* listen = app.add_option("--listen", given.listen,
                                   "address to serve on, HOST:PORT (port 0: any free port)");
@@ -81,10 +86,8 @@ int ServerApp::run(int argc, char** argv)
     int season = 0, period = 0;
     ranking->add_option("SEASON", season, "season number")->required();
     ranking->add_option("PERIOD", period, "period number")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error, out_, err_);
+    if (auto status = cli.parse(argc, argv)) {
+        return *status;
     }
 
     ServerOptions options;

@@ -13,7 +13,7 @@
 #include "game/data/DataEncryption.h"
 #include "game/data/DataModel.h"
 
-#include <CLI/CLI.hpp>
+#include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -323,7 +323,8 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     Settings settings;
-    CLI::App app{"bench_server: load figures of sablecrest-server on loopback"};
+    CommandLine cli("bench_server", "Load figures of sablecrest-server on loopback.");
+    CLI::App& app = cli.app();
     app.add_option("--seconds", settings.seconds, "measured seconds per figure");
     app.add_option("--connections", settings.connections, "concurrent connections");
     app.add_option("--pg", settings.pg, "also measure PostgreSQL at this conninfo");
@@ -331,7 +332,9 @@ int main(int argc, char** argv)
     app.add_option("--server-arg", settings.serverArgs, "an argument for the server (repeatable)")
         ->allow_extra_args(false);
     app.add_flag("--score-only", settings.scoreOnly, "only the score figure (for profiling)");
-    CLI11_PARSE(app, argc, argv);
+    if (auto status = cli.parse(argc, argv)) {
+        return *status;
+    }
     settings.users = std::max(settings.users, settings.connections);
 
     char pattern[] = "/tmp/sablecrest-bench-XXXXXX";
