@@ -95,7 +95,9 @@ void AutoplayDriver::printButtons() const
     std::string line = "autoplay: buttons on " + sceneKind() +
                        (dialog ? " (under " + UiProbe::kindOf(*dialog) + ")" : std::string()) + ":";
     for (const UiTarget& target : targets()) {
-        line += " [" + target.kind + " \"" + target.name + "\" \"" + target.text + "\"]";
+        char at[48];
+        std::snprintf(at, sizeof at, " at %.0f,%.0f", target.centre.x, target.centre.y);
+        line += " [" + target.kind + " \"" + target.name + "\" \"" + target.text + "\"" + at + "]";
     }
     std::printf("%s\n", line.c_str());
 }
@@ -125,6 +127,10 @@ void AutoplayDriver::finishStep()
 
 void AutoplayDriver::takeScreenshotOfNewScene()
 {
+    if (isSettled() && lastScene_ != lastListedScene_ && std::getenv("SABLECREST_AUTOPLAY_DEBUG")) {
+        lastListedScene_ = lastScene_;
+        printButtons();
+    }
     if (options_.screenshotDir.empty() || !options_.saveScreenshot || !isSettled() ||
         lastScene_ == lastShotScene_) {
         return;

@@ -105,6 +105,7 @@ class AutoplayDriver
     const void* lastScene_ = nullptr;
     float sceneStableTime_ = 0.0f;
     const void* lastShotScene_ = nullptr;
+    const void* lastListedScene_ = nullptr;
     int shots_ = 0;
 
     // A tap in progress.
