@@ -17,6 +17,7 @@
 #include "game/app/RuleWiring.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleScene.h"
+#include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
@@ -218,6 +219,13 @@ void DungeonSimulator::startRun(int index)
     pool.setInt(0, "dg_floor");
     pool.setInt(options_.rift, "rift_level");
     pool.setInt(options_.rift, "rift_level_old");
+    // As a player does before a dungeon: each own hero wears the strongest items it may
+    // (the equipment screen's button); a new game has nothing better than its start gear.
+    for (const DataModelPtr& hero : pool.getMyParty()) {
+        if (CharUtil::isMyHero(hero)) {
+            CharacterDataStore::setSaikyoEquipment(hero);
+        }
+    }
     if (pool.getMyParty().size() < GameDataPool::kPartySize) {
         CharacterDataStore::createNPCParty();
     }
@@ -246,7 +254,7 @@ DungeonSimulator::Snapshot DungeonSimulator::takeSnapshot() const
     Snapshot s;
     s.gold = pool.getGold();
     for (const DataModelPtr& hero : pool.getMyParty()) {
-        if (hero && hero->getInt("is_npc") != 1) {
+        if (CharUtil::isMyHero(hero)) {
             s.experience += totalExperience(hero);
             s.levels += hero->getInt("level");
         }

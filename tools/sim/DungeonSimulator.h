@@ -6,7 +6,8 @@
 // screens count down, answers the reward notices, and watches the save document between floors.
 //
 // Each run starts from the same party: the save given with --save, or a new game as the boot
-// makes it. Run i is played with the generator seeded with seed + i, so a seed gives the same
+// makes it; before it starts, each own hero wears the strongest items of the inventory it may
+// wear, as a player presses the equipment screen's button before a dungeon. Run i is played with the generator seeded with seed + i, so a seed gives the same
 // result every time. The game saves after every floor as usual, into the simulator's own data
 // folder ($SABLECREST_DATA_DIR when set, else a temporary folder removed at the end), never
 // into the player's.
