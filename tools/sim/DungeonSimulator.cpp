@@ -238,6 +238,25 @@ void DungeonSimulator::stepFrame()
     dialogs_->answerAll();
 }
 
+void DungeonSimulator::pressReadySkills(BattleScene& battle)
+{
+    // A player taps a super skill as soon as its button lights up; the battle turns away
+    // presses it would refuse (a queued or fallen owner, a battle that is not running).
+    if (battle.getBattleState() != BattleScene::kStateRunning) {
+        return;
+    }
+    const std::vector<DataModelPtr>& skills = battle.getSkillList();
+    const std::vector<DataModelPtr>& owners = battle.getSkillOwners();
+    for (size_t i = 0; i < skills.size() && i < owners.size(); ++i) {
+        const DataModelPtr& skill = skills[i];
+        double full = skill ? skill->getDouble("bt_max_cooldown") : 0;
+        if (full > 0 && skill->getInt("is_empty") != 1 &&
+            skill->getDouble("bt_prog_cooldown") >= full) {
+            battle.onUseSkillButton(owners[i], skill);
+        }
+    }
+}
+
 int64_t DungeonSimulator::totalExperience(const DataModelPtr& hero)
 {
     int level = hero->getInt("level");
@@ -323,6 +342,9 @@ SimRun DungeonSimulator::playRun(int index, SimResult& result, ProgressLine& pro
         result.floors[static_cast<size_t>(floor)].simSeconds += kFrameSeconds;
 
         std::shared_ptr<BattleScene> battle = BattleScene::fromScene(engine.getRunningScene());
+        if (battle) {
+            pressReadySkills(*battle);
+        }
         if (battle && battle != current.lock()) {
             closeFloor();
             current = battle;

@@ -7,7 +7,8 @@
 //
 // Each run starts from the same party: the save given with --save, or a new game as the boot
 // makes it; before it starts, each own hero wears the strongest items of the inventory it may
-// wear, as a player presses the equipment screen's button before a dungeon. Run i is played with the generator seeded with seed + i, so a seed gives the same
+// wear, as a player presses the equipment screen's button before a dungeon. In battle it taps
+// every super skill whose button has lit up, as a player watching the fight does. Run i is played with the generator seeded with seed + i, so a seed gives the same
 // result every time. The game saves after every floor as usual, into the simulator's own data
 // folder ($SABLECREST_DATA_DIR when set, else a temporary folder removed at the end), never
 // into the player's.
@@ -18,6 +19,7 @@
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimResult.h"
 
+class BattleScene;
 class ProgressLine;
 class SimDialogs;
 
@@ -55,6 +57,7 @@ class DungeonSimulator
     void addDrops(SimFloor& floor, const Snapshot& before) const;
     bool restoreStartingParty(std::string& error);
     static int64_t totalExperience(const DataModelPtr& hero);
+    void pressReadySkills(BattleScene& battle);
 
     SimOptions options_;
     DataModelPtr dungeon_;
