@@ -16,6 +16,8 @@ class BattleScreenshotTest : public BattleFixture
     void SetUp() override
     {
         BattleFixture::SetUp();
+        // The screen the picture is taken of, from the start: labels choose their font by it.
+        engine.getScreenLayout().setPixelSize(640, 1136);
         BattlePresenter::setFactory(
             [](BattleScene& scene) { return std::make_unique<BattleViewPresenter>(&scene); });
     }
