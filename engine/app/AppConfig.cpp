@@ -71,9 +71,10 @@ void AppConfig::addOptions(CLI::App& cli)
         ->type_name("DIR");
     cli.add_option("--res-dir", resDir, "An extra resource folder, searched first")
         ->type_name("DIR");
-    cli.add_option("--screenshot", screenshot,
-                   "Write the last frame to FILE (PNG); a folder with --screenshot-frames")
-        ->type_name("FILE");
+    CLI::Option* shot =
+        cli.add_option("--screenshot", screenshot,
+                       "Write the last frame to FILE (PNG); a folder with --screenshot-frames")
+            ->type_name("FILE");
     cli.add_option_function<std::string>(
            "--screenshot-frames",
            [this](const std::string& text) { readFrameList(text, screenshotFrames); },
@@ -84,7 +85,8 @@ void AppConfig::addOptions(CLI::App& cli)
                 return readFrameList(text, frames);
             },
             ""))
-        ->type_name("LIST");
+        ->type_name("LIST")
+        ->needs(shot);
     cli.add_option_function<std::string>(
            "--renderer",
            [this](const std::string& name) {

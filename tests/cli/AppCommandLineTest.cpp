@@ -12,7 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    {"DISPLAY", std::nullopt},
+    {"WAYLAND_DISPLAY", std::nullopt},
+    {"SDL_VIDEODRIVER", std::nullopt}};
 
 std::string freshDir(const std::string& name)
 {
@@ -30,41 +32,50 @@ TEST(GameCommandLine, RefusalsAreOneLineWithTheRightStatus)
     std::string aFile = data + "/plain-file";
     std::ofstream(aFile) << "x";
     const std::string bad = "sablecrest: ";
-    expectCases(SABLECREST_GAME, {
-        {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
-        {{"--help", "--bogus"}, 0, ""},
-        {{"--frames", "abc"}, 2, bad + "--frames: not a number: abc"},
-        {{"--frames", "-1"}, 2, bad + "--frames: must be >= 0"},
-        {{"--frames"}, 2, bad + "--frames: 1 required"},
-        {{"--seed", "x3"}, 2, bad + "--seed: not a number"},
-        {{"--fixed-dt", "2"}, 2, bad + "--fixed-dt: wants seconds in (0, 1]"},
-        {{"--window", "big"}, 2, bad + "--window: wants WIDTHxHEIGHT"},
-        {{"--renderer", "vulkan"}, 2, bad + "--renderer: wants auto, software or gl"},
-        {{"--data-dir", data}, 1, "sablecrest: no display; run with --headless, or set DISPLAY",
-         kNoDisplay},
-        {{"--headless", "--data-dir", "/proc/nope"}, 1,
-         "sablecrest: cannot write to the data directory /proc/nope/"},
-        {{"--headless", "--data-dir", aFile + "/below"}, 1,
-         "sablecrest: cannot write to the data directory"},
-        {{"--headless", "--data-dir", saveIsFolder}, 1, "sablecrest: the save file"},
-        {{"--headless", "--data-dir", data, "--screenshot", "/nonexistent/x.png"}, 1,
-         "sablecrest: cannot write the screenshot /nonexistent/x.png: no folder"},
-        {{"--headless", "--data-dir", data, "--screenshot", data}, 1,
-         "sablecrest: cannot write the screenshot"},
-        {{"--headless", "--data-dir", data, "--screenshot", aFile + "/shots",
-          "--screenshot-frames", "1,2"}, 1, "sablecrest: cannot write screenshots to"},
-    });
+    expectCases(SABLECREST_GAME,
+                {
+                    {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
+                    {{"--help", "--bogus"}, 0, ""},
+                    {{"--frames", "abc"}, 2, bad + "--frames: not a number: abc"},
+                    {{"--frames", "-1"}, 2, bad + "--frames: must be >= 0"},
+                    {{"--frames"}, 2, bad + "--frames: 1 required"},
+                    {{"--seed", "x3"}, 2, bad + "--seed: not a number"},
+                    {{"--fixed-dt", "2"}, 2, bad + "--fixed-dt: wants seconds in (0, 1]"},
+                    {{"--window", "big"}, 2, bad + "--window: wants WIDTHxHEIGHT"},
+                    {{"--renderer", "vulkan"}, 2, bad + "--renderer: wants auto, software or gl"},
+                    {{"--data-dir", data},
+                     1,
+                     "sablecrest: no display; run with --headless, or set DISPLAY",
+                     kNoDisplay},
+                    {{"--headless", "--data-dir", "/proc/nope"},
+                     1,
+                     "sablecrest: cannot write to the data directory /proc/nope/"},
+                    {{"--headless", "--data-dir", aFile + "/below"},
+                     1,
+                     "sablecrest: cannot write to the data directory"},
+                    {{"--headless", "--data-dir", saveIsFolder}, 1, "sablecrest: the save file"},
+                    {{"--headless", "--data-dir", data, "--screenshot", "/nonexistent/x.png"},
+                     1,
+                     "sablecrest: cannot write the screenshot /nonexistent/x.png: no folder"},
+                    {{"--headless", "--data-dir", data, "--screenshot", data},
+                     1,
+                     "sablecrest: cannot write the screenshot"},
+                    {{"--headless", "--data-dir", data, "--screenshot", aFile + "/shots",
+                      "--screenshot-frames", "1,2"},
+                     1,
+                     "sablecrest: cannot write screenshots to"},
+                });
 }
 
 TEST(GameCommandLine, HelpListsEveryOptionAndVersionNamesTheGame)
 {
     ProgramResult help = ProgramRun{SABLECREST_GAME, {"--help"}}.run();
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--frames N", "--fixed-dt S", "--seed N",
-                               "--data-dir DIR", "--res-dir DIR", "--screenshot FILE",
-                               "--screenshot-frames LIST", "--renderer NAME=auto",
-                               "--window WxH=405x720", "--language CODE", "--analytics-log",
-                               "--version", "headless 600"}) {
+    for (const char* option :
+         {"--headless", "--frames N", "--fixed-dt S", "--seed N", "--data-dir DIR", "--res-dir DIR",
+          "--screenshot FILE", "--screenshot-frames LIST", "--renderer NAME=auto",
+          "--window WxH=405x720", "--language CODE", "--analytics-log", "--version",
+          "headless 600"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     ProgramResult version = ProgramRun{SABLECREST_GAME, {"--version"}}.run();
@@ -77,10 +88,10 @@ TEST(GameCommandLine, HelpListsEveryOptionAndVersionNamesTheGame)
 TEST(GameCommandLine, HeadlessWithoutFramesEndsAndSaves)
 {
     std::string data = freshDir("game_headless");
-    ProgramResult result =
-        ProgramRun{SABLECREST_GAME, {"--headless", "--data-dir", data, "--screenshot",
-                                     data + "/last.png"}}
-            .run();
+    ProgramResult result = ProgramRun{
+        SABLECREST_GAME,
+        {"--headless", "--data-dir", data, "--screenshot",
+         data + "/last.png"}}.run();
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(fs::is_regular_file(data + "/data"));
     EXPECT_GT(fs::file_size(data + "/last.png"), 0u);
@@ -89,15 +100,17 @@ TEST(GameCommandLine, HeadlessWithoutFramesEndsAndSaves)
 TEST(DemoCommandLine, RefusalsAreOneLineWithTheRightStatus)
 {
     const std::string bad = "sablecrest-engine-demo: ";
-    expectCases(SABLECREST_DEMO, {
-        {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
-        {{"--frames", "ten"}, 2, bad + "--frames: not a number: ten"},
-        {{"--headless", "--self-check"}, 2, bad + "--self-check needs --screenshot"},
-        {{}, 1, bad + "no display; run with --headless, or set DISPLAY", kNoDisplay},
-        {{"--headless", "--screenshot", "/nonexistent/demo.png"}, 1,
-         bad + "cannot write the screenshot"},
-        {{"--version"}, 0, ""},
-    });
+    expectCases(SABLECREST_DEMO,
+                {
+                    {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
+                    {{"--frames", "ten"}, 2, bad + "--frames: not a number: ten"},
+                    {{"--headless", "--self-check"}, 2, bad + "--self-check needs --screenshot"},
+                    {{}, 1, bad + "no display; run with --headless, or set DISPLAY", kNoDisplay},
+                    {{"--headless", "--screenshot", "/nonexistent/demo.png"},
+                     1,
+                     bad + "cannot write the screenshot"},
+                    {{"--version"}, 0, ""},
+                });
 }
 
 } // namespace

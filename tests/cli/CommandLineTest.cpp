@@ -23,7 +23,9 @@ Parsed parse(std::vector<const char*> args)
     Parsed parsed;
     CommandLine cli("sc-test", "A test program.");
     std::string dir;
-    cli.app().add_option("--frames", parsed.frames, "frames to run")->check(CommandLine::atLeast(0));
+    cli.app()
+        .add_option("--frames", parsed.frames, "frames to run")
+        ->check(CommandLine::atLeast(0));
     cli.app().add_option("--seed", parsed.seed, "seed of the generator");
     cli.app().add_option("--dir", dir, "the folder")->required();
     args.insert(args.begin(), "sc-test");
@@ -92,7 +94,8 @@ TEST(CommandLineTest, FailPrefixesTheProgram)
     CommandLine cli("sc-test", "A test program.");
     testing::internal::CaptureStderr();
     int status = cli.fail("cannot write /x: Permission denied");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "sc-test: cannot write /x: Permission denied\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "sc-test: cannot write /x: Permission denied\n");
     EXPECT_EQ(status, 1);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -107,10 +107,12 @@ void expectCases(const std::string& program, const std::vector<CommandLineCase>&
             EXPECT_EQ(result.err, "") << shown;
         } else {
             EXPECT_EQ(result.firstErrorLine().substr(0, c.messageStart.size()), c.messageStart)
-                << shown << "\n" << result.err;
+                << shown << "\n"
+                << result.err;
             // A refusal is never a screenful.
             EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), c.maxErrorLines)
-                << shown << "\n" << result.err;
+                << shown << "\n"
+                << result.err;
         }
     }
 }

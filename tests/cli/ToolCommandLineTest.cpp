@@ -42,14 +42,20 @@ TEST(ContentCompilerCommandLine, BadCommandLinesAndBadContent)
     std::vector<CommandLineCase> cases = {
         {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
         {{}, 2, bad + "--content is required"},
-        {{"--content", "/nonexistent", "--check-only"}, 2,
+        {{"--content", "/nonexistent", "--check-only"},
+         2,
          bad + "--content: Directory does not exist: /nonexistent"},
         {{"--content", shipped}, 2, bad + "nothing to do"},
         {{"--content", shipped, "--check-only", "--key"}, 2, bad + "--key: 1 required"},
         // The shipped content passes the stricter compiler without a word.
         {{"--content", shipped, "--check-only"}, 0, ""},
-        {{"--content", shipped, "--out", "/proc/nope"}, 1, "/proc/nope/res/data/data: cannot be "
-                                                           "written", {}, "/dev/null", 2},
+        {{"--content", shipped, "--out", "/proc/nope"},
+         1,
+         "/proc/nope/res/data/data: cannot be "
+         "written",
+         {},
+         "/dev/null",
+         2},
     };
     struct Bad
     {
@@ -71,7 +77,8 @@ TEST(ContentCompilerCommandLine, BadCommandLinesAndBadContent)
          "zz_fixture.json:2: SkillData.mage.fx.value: a number is wanted, not the text \"120%\""},
         {"cost", "{\"BalanceData\": {\"Shop\": {\"fx_box\": {\"cost\": -500, \"cost_type\": 0}}}}",
          "zz_fixture.json:1: BalanceData.Shop.fx_box.cost: -500 is negative"},
-        {"key", "{\"Stage\": {\"Map\": {\"99\": {\"id\": 99, \"name\": \"MAP_1\", \"is_rnak\": 0}}}}",
+        {"key",
+         "{\"Stage\": {\"Map\": {\"99\": {\"id\": 99, \"name\": \"MAP_1\", \"is_rnak\": 0}}}}",
          "zz_fixture.json:1: Stage.Map.99.is_rnak: unknown key; did you mean is_rank?"},
         {"range", "{\"SkillData\": {\"buff\": {\"fx\": {\"type\": 99}}}}",
          "zz_fixture.json:1: SkillData.buff.fx.type: 99 is out of range 0..24"},
@@ -96,27 +103,39 @@ TEST(AssetGeneratorCommandLine, BadCommandLinesAndBadInputs)
     std::string blocked = freshDir("assets_blocked");
     writeFile(blocked + "/char", "");
     writeFile(blocked + "/icon", "");
-    expectCases(SABLECREST_ASSETS_TOOL, {
-        {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
-        {{"--assets", assets}, 2, bad + "--res is required"},
-        {{"--res", res, "--assets", assets, "--seed", "abc"}, 2,
-         bad + "Could not convert: --seed = abc"},
-        {{"--res", res, "--assets", assets, "--seed"}, 2, bad + "--seed: 1 required"},
-        {{"--res", res, "--assets", dir + "/no-assets"}, 1,
-         bad + "the assets folder " + dir + "/no-assets does not exist"},
-        {{"--res", res, "--assets", dir + "/a-file"}, 1, bad + "the assets folder"},
-        {{"--res", res, "--assets", assets, "--master", dir + "/missing.json"}, 1,
-         bad + "the master data " + dir + "/missing.json does not exist"},
-        {{"--res", res, "--assets", assets, "--master", dir + "/garbage.json"}, 1,
-         bad + "the master data " + dir + "/garbage.json is not JSON (line 1"},
-        {{"--res", res, "--assets", assets, "--master", dir}, 1, bad + "the master data"},
-        {{"--res", "/proc/nope", "--assets", assets}, 1,
-         bad + "cannot write to the folder /proc/nope"},
-        {{"--res", res, "--assets", assets, "--contact", dir + "/a-file/contact"}, 1,
-         bad + "cannot write to the folder " + dir + "/a-file/contact"},
-        {{"--res", blocked, "--assets", assets, "--force"}, 1, bad + "cannot write into",
-         {}, "/dev/null", 3},
-    });
+    expectCases(
+        SABLECREST_ASSETS_TOOL,
+        {
+            {{"--bogus"}, 2, bad + "The following argument was not expected: --bogus"},
+            {{"--assets", assets}, 2, bad + "--res is required"},
+            {{"--res", res, "--assets", assets, "--seed", "abc"},
+             2,
+             bad + "Could not convert: --seed = abc"},
+            {{"--res", res, "--assets", assets, "--seed"}, 2, bad + "--seed: 1 required"},
+            {{"--res", res, "--assets", dir + "/no-assets"},
+             1,
+             bad + "the assets folder " + dir + "/no-assets does not exist"},
+            {{"--res", res, "--assets", dir + "/a-file"}, 1, bad + "the assets folder"},
+            {{"--res", res, "--assets", assets, "--master", dir + "/missing.json"},
+             1,
+             bad + "the master data " + dir + "/missing.json does not exist"},
+            {{"--res", res, "--assets", assets, "--master", dir + "/garbage.json"},
+             1,
+             bad + "the master data " + dir + "/garbage.json is not JSON (line 1"},
+            {{"--res", res, "--assets", assets, "--master", dir}, 1, bad + "the master data"},
+            {{"--res", "/proc/nope", "--assets", assets},
+             1,
+             bad + "cannot write to the folder /proc/nope"},
+            {{"--res", res, "--assets", assets, "--contact", dir + "/a-file/contact"},
+             1,
+             bad + "cannot write to the folder " + dir + "/a-file/contact"},
+            {{"--res", blocked, "--assets", assets, "--force"},
+             1,
+             bad + "cannot write into",
+             {},
+             "/dev/null",
+             3},
+        });
     EXPECT_FALSE(fs::exists(res + "/manifest.txt")) << "nothing is made from broken inputs";
 }
 
@@ -143,28 +162,33 @@ TEST(DataInspectorCommandLine, BadCommandLinesAndBadInputs)
     std::string dir = freshDir("inspector");
     writeFile(dir + "/truncated.json", "{\"gold\": 500,\n \"heros\": {\"1\": ");
     writeFile(dir + "/good.json", "{\"gold\": 500}");
-    expectCases(SABLECREST_DATA_TOOL, {
-        {{}, 2, bad + "A subcommand is required"},
-        {{"frobnicate", "x"}, 2, bad + "The following argument was not expected: frobnicate"},
-        {{"decode-save"}, 2, bad + "IN is required"},
-        {{"encode-save", dir + "/good.json"}, 2, bad + "OUT is required"},
-        {{"decode-save", dir + "/x", "--key", "short"}, 2, bad + "--key: needs exactly 16"},
-        {{"decode-save", dir}, 1, bad + dir + " is a folder"},
-        {{"decode-save", dir + "/missing"}, 1, bad + "cannot read " + dir + "/missing"},
-        {{"encode-save", dir + "/truncated.json", dir + "/out"}, 1,
-         bad + dir + "/truncated.json is not JSON at line 2, column 17"},
-        {{"encode-save", "-", dir + "/out"}, 1, bad + "standard input is empty"},
-        {{"encode-save", dir + "/good.json", dir}, 1, bad + "cannot write " + dir + ": it is a folder"},
-    });
+    expectCases(
+        SABLECREST_DATA_TOOL,
+        {
+            {{}, 2, bad + "A subcommand is required"},
+            {{"frobnicate", "x"}, 2, bad + "The following argument was not expected: frobnicate"},
+            {{"decode-save"}, 2, bad + "IN is required"},
+            {{"encode-save", dir + "/good.json"}, 2, bad + "OUT is required"},
+            {{"decode-save", dir + "/x", "--key", "short"}, 2, bad + "--key: needs exactly 16"},
+            {{"decode-save", dir}, 1, bad + dir + " is a folder"},
+            {{"decode-save", dir + "/missing"}, 1, bad + "cannot read " + dir + "/missing"},
+            {{"encode-save", dir + "/truncated.json", dir + "/out"},
+             1,
+             bad + dir + "/truncated.json is not JSON at line 2, column 17"},
+            {{"encode-save", "-", dir + "/out"}, 1, bad + "standard input is empty"},
+            {{"encode-save", dir + "/good.json", dir},
+             1,
+             bad + "cannot write " + dir + ": it is a folder"},
+        });
 }
 
 TEST(DataInspectorCommandLine, DashReadsAndWritesTheStandardStreams)
 {
     std::string dir = freshDir("inspector_dash");
     writeFile(dir + "/good.json", "{\"gold\": 500, \"rate\": 1.5}");
-    ProgramResult save = ProgramRun{SABLECREST_DATA_TOOL, {"encode-save", "-", "-"}, {},
-                                    dir + "/good.json", dir}
-                             .run();
+    ProgramResult save =
+        ProgramRun{SABLECREST_DATA_TOOL, {"encode-save", "-", "-"}, {}, dir + "/good.json", dir}
+            .run();
     ASSERT_EQ(save.status, 0) << save.err;
     EXPECT_FALSE(fs::exists(dir + "/-"));
     writeFile(dir + "/data", save.out);

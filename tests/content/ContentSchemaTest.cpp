@@ -1,8 +1,8 @@
 // The schema of the master data: the shipped content passes it, each bad fixture laid over the
 // content is reported as "FILE:LINE: PATH: message", a schema that promises checks the compiler
 // does not make is refused, and rapidjson's own SchemaValidator reads the file the same way.
-#include "tools/content/ContentCompiler.h"
 #include "tools/content/ContentSchema.h"
+#include "tools/content/ContentCompiler.h"
 #include "tools/content/ContentSource.h"
 
 #include <gtest/gtest.h>
@@ -66,11 +66,9 @@ TEST(ContentSchema, ReportsEachBadValueWithFileLineAndPath)
          R"({"SkillData": {"mage": {"fx": {"id": "fx", "name": "fx", "level": 1, "max_level": 1,
             "type": 0, "value": "120%"}}}})",
          "zz_fixture.json:2: SkillData.mage.fx.value: a number is wanted, not the text \"120%\""},
-        {"misspelt section",
-         R"({"BalanceDta": {"GameBalance": {}}})",
+        {"misspelt section", R"({"BalanceDta": {"GameBalance": {}}})",
          "zz_fixture.json:1: BalanceDta: unknown section; did you mean BalanceData?"},
-        {"misspelt key",
-         R"({"Stage": {"Map": {"99": {"id": 99, "name": "MAP_1", "is_rnak": 0}}}})",
+        {"misspelt key", R"({"Stage": {"Map": {"99": {"id": 99, "name": "MAP_1", "is_rnak": 0}}}})",
          "zz_fixture.json:1: Stage.Map.99.is_rnak: unknown key; did you mean is_rank?"},
         {"key far from every known one",
          R"({"Stage": {"Map": {"99": {"id": 99, "name": "MAP_1", "colour": 3}}}})",
@@ -79,8 +77,7 @@ TEST(ContentSchema, ReportsEachBadValueWithFileLineAndPath)
          R"({"BalanceData": {"Shop": {"fx_box": {"cost": -500, "cost_type": 0}}}})",
          "zz_fixture.json:1: BalanceData.Shop.fx_box.cost: -500 is negative; it must be 0 or "
          "more"},
-        {"out of range",
-         R"({"SkillData": {"buff": {"fx": {"type": 25}}}})",
+        {"out of range", R"({"SkillData": {"buff": {"fx": {"type": 25}}}})",
          "zz_fixture.json:1: SkillData.buff.fx.type: 25 is out of range 0..24"},
         {"fraction for a whole number",
          R"({"Stage": {"Map": {"99": {"id": 99.5, "name": "MAP_1"}}}})",
@@ -89,11 +86,9 @@ TEST(ContentSchema, ReportsEachBadValueWithFileLineAndPath)
          R"({"CharacterData": {"EnemyData": {"fx": {"id": "fx", "name": "EN_X", "imageid": "x",
             "tier": 1, "option": 2}}}})",
          "zz_fixture.json:2: CharacterData.EnemyData.fx.option: 2 is not one of 0, 1, 128, 129"},
-        {"number for a text",
-         R"({"Language": {"data": {"FX_TEXT": {"jp": 3, "en": "three"}}}})",
+        {"number for a text", R"({"Language": {"data": {"FX_TEXT": {"jp": 3, "en": "three"}}}})",
          "zz_fixture.json:1: Language.data.FX_TEXT.jp: a text is wanted, not the number 3"},
-        {"required key missing",
-         R"({"Resources": {"SE": {"fx": {"file2": "a.wav"}}}})",
+        {"required key missing", R"({"Resources": {"SE": {"fx": {"file2": "a.wav"}}}})",
          "zz_fixture.json:1: Resources.SE.fx: missing the key \"file\""},
         {"zero where only more is allowed",
          R"({"BalanceData": {"WeaponBalance": {"99": {"atk_rate": 0, "sp_rate": 1}}}})",
@@ -103,8 +98,7 @@ TEST(ContentSchema, ReportsEachBadValueWithFileLineAndPath)
          R"({"BalanceData": {"GameBalance": {"FX_RATE": {"value": {"v": 1}}}}})",
          "zz_fixture.json:1: BalanceData.GameBalance.FX_RATE.value: a number is wanted, not an "
          "object"},
-        {"empty id",
-         R"({"Stage": {"Chapter": {"fx_ch": {"name": "CH_1", "boss": ""}}}})",
+        {"empty id", R"({"Stage": {"Chapter": {"fx_ch": {"name": "CH_1", "boss": ""}}}})",
          "zz_fixture.json:1: Stage.Chapter.fx_ch.boss: must not be empty"},
     };
     for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
-#include "tools/common/CommandLine.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/TestFont.h"
+#include "tools/common/CommandLine.h"
 
 namespace {
 
@@ -30,10 +30,19 @@ int parseApp(std::vector<const char*> args, AppConfig& config)
 TEST(AppConfigTest, ParsesEveryOptionAndReportsBadValues)
 {
     const std::vector<const char*> refused[] = {
-        {"--frames", "-1"},       {"--frames"},          {"--fixed-dt", "0"},
-        {"--fixed-dt", "abc"},    {"--fixed-dt", "1.5"}, {"--seed", "-3"},
-        {"--renderer", "vulkan"}, {"--window", "400x"},  {"--window", "20x20"},
-        {"--screenshot-frames", "1,x,3"}, {"--screenshot-frames", "0"}, {"--game-option"},
+        {"--frames", "-1"},
+        {"--frames"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "abc"},
+        {"--fixed-dt", "1.5"},
+        {"--seed", "-3"},
+        {"--renderer", "vulkan"},
+        {"--window", "400x"},
+        {"--window", "20x20"},
+        {"--screenshot-frames", "1,x,3"},
+        {"--screenshot-frames", "0"},
+        {"--game-option"},
+        {"--screenshot-frames", "1,2"}, // without the folder they go to
     };
     for (const auto& args : refused) {
         AppConfig config;

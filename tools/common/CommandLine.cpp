@@ -95,4 +95,7 @@ CLI::Validator CommandLine::inRange(double min, double max)
     return rangeCheck(min, max, "in [" + numberText(min) + ", " + numberText(max) + "]");
 }
 
-std::string CommandLine::version() { return SABLECREST_VERSION; }
+std::string CommandLine::version()
+{
+    return SABLECREST_VERSION;
+}

@@ -12,7 +12,10 @@ ProgressLine::ProgressLine(std::string program, std::FILE* out, bool active)
 {
 }
 
-ProgressLine::~ProgressLine() { finish(); }
+ProgressLine::~ProgressLine()
+{
+    finish();
+}
 
 void ProgressLine::stage(int index, int count, const std::string& what)
 {

@@ -13,9 +13,9 @@
 namespace {
 
 const std::set<std::string> kKnownKeywords = {
-    "$schema", "title",   "description", "type",    "properties",       "additionalProperties",
-    "required", "enum",   "minimum",     "maximum", "exclusiveMinimum", "exclusiveMaximum",
-    "minLength", "$ref", "definitions"};
+    "$schema",   "title", "description", "type",    "properties",       "additionalProperties",
+    "required",  "enum",  "minimum",     "maximum", "exclusiveMinimum", "exclusiveMaximum",
+    "minLength", "$ref",  "definitions"};
 
 std::string joinPath(const std::string& prefix, const std::string& key)
 {
@@ -33,7 +33,9 @@ std::string numberText(double number)
 // Edits (insert, delete, replace, swap two neighbours) that turn a into b, ignoring case.
 size_t editDistance(const std::string& a, const std::string& b)
 {
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
     for (size_t i = 0; i <= a.size(); ++i)
         d[i][0] = i;
@@ -70,7 +72,8 @@ std::string nearestName(const std::string& name, const rapidjson::Value& propert
 
 bool isWhole(const DataValue& value)
 {
-    return value.isInt() || (value.isDouble() && std::floor(value.doubleValue()) == value.doubleValue());
+    return value.isInt() ||
+           (value.isDouble() && std::floor(value.doubleValue()) == value.doubleValue());
 }
 
 double numberOf(const DataValue& value)
@@ -339,8 +342,9 @@ bool ContentSchema::loadText(const std::string& fileName, const std::string& tex
     if (schema_.HasParseError()) {
         size_t offset = std::min<size_t>(schema_.GetErrorOffset(), text.size());
         int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-        report.add(fileName, line, "", std::string("not valid JSON: ") +
-                                           rapidjson::GetParseError_En(schema_.GetParseError()));
+        report.add(fileName, line, "",
+                   std::string("not valid JSON: ") +
+                       rapidjson::GetParseError_En(schema_.GetParseError()));
         schema_.SetObject();
         return false;
     }
@@ -378,7 +382,9 @@ bool ContentSchema::checkKeywords(const rapidjson::Value& schema, const std::str
             }
             for (const auto& entry : value.GetObject()) {
                 if (entry.value.IsObject())
-                    ok = checkKeywords(entry.value, joinPath(path, entry.name.GetString()), report) && ok;
+                    ok = checkKeywords(entry.value, joinPath(path, entry.name.GetString()),
+                                       report) &&
+                         ok;
                 else
                     fail(keyword + "." + entry.name.GetString() + " must be a schema");
             }

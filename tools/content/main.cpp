@@ -38,17 +38,22 @@ int main(int argc, char** argv)
         ->type_name("DIR")
         ->required()
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
-    cli.app().add_option("--out", out, "Write res/data/data, content/master.json and "
-                                       "res/setting/ under DIR")
+    cli.app()
+        .add_option("--out", out,
+                    "Write res/data/data, content/master.json and "
+                    "res/setting/ under DIR")
         ->type_name("DIR");
     // The key itself stays out of --help (and so out of README).
-    cli.app().add_option("--key", key, "The master data key, 16 characters (default: the one "
-                                       "in content/settings.json)")
+    cli.app()
+        .add_option("--key", key,
+                    "The master data key, 16 characters (default: the one "
+                    "in content/settings.json)")
         ->type_name("KEY")
         ->default_str("");
     cli.app().add_flag("--check-only", checkOnly, "Check the sources, write nothing");
-    cli.app().add_option("--check-resources", resources,
-                         "Also fail on a resource file the content names that RESDIR lacks")
+    cli.app()
+        .add_option("--check-resources", resources,
+                    "Also fail on a resource file the content names that RESDIR lacks")
         ->type_name("RESDIR");
     if (auto status = cli.parse(argc, argv))
         return *status;

@@ -107,7 +107,8 @@ int DataFileTool::run(const std::vector<std::string>& args)
                     "output.");
     CLI::App& app = cli.app();
     std::string key, in, out;
-    app.add_option("--key", key, "The key, 16 characters (default: the settings' key for the kind of file)")
+    app.add_option("--key", key,
+                   "The key, 16 characters (default: the settings' key for the kind of file)")
         ->type_name("KEY")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -117,21 +118,25 @@ int DataFileTool::run(const std::vector<std::string>& args)
             },
             ""));
     app.require_subcommand(1);
-    auto command = [&](const char* name, const char* help, const char* inName,
-                       const char* outName, bool outRequired) {
+    auto command = [&](const char* name, const char* help, const char* inName, const char* outName,
+                       bool outRequired) {
         CLI::App* sub = app.add_subcommand(name, help);
         sub->fallthrough(); // --key may follow the command
         sub->add_option(inName, in, "The file to read (- for standard input)")->required();
-        CLI::Option* output = sub->add_option(outName, out, "The file to write (- for standard output)");
+        CLI::Option* output =
+            sub->add_option(outName, out, "The file to write (- for standard output)");
         if (outRequired)
             output->required();
         else
             output->default_str("standard output");
         return sub;
     };
-    CLI::App* encipher = command("encipher-master", "JSON file to master data file", "IN.json", "OUT", true);
-    CLI::App* decipher = command("decipher-master", "Master data file to indented JSON", "IN", "OUT.json", false);
-    CLI::App* decode = command("decode-save", "Save file to indented JSON", "IN", "OUT.json", false);
+    CLI::App* encipher =
+        command("encipher-master", "JSON file to master data file", "IN.json", "OUT", true);
+    CLI::App* decipher =
+        command("decipher-master", "Master data file to indented JSON", "IN", "OUT.json", false);
+    CLI::App* decode =
+        command("decode-save", "Save file to indented JSON", "IN", "OUT.json", false);
     CLI::App* encode = command("encode-save", "JSON file to save file", "IN.json", "OUT", true);
     if (auto status = cli.parse(args, out_, err_))
         return *status;
@@ -150,7 +155,7 @@ int DataFileTool::run(const std::vector<std::string>& args)
 }
 
 int DataFileTool::encipherMaster(const std::string& in, const std::string& out,
-                                  const std::string& key)
+                                 const std::string& key)
 {
     std::string text;
     if (!readInput(in, text)) {
@@ -164,7 +169,7 @@ int DataFileTool::encipherMaster(const std::string& in, const std::string& out,
 }
 
 int DataFileTool::decipherMaster(const std::string& in, const std::string& out,
-                                  const std::string& key)
+                                 const std::string& key)
 {
     std::string bytes;
     if (!readInput(in, bytes)) {

@@ -9,8 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/ScreenLayout.h"
 #include "engine/render/Image.h"
-#include "tools/engine_demo/DemoFont.h"
 #include "tools/common/CommandLine.h"
+#include "tools/engine_demo/DemoFont.h"
 #include "tools/engine_demo/DemoScene.h"
 
 namespace {
@@ -33,8 +33,8 @@ int checkScreenshot(const std::string& path)
     ScreenLayout layout;
     layout.setPixelSize(image.getWidth(), image.getHeight());
     auto at = [&](int x, int y) {
-        Vec2 p = layout.getDesignToPixel().apply(Vec2(static_cast<float>(x) + 0.5f,
-                                                      static_cast<float>(y) + 0.5f));
+        Vec2 p = layout.getDesignToPixel().apply(
+            Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
         return image.getPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     };
     struct Probe
