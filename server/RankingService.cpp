@@ -102,7 +102,8 @@ RankingService::RankingService(const ServerOptions& options, Storage& storage, C
     : options_(options), storage_(storage), clock_(std::move(clock)),
       calendar_(options.seasonStart, options.seasonLength, options.periodsPerSeason),
       board_(storage, options.rankingInterval, options.rankingSize),
-      clientKey_(options.effectiveClientKey())
+      clientKey_(options.effectiveClientKey()),
+      closingBlock_(DataEncryption::encrypt("}", clientKey_))
 {
 }
 
@@ -322,11 +323,12 @@ HttpAnswer RankingService::ranking(Call& call)
     head.resize((head.size() + DataEncryption::kBlockSize - 1) / DataEncryption::kBlockSize *
                     DataEncryption::kBlockSize,
                 ' ');
+    std::string headBlocks = DataEncryption::encrypt(head, clientKey_);
     HttpAnswer answer;
-    answer.body.reserve(head.size() + section->size() + DataEncryption::kBlockSize);
-    answer.body = DataEncryption::encrypt(head, clientKey_);
+    answer.body.reserve(headBlocks.size() + section->size() + closingBlock_.size());
+    answer.body += headBlocks;
     answer.body += *section;
-    answer.body += DataEncryption::encrypt("}", clientKey_);
+    answer.body += closingBlock_;
     answer.note = "result=0 uid=" + call.uid;
     return answer;
 }

@@ -77,6 +77,7 @@ class RankingService
     SeasonCalendar calendar_;
     RankingBoard board_;
     std::string clientKey_;
+    std::string closingBlock_; // the enciphered block of a ranking answer's closing brace
     struct Section
     {
         std::shared_ptr<const std::string> current, prev, cipher;

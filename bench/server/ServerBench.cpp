@@ -346,7 +346,11 @@ int main(int argc, char** argv)
     } else {
         std::printf("PostgreSQL: not measured (bench/server/run.sh starts a cluster for it)\n");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    if (std::getenv("SABLECREST_BENCH_KEEP")) {
+        std::printf("kept %s (server.log has a line per request)\n", dir.c_str());
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     return ok ? 0 : 1;
 }

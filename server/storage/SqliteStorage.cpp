@@ -7,20 +7,22 @@
 
 namespace {
 
+// Layout 2. Tables that are looked up by their key alone are WITHOUT ROWID: one B-tree to
+// write instead of a table and its key's index, which halves the work of a submission.
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
     uid TEXT PRIMARY KEY,
     key_digest BLOB NOT NULL UNIQUE,
     created_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS submissions(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
     uid TEXT NOT NULL,
     score_id INTEGER NOT NULL,
+    seq INTEGER NOT NULL,
     season INTEGER NOT NULL,
     period INTEGER NOT NULL,
     points INTEGER NOT NULL,
     submitted_at INTEGER NOT NULL,
-    UNIQUE(uid, score_id));
+    PRIMARY KEY(uid, score_id)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS period_scores(
     season INTEGER NOT NULL,
     period INTEGER NOT NULL,
@@ -28,19 +30,37 @@ CREATE TABLE IF NOT EXISTS period_scores(
     score INTEGER NOT NULL,
     party TEXT NOT NULL,
     last_seq INTEGER NOT NULL,
-    PRIMARY KEY(season, period, uid));
+    PRIMARY KEY(season, period, uid)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS period_scores_rank ON period_scores(season, period, score DESC, last_seq);
 CREATE TABLE IF NOT EXISTS season_scores(
     season INTEGER NOT NULL,
     uid TEXT NOT NULL,
     score INTEGER NOT NULL,
-    PRIMARY KEY(season, uid));
+    PRIMARY KEY(season, uid)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS final_rankings(
     season INTEGER NOT NULL,
     period INTEGER NOT NULL,
     created_at INTEGER NOT NULL,
     document TEXT NOT NULL,
     PRIMARY KEY(season, period));
+PRAGMA user_version = 2;
+)sql";
+
+// Layout 1 (the first server) to layout 2: the same rows, the submission's id as its seq.
+const char* const kMigrateFrom1 = R"sql(
+ALTER TABLE submissions RENAME TO submissions_1;
+ALTER TABLE period_scores RENAME TO period_scores_1;
+ALTER TABLE season_scores RENAME TO season_scores_1;
+DROP INDEX IF EXISTS period_scores_rank;
+)sql";
+const char* const kCopyFrom1 = R"sql(
+INSERT INTO submissions SELECT uid, score_id, id, season, period, points, submitted_at
+    FROM submissions_1;
+INSERT INTO period_scores SELECT * FROM period_scores_1;
+INSERT INTO season_scores SELECT * FROM season_scores_1;
+DROP TABLE submissions_1;
+DROP TABLE period_scores_1;
+DROP TABLE season_scores_1;
 )sql";
 
 const char* const kSeasonScore = "SELECT score FROM season_scores WHERE season = ? AND uid = ?";
@@ -99,6 +119,9 @@ SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchro
     writer_->exec("PRAGMA journal_mode=WAL");
     writer_->exec(("PRAGMA synchronous=" + synchronous).c_str());
     writer_->exec("PRAGMA wal_autocheckpoint=0");
+    // Statement journals in memory: on disk each upsert would create and delete a file.
+    writer_->exec("PRAGMA temp_store=MEMORY");
+    writer_->exec("PRAGMA cache_size=-65536");
     createSchema();
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
@@ -135,7 +158,31 @@ void SqliteStorage::checkpointLoop()
 
 void SqliteStorage::createSchema()
 {
-    writer_->exec(kSchema);
+    writer_->exec("BEGIN IMMEDIATE");
+    try {
+        int64_t layout = 0;
+        bool older = false;
+        {
+            SqliteQuery version(*writer_, "PRAGMA user_version");
+            layout = version.step() ? version.integer(0) : 0;
+            SqliteQuery tables(*writer_, "SELECT count(*) FROM sqlite_master "
+                                         "WHERE type = 'table' AND name = 'submissions'");
+            older = layout < 2 && tables.step() && tables.integer(0) > 0;
+        }
+        if (older) {
+            writer_->exec(kMigrateFrom1);
+        }
+        writer_->exec(kSchema);
+        if (older) {
+            writer_->exec(kCopyFrom1);
+        }
+        writer_->exec("COMMIT");
+    } catch (const StorageError&) {
+        sqlite3_exec(writer_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    SqliteQuery last(*writer_, "SELECT coalesce(max(seq), 0) FROM submissions");
+    nextSeq_ = (last.step() ? last.integer(0) : 0) + 1;
 }
 
 SqliteStorage::Reader SqliteStorage::reader()
@@ -217,6 +264,14 @@ ScoreOutcome SqliteStorage::addScore(const ScoreSubmission& submission)
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&pending);
     if (committing_) {
+        // A commit takes about a tenth of a millisecond, less than a sleeping thread may take
+        // to be woken on a busy machine: look again a while before sleeping.
+        auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+        while (!pending.done && !pending.lead && std::chrono::steady_clock::now() < until) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        }
         // Each waiter has its own condition, so a commit wakes exactly the submissions it
         // answered and the one that commits next, not every waiting thread.
         pending.wake.wait(lock, [&] { return pending.done || pending.lead; });
@@ -279,17 +334,18 @@ ScoreOutcome SqliteStorage::applyScore(const ScoreSubmission& s)
     ScoreOutcome outcome;
     {
         SqliteQuery insert(*writer_,
-                           "INSERT INTO submissions(uid, score_id, season, period, points, "
-                           "submitted_at) VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
-        insert.bind(s.uid).bind(s.scoreId).bind(s.season).bind(s.period).bind(s.points);
-        insert.bind(s.submittedAt).step();
+                           "INSERT INTO submissions(uid, score_id, seq, season, period, points, "
+                           "submitted_at) VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+        insert.bind(s.uid).bind(s.scoreId).bind(nextSeq_).bind(s.season).bind(s.period);
+        insert.bind(s.points).bind(s.submittedAt).step();
         outcome.added = insert.changes() == 1;
     }
     if (!outcome.added) {
         outcome.seasonScore = readSeasonScore(*writer_, s.uid, s.season);
         return outcome;
     }
-    int64_t seq = sqlite3_last_insert_rowid(writer_->handle());
+    // Only this process writes the file, so the order of submissions is a counter here.
+    int64_t seq = nextSeq_++;
     {
         SqliteQuery period(*writer_,
                            "INSERT INTO period_scores(season, period, uid, score, party, last_seq) "

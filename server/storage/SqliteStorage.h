@@ -16,6 +16,7 @@
 #include "server/storage/SqliteConnection.h"
 #include "server/storage/Storage.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,7 @@ class SqliteStorage : public Storage
 
   private:
     static constexpr int kCommitRounds = 8;
+    static constexpr std::chrono::microseconds kSpinBeforeSleep{300};
     // Entries kept in memory before the cache starts over (about 100 bytes each).
     static constexpr size_t kMaxCached = 2000000;
 
@@ -60,6 +62,7 @@ class SqliteStorage : public Storage
     std::string path_;
     std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    int64_t nextSeq_ = 1; // the next submission's place in the order of arrival (writer only)
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
