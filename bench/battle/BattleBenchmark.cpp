@@ -1,6 +1,6 @@
 // The battle's speed, printed with its goals (a benchmark program, not a test):
-//   1. a whole 20-floor dungeon played headless without views: simulated seconds per wall
-//      second (goal at least 300x);
+//   1. a whole 20-floor dungeon played headless without views, by a party that played the
+//      dungeons before it: simulated seconds per wall second (goal at least 300x);
 //   2. the logic of one battle frame with 28 fighters (14 a side), no views (goal under 50 us);
 //   3. the same battle with its views drawn by the GL renderer under the offscreen video
 //      driver: the engine's own CPU time per frame (the logic, the actions of the views and the
@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
@@ -113,9 +115,14 @@ int main(int argc, char** argv)
         }
     }
 
-    // 1. A whole dungeon, headless, no views.
+    // 1. A whole dungeon, headless, no views, played by a party that has played the dungeons
+    //    before it (each once, from a new game), so that the run goes down all its floors.
+    std::filesystem::path scratch = std::filesystem::temp_directory_path() /
+                                    ("sablecrest-bench-battle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    setenv("SABLECREST_DATA_DIR", scratch.c_str(), 1);
     SimOptions options;
-    options.dungeon = dungeonId.empty() ? "1" : dungeonId;
+    options.dungeon = "1";
     options.quiet = true;
     DungeonSimulator simulator;
     std::string error;
@@ -125,16 +132,31 @@ int main(int argc, char** argv)
     }
     if (dungeonId.empty()) {
         dungeonId = twentyFloorDungeon();
-        options.dungeon = dungeonId;
-        if (dungeonId.empty() || !simulator.init(options, error)) {
-            std::fprintf(stderr, "bench_battle: no dungeon of 20 floors (%s)\n", error.c_str());
-            return 1;
-        }
     }
     ProgressLine quiet("bench_battle", true);
+    std::string save = (scratch / "data").string();
+    for (const DataModelPtr& before : StageDataStore::getDungeonAll()) {
+        std::string id = before->getString("id");
+        if (id == dungeonId) {
+            break;
+        }
+        options.dungeon = id;
+        options.save = options.dungeon == "1" ? "" : save;
+        if (!simulator.init(options, error)) {
+            break;
+        }
+        SimResult warm = simulator.run(quiet);
+        std::printf("  party's way there: dungeon %s %s\n", id.c_str(),
+                    warm.cleared ? "cleared" : "not cleared");
+    }
+    options.dungeon = dungeonId;
+    options.save = dungeonId == "1" ? "" : save;
+    if (dungeonId.empty() || !simulator.init(options, error)) {
+        std::fprintf(stderr, "bench_battle: no dungeon of 20 floors (%s)\n", error.c_str());
+        return 1;
+    }
     SimResult run = simulator.run(quiet);
-    std::printf("dungeon %s (%d floors), one run from a new game: %.0f s simulated, %s, %d "
-                "continues\n",
+    std::printf("dungeon %s (%d floors), one run: %.0f s simulated, %s, %d continues\n",
                 dungeonId.c_str(), run.floorCount, run.simSeconds,
                 run.cleared ? "cleared" : "not cleared", run.runList.front().continues);
     printFigure("headless dungeon: simulated seconds per wall second", run.getSpeedRatio(), "x",
@@ -168,6 +190,8 @@ int main(int argc, char** argv)
     auto renderer = Renderer::createOffscreen(640, 1136, RenderBackend::OpenGL);
     if (!renderer || renderer->isSoftware()) {
         std::printf("drawn battle: no GL renderer here, skipped\n");
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
         return 0;
     }
     renderer->setLayout(&engine.getScreenLayout());
@@ -208,5 +232,7 @@ int main(int argc, char** argv)
                 whole / drawnFrames * 1e3, "ms", "", true);
     BattlePresenter::setFactory(nullptr);
     engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
     return 0;
 }
