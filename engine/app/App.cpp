@@ -45,6 +45,19 @@ bool invisibleDriver()
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// With only DISPLAY named, SDL would also try Wayland (printing about XDG_RUNTIME_DIR) and then
+// fall back to an invisible driver; X is what was asked for.
+void preferNamedDisplay()
+{
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+}
+
 // Checked before the first frame, so that a long run does not end in a lost picture.
 std::string screenshotProblem(const AppConfig& config)
 {
@@ -127,8 +140,15 @@ bool App::setUp()
                          program, SDL_GetError());
         }
     } else {
+        preferNamedDisplay();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || invisibleDriver()) {
-            std::fprintf(stderr, "%s: %s\n", program, kNoDisplay);
+            const char* display = std::getenv("DISPLAY");
+            if (display && *display) {
+                std::fprintf(stderr, "%s: cannot open the display %s; run with --headless\n",
+                             program, display);
+            } else {
+                std::fprintf(stderr, "%s: %s\n", program, kNoDisplay);
+            }
             return false;
         }
         window_ = SDL_CreateWindow("Sablecrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -400,8 +420,8 @@ void App::pollEvents()
                 touches.touchMoved(0, windowToDesign(static_cast<float>(e.motion.x),
                                                      static_cast<float>(e.motion.y)));
             } else if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                touches.mouseHover(windowToDesign(static_cast<float>(e.motion.x),
-                                                  static_cast<float>(e.motion.y)));
+                touches.mouseHover(
+                    windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:

@@ -70,7 +70,8 @@ void AppConfig::addOptions(CLI::App& cli)
                    "~/.local/share/sablecrest)")
         ->type_name("DIR");
     cli.add_option("--res-dir", resDir, "An extra resource folder, searched first")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     CLI::Option* shot =
         cli.add_option("--screenshot", screenshot,
                        "Write the last frame to FILE (PNG); a folder with --screenshot-frames")
