@@ -15,7 +15,7 @@ struct ServerOptions
     std::string db = "sablecrest-ranking.db"; // SQLite file; used when pg is empty
     std::string pg;                           // PostgreSQL conninfo; chosen over db when set
     std::string sqliteSynchronous = "normal";
-    int pgConnections = 8;
+    int pgConnections = 32;
     std::string clientKey;  // empty: the game's built-in setting
     std::string basePath = "/";
     std::string tlsCert;    // both set: HTTPS
