@@ -3,6 +3,8 @@
 #include "ServerTestBed.h"
 #include "WireClient.h"
 
+#include "server/ServerOptions.h"
+
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
@@ -74,6 +76,18 @@ TEST(ServerCommandLineTest, FlagsOverrideTheConfigFile)
               1u);
     EXPECT_TRUE(std::filesystem::exists(fromFlag));
     EXPECT_FALSE(std::filesystem::exists(fromConfig));
+}
+
+TEST(ServerCommandLineTest, ExampleDeploymentConfigIsValid)
+{
+    ServerOptions options;
+    std::string problem;
+    ASSERT_TRUE(options.loadFile(SABLECREST_SOURCE_DIR "/server/sablecrest-server.example.json",
+                                 problem))
+        << problem;
+    EXPECT_TRUE(options.validate(problem)) << problem;
+    EXPECT_FALSE(options.pg.empty());
+    EXPECT_EQ(options.seasonStart, 1767225600); // 2026-01-01T00:00:00Z
 }
 
 TEST(ServerAdminTest, SeasonsAndRankingShowTheDatabase)
