@@ -1,5 +1,7 @@
 // Prints each measurement and then the ratios to the peers measured in the same run:
-//   parse ratio   = value tree parse time / rapidjson document parse time (goal <= 1.5)
+//   parse ratio   = value tree parse time / rapidjson in place on a copy   (goal <= 1.5),
+//                   warm (a loop in one process) and cold (a fresh process per parse);
+//                   the ratio to rapidjson's plain parse is printed for information
 //   lookup        = ns per three-segment getInt                            (goal < 100 ns)
 //   decipher ratio = OpenSSL raw EVP time / DataEncryption::decrypt time   (goal >= 0.9)
 //
@@ -14,8 +16,17 @@
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,12 +119,15 @@ const std::string& documentNamed(const std::string& name)
     return name == "texts" ? textDocument() : document();
 }
 
-// Both parse benchmarks time what a caller gets, a usable tree, and its release: the model
-// and the document are made and destroyed inside each iteration. The peer is rapidjson's own
-// document with its default allocator, reading the same text with the same strictness
-// (rapidjson's default grammar, no comments, no trailing commas, no NaN) and correctly
-// rounded numbers, as ours are. Our reader works in place on a copy of the text; the copy is
-// made inside parseJson and so is timed, while the peer parses the text where it is.
+// All parse benchmarks time what a caller gets, a usable tree, and its release: the model
+// and the document are made and destroyed inside each iteration. Every side reads the same
+// text with the same strictness (rapidjson's default grammar, no comments, no trailing commas,
+// no NaN) into correctly rounded numbers.
+//
+// Our reader works in place on a copy of the text; the copy is made inside parseJson and so is
+// timed. Its peer is rapidjson's own document parsed in place on a copy made in the loop (the
+// same work: copy, in-place reading, a tree, its release). rapidjson's plain parse, which reads
+// the text where it is and copies each string out, is printed beside them for information.
 void ParseIntoValueTree(benchmark::State& state, const std::string& name)
 {
     const std::string& text = documentNamed(name);
@@ -132,22 +146,53 @@ BENCHMARK_CAPTURE(ParseIntoValueTree, texts, std::string("texts"))
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
-// The same strict, full-precision reading into rapidjson's own document.
-void ParseIntoRapidjsonDocument(benchmark::State& state, const std::string& name)
+// rapidjson in place on a copy of the text, the copy timed: the fair peer of ours.
+bool parseRapidjsonInPlace(const std::string& text)
+{
+    std::string copy(text);
+    rapidjson::Document doc;
+    doc.ParseInsitu<rapidjson::kParseFullPrecisionFlag>(copy.data());
+    return doc.IsObject();
+}
+
+// rapidjson reading the text where it is (for information).
+bool parseRapidjsonPlain(const std::string& text)
+{
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
+    return doc.IsObject();
+}
+
+void ParseRapidjsonInPlace(benchmark::State& state, const std::string& name)
 {
     const std::string& text = documentNamed(name);
     for (auto _ : state) {
-        rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
-        benchmark::DoNotOptimize(doc.IsObject());
+        benchmark::DoNotOptimize(parseRapidjsonInPlace(text));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK_CAPTURE(ParseIntoRapidjsonDocument, records, std::string("records"))
+BENCHMARK_CAPTURE(ParseRapidjsonInPlace, records, std::string("records"))
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
-BENCHMARK_CAPTURE(ParseIntoRapidjsonDocument, texts, std::string("texts"))
+BENCHMARK_CAPTURE(ParseRapidjsonInPlace, texts, std::string("texts"))
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
+
+void ParseRapidjsonPlain(benchmark::State& state, const std::string& name)
+{
+    const std::string& text = documentNamed(name);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parseRapidjsonPlain(text));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(ParseRapidjsonPlain, records, std::string("records"))
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(ParseRapidjsonPlain, texts, std::string("texts"))
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
@@ -237,6 +282,141 @@ BENCHMARK(DecipherWithRawEvp)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly();
 
+// The first parse in a fresh process, as the game does at boot: the node pool and the heap
+// start empty, so what the warm loop hides (fresh pages, new slabs, the heap growing) is timed
+// too. The parent writes both documents to files and starts one process per parse, all sides
+// of a round in random order; each child reads its file, times one parse and the release of
+// its result, and prints the nanoseconds.
+constexpr int kColdRounds = 21;
+const char* const kColdSides[] = {"ours", "in_place", "plain"};
+const char* const kColdChildFlag = "--cold-child=";
+
+int runColdChild(const std::string& spec)
+{
+    size_t colon = spec.find(':');
+    std::string side = spec.substr(0, colon);
+    std::ifstream file(spec.substr(colon + 1), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto start = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (side == "ours") {
+        DataModelPtr model = DataSerializer::parseJson(text);
+        ok = model != nullptr;
+    } else if (side == "in_place") {
+        ok = parseRapidjsonInPlace(text);
+    } else {
+        ok = parseRapidjsonPlain(text);
+    }
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("%lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()));
+    return ok ? 0 : 1;
+}
+
+// Nanoseconds of one cold parse by a child process, or a negative number when it failed.
+double coldParse(const std::string& self, const std::string& side, const std::string& path)
+{
+    std::string command = "'" + self + "' " + kColdChildFlag + side + ":'" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    long long ns = -1;
+    if (std::fscanf(pipe, "%lld", &ns) != 1) {
+        ns = -1;
+    }
+    return pclose(pipe) == 0 ? static_cast<double>(ns) : -1;
+}
+
+struct Spread
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty()) {
+        return {};
+    }
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// Runs the cold rounds and prints each side's time and the ratios, round by round paired.
+void runColdParses(const std::string& self)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("sablecrest_bench_data_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::map<std::string, std::string> paths;
+    for (const char* name : {"records", "texts"}) {
+        paths[name] = (dir / (std::string(name) + ".json")).string();
+        std::ofstream(paths[name], std::ios::binary) << documentNamed(name);
+    }
+    std::map<std::string, std::vector<double>> times; // "side/document" -> ns per round
+    std::map<std::string, std::vector<double>> ratios;
+    std::mt19937 shuffle(7);
+    for (int round = 0; round < kColdRounds; ++round) {
+        std::vector<std::pair<std::string, std::string>> order;
+        for (const char* side : kColdSides) {
+            for (const char* name : {"records", "texts"}) {
+                order.emplace_back(side, name);
+            }
+        }
+        std::shuffle(order.begin(), order.end(), shuffle);
+        std::map<std::string, double> now;
+        for (const auto& [side, name] : order) {
+            now[side + "/" + name] = coldParse(self, side, paths[name]);
+        }
+        for (const char* name : {"records", "texts"}) {
+            std::string doc(name);
+            double ours = now["ours/" + doc];
+            double inPlace = now["in_place/" + doc];
+            double plain = now["plain/" + doc];
+            if (ours <= 0 || inPlace <= 0 || plain <= 0) {
+                continue;
+            }
+            times["ours/" + doc].push_back(ours);
+            times["in_place/" + doc].push_back(inPlace);
+            times["plain/" + doc].push_back(plain);
+            ratios["in_place/" + doc].push_back(ours / inPlace);
+            ratios["plain/" + doc].push_back(ours / plain);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    std::printf("\ncold: the first parse and release in a fresh process, %d rounds "
+                "(median, range in brackets)\n",
+                kColdRounds);
+    for (const char* name : {"records", "texts"}) {
+        std::string doc(name);
+        if (times["ours/" + doc].empty()) {
+            std::printf("cold %s: the child processes failed\n", name);
+            continue;
+        }
+        for (const char* side : kColdSides) {
+            Spread s = spreadOf(times[side + ("/" + doc)]);
+            std::printf("cold %s, %-8s %7.2f ms [%.2f to %.2f]\n", name, side, s.median / 1e6,
+                        s.low / 1e6, s.high / 1e6);
+        }
+    }
+    for (const char* name : {"records", "texts"}) {
+        std::string doc(name);
+        Spread fair = spreadOf(ratios["in_place/" + doc]);
+        Spread plain = spreadOf(ratios["plain/" + doc]);
+        if (!ratios["in_place/" + doc].empty()) {
+            std::printf("cold parse ratio, %s (value tree / rapidjson in place on a copy): %.2f "
+                        "[%.2f to %.2f] (goal <= 1.5)\n",
+                        name, fair.median, fair.low, fair.high);
+            std::printf("cold parse ratio, %s (value tree / rapidjson plain parse): %.2f "
+                        "[%.2f to %.2f] (for information)\n",
+                        name, plain.median, plain.low, plain.high);
+        }
+    }
+}
+
 // Keeps each benchmark's time per iteration (in ns; the median of the repetitions) for the
 // ratios printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -261,12 +441,25 @@ class RecordingReporter : public benchmark::ConsoleReporter
 
 int main(int argc, char** argv)
 {
+    bool runCold = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg(argv[i]);
+        if (arg.starts_with(kColdChildFlag)) {
+            return runColdChild(arg.substr(std::strlen(kColdChildFlag)));
+        }
+        runCold = runCold && arg != "--no-cold";
+    }
     // Interleaved repetitions unless the command line chooses.
-    std::vector<char*> args(argv, argv + argc);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) != "--no-cold") {
+            args.push_back(argv[i]);
+        }
+    }
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     bool chosen = false;
-    for (int i = 1; i < argc; ++i) {
-        chosen = chosen || std::string(argv[i]).starts_with("--benchmark_enable_random_inter");
+    for (char* arg : args) {
+        chosen = chosen || std::string(arg).starts_with("--benchmark_enable_random_inter");
     }
     if (!chosen) {
         args.insert(args.begin() + 1, interleave.data());
@@ -279,12 +472,22 @@ int main(int argc, char** argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& ns = reporter.nanoseconds;
+    std::printf("\nwarm: the loop above, pool and heap kept between iterations (medians of "
+                "%d repetitions)\n",
+                kRepetitions);
     for (const char* name : {"records", "texts"}) {
         std::string ours = std::string("ParseIntoValueTree/") + name;
-        std::string peer = std::string("ParseIntoRapidjsonDocument/") + name;
-        if (ns.count(ours) && ns.count(peer)) {
-            std::printf("parse ratio, %s (value tree / rapidjson document): %.2f (goal <= 1.5)\n",
-                        name, ns[ours] / ns[peer]);
+        std::string fair = std::string("ParseRapidjsonInPlace/") + name;
+        std::string plain = std::string("ParseRapidjsonPlain/") + name;
+        if (ns.count(ours) && ns.count(fair)) {
+            std::printf("warm parse ratio, %s (value tree / rapidjson in place on a copy): %.2f "
+                        "(goal <= 1.5)\n",
+                        name, ns[ours] / ns[fair]);
+        }
+        if (ns.count(ours) && ns.count(plain)) {
+            std::printf("warm parse ratio, %s (value tree / rapidjson plain parse): %.2f (for "
+                        "information)\n",
+                        name, ns[ours] / ns[plain]);
         }
     }
     if (ns.count("PathLookupThreeSegments")) {
@@ -292,13 +495,17 @@ int main(int argc, char** argv)
                     ns["PathLookupThreeSegments"]);
     }
     if (ns.count("DecipherWithDataEncryption") && ns.count("DecipherWithRawEvp")) {
-        std::printf("decipher ratio (raw OpenSSL / DataEncryption): %.2f (goal >= 0.9)\n",
+        std::printf("decipher ratio (raw OpenSSL / DataEncryption): %.2f (goal >= 0.9; peer "
+                    "unchanged, one raw EVP pass into a ready buffer)\n",
                     ns["DecipherWithRawEvp"] / ns["DecipherWithDataEncryption"]);
     }
     if (ns.count("DecipherSaveTextWithBase64") && ns.count("DecipherWithRawEvp")) {
         std::printf("save text path, Base64 included (raw OpenSSL / decryptWithBase64): %.2f "
                     "(for information)\n",
                     ns["DecipherWithRawEvp"] / ns["DecipherSaveTextWithBase64"]);
+    }
+    if (runCold) {
+        runColdParses(std::filesystem::read_symlink("/proc/self/exe").string());
     }
     benchmark::Shutdown();
     return 0;

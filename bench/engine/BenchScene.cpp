@@ -34,6 +34,14 @@ std::string writeFont(const std::string& dir)
     return dir + "/bench.fnt";
 }
 
+// Back and forth by delta over kPeriod seconds, for ever.
+ActionPtr swing(const Vec2& delta)
+{
+    double half = BenchScene::kPeriod / 2;
+    return Actions::repeatForever(
+        Actions::sequence(Actions::moveBy(half, delta), Actions::moveBy(half, -delta)));
+}
+
 } // namespace
 
 ScenePtr BenchScene::create(const std::string& dir)
@@ -58,11 +66,18 @@ ScenePtr BenchScene::create(const std::string& dir)
         sprite->setPosition(static_cast<float>(random.nextInt(0, 640)),
                             static_cast<float>(random.nextInt(0, 1136)));
         sprite->setScale(0.5f + static_cast<float>(random.nextReal()));
+        sprite->runAction(swing(Vec2(static_cast<float>(random.nextInt(-60, 60)),
+                                     static_cast<float>(random.nextInt(-60, 60)))));
         if (i % 5 == 0) {
             sprite->setRotation(static_cast<float>(random.nextInt(0, 359)));
+            sprite->runAction(Actions::repeatForever(Actions::rotateBy(BenchScene::kPeriod, 360)));
         }
         if (i % 3 == 0) {
             sprite->setColor(Color3B(200, 200, 255));
+            double half = BenchScene::kPeriod / 2;
+            sprite->runAction(Actions::repeatForever(
+                Actions::sequence(Actions::tintTo(half, Color3B(255, 160, 160)),
+                                  Actions::tintTo(half, Color3B(200, 200, 255)))));
         }
         if (i % 4 == 0) {
             sprite->setOpacity(160);
@@ -82,6 +97,7 @@ ScenePtr BenchScene::create(const std::string& dir)
         frame->setContentSize(Size(300, 120));
         frame->setPosition(170.0f + static_cast<float>(i % 2) * 300,
                            100.0f + static_cast<float>(i) * 100);
+        frame->runAction(swing(Vec2(0, 40)));
         scene->addChild(frame);
     }
 
@@ -94,6 +110,7 @@ ScenePtr BenchScene::create(const std::string& dir)
         label->setFontScale(2);
         label->setPosition(320, 20.0f + static_cast<float>(i) * 22);
         label->setColor(Color3B(255, 255, 90));
+        label->runAction(swing(Vec2(static_cast<float>(i % 7) * 10 - 30, 0)));
         scene->addChild(label);
     }
     return scene;
