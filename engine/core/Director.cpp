@@ -97,7 +97,7 @@ void Director::stepFrame(float dt)
         return;
     }
     inFrame_ = true;
-    scheduler_.update(dt);
+    scheduler_.update(dt * timeScale_);
     applyPendingScene();
     inFrame_ = false;
     ++frames_;
@@ -122,6 +122,7 @@ void Director::drawFrame()
 
 void Director::reset()
 {
+    timeScale_ = 1.0f;
     pending_.reset();
     ScenePtr old = root_;
     root_.reset();

@@ -67,6 +67,11 @@ class Director
     void startLoop() { loopStopped_ = false; }
     bool isLoopStopped() const { return loopStopped_; }
     uint64_t getFrameCount() const { return frames_; }
+    // Game time per real second: every frame's dt is multiplied by it before the scheduler
+    // and the actions see it (the battle's speed button). 1 by default and after reset; a
+    // value of 0 or below counts as 1.
+    void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 1.0f; }
+    float getTimeScale() const { return timeScale_; }
     double getTotalTime() const { return totalTime_; }
 
     // Ends the running scene and drops every schedule and action (tests; shutdown).
@@ -90,5 +95,6 @@ class Director
     bool loopStopped_ = false;
     bool inFrame_ = false;
     uint64_t frames_ = 0;
+    float timeScale_ = 1.0f;
     double totalTime_ = 0;
 };

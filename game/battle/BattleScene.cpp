@@ -1,8 +1,11 @@
-// Building and starting a battle, the frame loop with the active-time model, pause and exit.
+// Building and starting a battle, the frame loop with the active-time model, the battle speed,
+// pause and exit.
 #include "game/battle/BattleScene.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Menu.h"
 #include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
@@ -249,12 +252,58 @@ void BattleScene::onEnterTransitionDidFinish()
         updateScheduled_ = true;
         scheduleUpdate();
     }
+    applySpeed();
+}
+
+void BattleScene::onExitTransitionDidStart()
+{
+    releaseSpeed();
+    Layer::onExitTransitionDidStart();
 }
 
 void BattleScene::onExit()
 {
+    releaseSpeed();
     DeviceUtility::setSleepDisable(false);
     Layer::onExit();
+}
+
+namespace {
+
+// The battle whose speed the engine's time scale follows: when one floor's battle leaves while
+// the next one already runs, only the one that set the scale may put it back.
+const BattleScene* speedOwner = nullptr;
+
+} // namespace
+
+float BattleScene::getBattleSpeed()
+{
+    return GameDataPool::getInstance().getInt(kSpeedKey, 1) == 2 ? 2.0f : 1.0f;
+}
+
+void BattleScene::applySpeed()
+{
+    speedOwner = this;
+    Director::getInstance().setTimeScale(getBattleSpeed());
+}
+
+void BattleScene::releaseSpeed()
+{
+    if (speedOwner == this) {
+        speedOwner = nullptr;
+        Director::getInstance().setTimeScale(1.0f);
+    }
+}
+
+void BattleScene::onSpeedButton()
+{
+    GameDataPool::getInstance().setInt(getBattleSpeed() == 2.0f ? 1 : 2, kSpeedKey);
+    if (isRunning()) {
+        applySpeed();
+    }
+    if (speedButton_) {
+        BattleSceneFurniture::setSpeedCaption(*speedButton_, getBattleSpeed());
+    }
 }
 
 void BattleScene::update(float dt)
@@ -476,8 +525,10 @@ void BattleScene::buildFurniture()
 void BattleScene::buildPauseMenu()
 {
     BattleSceneFurniture::PauseParts parts = BattleSceneFurniture::createPauseParts(
-        *this, [this] { onMenuPause(); }, [this] { onMenuResume(); }, [this] { onMenuExit(); });
+        *this, [this] { onMenuPause(); }, [this] { onMenuResume(); }, [this] { onMenuExit(); },
+        [this] { onSpeedButton(); });
     pauseMenu_ = parts.pauseMenu;
+    speedButton_ = parts.speedButton;
     resumeMenu_ = parts.resumeMenu;
     pauseOverlay_ = parts.overlay;
 }

@@ -34,6 +34,7 @@
 class BattlePresenter;
 class BattleSkillLayer;
 class Menu;
+class MenuItemSprite;
 
 class BattleScene : public Layer
 {
@@ -71,6 +72,7 @@ class BattleScene : public Layer
                      const std::vector<DataModelPtr>& enemies);
 
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void update(float dt) override;
 
@@ -135,6 +137,16 @@ class BattleScene : public Layer
     bool requireSendScore() const;
     void sendRankingScore(std::function<void()> done);
 
+    // --- battle speed (BattleScene.cpp) -------------------------------------------------------
+    // The save-document key of the battle speed: 2 plays battles twice as fast; absent (older
+    // saves) or any other value is normal speed.
+    static constexpr const char* kSpeedKey = "battle_speed";
+    static float getBattleSpeed();
+    // The speed button: switches between x1 and x2, keeps the choice in the save document and
+    // applies it at once. Battle time then runs at that multiple of real time (the engine's
+    // time scale), so every duration holds in battle time and views stay in step.
+    void onSpeedButton();
+
     // --- pause, resume, exit (BattleScene.cpp) -----------------------------------------------
     void onMenuPause();
     void onMenuResume();
@@ -163,6 +175,8 @@ class BattleScene : public Layer
 
     void buildFurniture();
     void buildPauseMenu();
+    void applySpeed();
+    void releaseSpeed();
     void runSequence(std::vector<std::pair<float, std::function<void()>>> steps);
     const std::vector<DataModelPtr>& friendsOf(const DataModelPtr& fighter) const;
     const std::vector<DataModelPtr>& foesOf(const DataModelPtr& fighter) const;
@@ -202,6 +216,7 @@ class BattleScene : public Layer
     int32_t charCounter_ = 0;
     std::shared_ptr<Menu> pauseMenu_;
     std::shared_ptr<Menu> resumeMenu_;
+    std::shared_ptr<MenuItemSprite> speedButton_;
     NodePtr pauseOverlay_;
     float sinceActionStart_ = 0.0f;
     std::vector<DataModelPtr> playerPassives_;

@@ -20,24 +20,26 @@ constexpr int kOverlayZOrder = 60;
 constexpr float kButtonWidth = 130.0f;
 constexpr float kButtonHeight = 64.0f;
 
-// A framed button with a caption; a plain caption when the window picture is missing.
+// A framed button image with a caption; a plain caption when the window picture is missing.
+NodePtr buttonImage(const std::string& caption, bool pressed)
+{
+    NodePtr frame =
+        TesselAssetsFactory::createWindow48(pressed ? 3 : 1, kButtonWidth, kButtonHeight);
+    if (!frame) {
+        frame = Node::create();
+        frame->setContentSize(Size(kButtonWidth, kButtonHeight));
+    }
+    if (LabelPtr label = BMFontFactory::createBMFont(28.0f, caption)) {
+        label->setPosition(Vec2(kButtonWidth / 2, kButtonHeight / 2));
+        frame->addChild(label);
+    }
+    return frame;
+}
+
 std::shared_ptr<MenuItemSprite> windowButton(const std::string& caption,
                                              std::function<void()> onPress)
 {
-    auto image = [&caption](bool pressed) -> NodePtr {
-        NodePtr frame = TesselAssetsFactory::createWindow48(pressed ? 3 : 1, kButtonWidth,
-                                                            kButtonHeight);
-        if (!frame) {
-            frame = Node::create();
-            frame->setContentSize(Size(kButtonWidth, kButtonHeight));
-        }
-        if (LabelPtr label = BMFontFactory::createBMFont(28.0f, caption)) {
-            label->setPosition(Vec2(kButtonWidth / 2, kButtonHeight / 2));
-            frame->addChild(label);
-        }
-        return frame;
-    };
-    auto button = MenuItemSprite::create(image(false), image(true),
+    auto button = MenuItemSprite::create(buttonImage(caption, false), buttonImage(caption, true),
                                          [onPress](MenuItem*) { onPress(); });
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     return button;
@@ -66,7 +68,7 @@ std::shared_ptr<BattleSkillLayer> BattleSceneFurniture::createSkillBar(
 
 BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
     BattleScene& scene, std::function<void()> onPause, std::function<void()> onResume,
-    std::function<void()> onExit)
+    std::function<void()> onExit, std::function<void()> onSpeed)
 {
     Rect visible = GameDirector::getInstance().visibleRect();
     Vec2 at(visible.origin.x + 10 + kButtonWidth / 2,
@@ -85,7 +87,11 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
 
     auto pause = windowButton("||", std::move(onPause));
     pause->setPosition(at);
-    parts.pauseMenu = Menu::create({pause});
+    auto speed = windowButton("x1", std::move(onSpeed));
+    speed->setPosition(Vec2(visible.getMaxX() - 10 - kButtonWidth / 2, at.y));
+    setSpeedCaption(*speed, BattleScene::getBattleSpeed());
+    parts.speedButton = speed;
+    parts.pauseMenu = Menu::create({pause, speed});
     scene.addChild(parts.pauseMenu, kMenuZOrder);
 
     auto resume = windowButton(">", std::move(onResume));
@@ -117,6 +123,13 @@ void BattleSceneFurniture::showPause(BattleScene& scene, const std::shared_ptr<M
             resumeMenu->resumeRecursively();
         }
     }
+}
+
+void BattleSceneFurniture::setSpeedCaption(MenuItemSprite& button, float speed)
+{
+    std::string caption = speed >= 2.0f ? "x2" : "x1";
+    button.setNormalImage(buttonImage(caption, false));
+    button.setSelectedImage(buttonImage(caption, true));
 }
 
 bool BattleSceneFurniture::showFirstTutorial(BattleScene& scene, std::function<void()> closed)

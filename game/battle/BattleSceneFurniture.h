@@ -11,6 +11,7 @@
 class BattleScene;
 class BattleSkillLayer;
 class Menu;
+class MenuItemSprite;
 class Node;
 
 class BattleSceneFurniture
@@ -21,6 +22,8 @@ class BattleSceneFurniture
         std::shared_ptr<Menu> pauseMenu;
         std::shared_ptr<Menu> resumeMenu;
         std::shared_ptr<Node> overlay;
+        // The x1 / x2 button (inside pauseMenu, at the top right).
+        std::shared_ptr<MenuItemSprite> speedButton;
     };
 
     static std::shared_ptr<BattleSkillLayer> createSkillBar(
@@ -29,7 +32,10 @@ class BattleSceneFurniture
         std::function<void(const DataModelPtr&, const DataModelPtr&)> handler);
     static PauseParts createPauseParts(BattleScene& scene, std::function<void()> onPause,
                                        std::function<void()> onResume,
-                                       std::function<void()> onExit);
+                                       std::function<void()> onExit,
+                                       std::function<void()> onSpeed);
+    // Shows "x1" or "x2" on the speed button.
+    static void setSpeedCaption(MenuItemSprite& button, float speed);
     // Shows the paused or the running set of buttons; the overlay keeps blinking while the
     // rest of the scene is paused.
     static void showPause(BattleScene& scene, const std::shared_ptr<Menu>& pauseMenu,

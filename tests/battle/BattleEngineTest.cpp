@@ -256,6 +256,32 @@ TEST_F(BattleEngineTest, HeroesOfUnknownClassesWithoutSkillsOrWithBrokenItemsSti
                           600.0f));
 }
 
+TEST_F(BattleEngineTest, TheSpeedButtonDoublesBattleTimeAndIsKeptInTheSave)
+{
+    EXPECT_FALSE(pool.has(BattleScene::kSpeedKey));
+    EXPECT_EQ(BattleScene::getBattleSpeed(), 1.0f) << "older saves play at normal speed";
+    auto battle = start({hero()}, {enemy(100000, 1)});
+    step(1.0f);
+    EXPECT_NEAR(battle->getBattleTime(), 1.0, 0.05);
+    battle->onSpeedButton();
+    EXPECT_EQ(pool.getInt(BattleScene::kSpeedKey), 2);
+    EXPECT_EQ(engine.getTimeScale(), 2.0f);
+    step(1.0f);
+    EXPECT_NEAR(battle->getBattleTime(), 3.0, 0.1) << "one real second is two battle seconds";
+    battle->onSpeedButton();
+    EXPECT_EQ(pool.getInt(BattleScene::kSpeedKey), 1);
+    EXPECT_EQ(engine.getTimeScale(), 1.0f);
+
+    // A battle entered with x2 in the save runs at x2; leaving it restores normal time.
+    battle->onSpeedButton();
+    auto next = start({hero()}, {enemy(100000, 1)});
+    engine.stepFrame(kFrame);
+    EXPECT_EQ(engine.getTimeScale(), 2.0f);
+    engine.runWithScene(Scene::create());
+    engine.stepFrame(kFrame);
+    EXPECT_EQ(engine.getTimeScale(), 1.0f);
+}
+
 TEST_F(BattleEngineTest, CreateTempKeyCountsFromOne)
 {
     DataModelPtr h = hero();
