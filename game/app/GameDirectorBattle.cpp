@@ -48,16 +48,6 @@ std::string flagName(const char* prefix, int number)
     return name;
 }
 
-// The season's ranking rewards are one-time reward flags ("rank_c%d" for the clear, "rank_p%d"
-// for the norm) paid from their reward model.
-void payRankReward(const DataModelPtr& reward, const std::string& flag)
-{
-    GameDataPool& pool = GameDataPool::getInstance();
-    pool.addGold(reward->getInt("gold"));
-    pool.addDia(reward->getInt("dia"));
-    pool.setRewardFlag(flag);
-}
-
 void appendParagraph(std::string& message, const std::string& text)
 {
     if (!message.empty()) {
@@ -250,25 +240,23 @@ void GameDirector::addRewardLadder(const DataModelPtr& dungeon, bool cleared,
         GameDataPool& pool = GameDataPool::getInstance();
         int season = pool.getCurrentSeason();
         std::string message;
-        std::string clearFlag = flagName("rank_c", season);
-        if (cleared && !pool.isRewardFlag(clearFlag)) {
+        if (cleared && !pool.isRankClearReward(season)) {
             DataModelPtr reward = rewardModel("RADAR");
             if (!reward) {
                 return;
             }
-            payRankReward(reward, clearFlag);
+            pool.setRankClearReward(season);
             message = withAmounts(BaseUtility::replace(getLanguage("DL_SSDG_REWARD"), "$SS$",
                                                        std::to_string(season + 1)),
                                   reward);
         }
-        std::string normFlag = flagName("rank_p", season);
         int norm = static_cast<int>(getGameBalanceValue("RANKING_NORM_POINT"));
-        if (!pool.isRewardFlag(normFlag) && pool.getInt("ranking_score", 0) >= norm) {
+        if (!pool.isRankGetReward(season) && pool.getRankingScore() >= norm) {
             DataModelPtr reward = rewardModel("RADAR2");
             if (!reward) {
                 return;
             }
-            payRankReward(reward, normFlag);
+            pool.setRankGetReward(season);
             appendParagraph(message, withAmounts(getLanguage("DL_SSNR_REWARD"), reward));
         }
         appendParagraph(message, BaseUtility::replace(getLanguage("DL_RANK_P"), "$POINT$",

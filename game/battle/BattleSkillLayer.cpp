@@ -89,6 +89,8 @@ std::shared_ptr<MenuItemSprite> BattleSkillLayer::createSkillButton(const DataMo
     progress->setPercentage(0);
     progress->setColor(Color3B(0, 0, 0));
     progress->setOpacity(150);
+    progress->setAnchorPoint(Vec2(0.5f, 0.5f));
+    progress->setPosition(Vec2(size / 2, size / 2));
     button->addChild(progress, 1, "cpv");
 
     LabelPtr label = BMFontFactory::createBMFont(26.0f, "99");

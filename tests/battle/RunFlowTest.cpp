@@ -5,6 +5,8 @@
 #include "game/screens/dungeon/DungeonLoadingScene.h"
 #include "tests/battle/BattleHarness.h"
 
+#include <filesystem>
+
 namespace {
 
 class RunFlowTest : public BattleHarness
@@ -221,6 +223,73 @@ TEST_F(RunFlowTest, ThreeDropsOfOneDefeatShowThreeChestsATenthOfASecondApart)
     EXPECT_EQ(counts[5], 2u);
     EXPECT_EQ(counts[10], 2u);
     EXPECT_EQ(counts[11], 3u);
+}
+
+TEST_F(RunFlowTest, AScoreThatCouldNotBeSentSkipsEverySeasonReward)
+{
+    DataModelPtr dungeon = twentyFloors();
+    dungeon->setInt(100, "map");
+    director.addRankPoint(500);
+    int gold = pool.getGold();
+    bool done = false;
+    director.addRewardLadder(dungeon, true, [&] { done = true; }); // no user key: not sent
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(dialogs.okMessages.empty());
+    EXPECT_EQ(pool.getGold(), gold);
+    EXPECT_FALSE(pool.isRankClearReward(pool.getCurrentSeason()));
+}
+
+TEST_F(RunFlowTest, LeavingByTheExitButtonMidActionIsSafe)
+{
+    twentyFloors();
+    pool.setInt(3, "dg_floor");
+    director.setBattleMode(true);
+    director.setBattleFloor(-1);
+    director.endBattleLoading();
+    ASSERT_TRUE(stepUntil([&] { return runningBattle() && !engine.isInTransition(); }, 3.0f));
+    auto battle = runningBattle();
+    ASSERT_TRUE(stepUntil([&] { return battle->isInAction(); }, 30.0f));
+    DataModelPtr actor = battle->getActionQueue().head();
+    battle->onMenuPause();
+    battle->onMenuExit();
+    ASSERT_EQ(dialogs.yesNoMessages.size(), 1u);
+    dialogs.answer(1);
+    EXPECT_TRUE(battle->isEnded());
+    battle->onMenuExit(); // a second exit while leaving does nothing
+    dialogs.answer(1);
+    ASSERT_TRUE(stepUntil([&] { return !runningBattle() && !engine.isInTransition(); }, 5.0f));
+    for (const DataModelPtr& hero : pool.getMyParty()) {
+        EXPECT_FALSE(hero->has("use_skill"));
+        EXPECT_FALSE(hero->has("bt_action"));
+        EXPECT_EQ(hero->getInt("hp"), CharacterDataStore::getMaxHP(hero)) << "buffs reset";
+    }
+    EXPECT_TRUE(std::filesystem::exists(director.saveFilePath()));
+    step(3.0f); // nothing of the old battle runs on
+    (void)actor;
+}
+
+TEST_F(RunFlowTest, GoingToTheBackgroundMidBattleSavesAndComesBackSafely)
+{
+    twentyFloors();
+    pool.setInt(0, "dg_floor");
+    director.setBattleMode(true);
+    director.setBattleFloor(-1);
+    director.endBattleLoading();
+    ASSERT_TRUE(stepUntil([&] { return runningBattle() && !engine.isInTransition(); }, 3.0f));
+    auto battle = runningBattle();
+    ASSERT_TRUE(stepUntil([&] { return battle->isInAction(); }, 30.0f));
+    engine.stopLoop();
+    ASSERT_TRUE(director.saveData());
+    double before = battle->getBattleTime();
+    step(2.0f);
+    EXPECT_EQ(battle->getBattleTime(), before) << "nothing runs in the background";
+    engine.startLoop();
+    engine.stepFrame(600.0f); // the first frame back covers the whole absence
+    EXPECT_LE(battle->getBattleTime() - before, BattleScene::kMaxFrameSeconds + 1e-6);
+    for (const DataModelPtr& c : battle->getPlayers()) {
+        EXPECT_LE(c->getDouble("bt_active"), 100.0);
+    }
+    ASSERT_TRUE(stepUntil([&] { return battle->isEnded(); }, 600.0f));
 }
 
 } // namespace
