@@ -11,6 +11,7 @@
 #include "game/battle/BattleSkillLayer.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ NodePtr buttonImage(const std::string& caption, bool pressed)
     return frame;
 }
 
+// One of the toolkit's fixed battle buttons (0 pause, 1 resume, 2 retreat), or a captioned
+// frame when the toolkit has none.
+std::shared_ptr<MenuItemSprite> typedButton(int type, const std::string& caption,
+                                            std::function<void()> onPress);
+
 std::shared_ptr<MenuItemSprite> windowButton(const std::string& caption,
                                              std::function<void()> onPress)
 {
@@ -43,6 +49,17 @@ std::shared_ptr<MenuItemSprite> windowButton(const std::string& caption,
                                          [onPress](MenuItem*) { onPress(); });
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     return button;
+}
+
+std::shared_ptr<MenuItemSprite> typedButton(int type, const std::string& caption,
+                                            std::function<void()> onPress)
+{
+    if (auto button = UIUtil::createWindowButtonWithType(type, [onPress](MenuItem*) {
+            onPress();
+        })) {
+        return button;
+    }
+    return windowButton(caption, std::move(onPress));
 }
 
 } // namespace
@@ -71,8 +88,6 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
     std::function<void()> onExit, std::function<void()> onSpeed)
 {
     Rect visible = GameDirector::getInstance().visibleRect();
-    Vec2 at(visible.origin.x + 10 + kButtonWidth / 2,
-            visible.getMaxY() - 60 - kButtonHeight);
     PauseParts parts;
 
     auto overlay = LayerColor::create(Color4B(0, 0, 0, 160));
@@ -85,7 +100,9 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
     scene.addChild(overlay, kOverlayZOrder);
     parts.overlay = overlay;
 
-    auto pause = windowButton("||", std::move(onPause));
+    auto pause = typedButton(0, "||", std::move(onPause));
+    Size size = pause->getContentSize();
+    Vec2 at(visible.origin.x + 10 + size.width / 2, visible.getMaxY() - 60 - size.height);
     pause->setPosition(at);
     auto speed = windowButton("x1", std::move(onSpeed));
     speed->setPosition(Vec2(visible.getMaxX() - 10 - kButtonWidth / 2, at.y));
@@ -94,9 +111,9 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
     parts.pauseMenu = Menu::create({pause, speed});
     scene.addChild(parts.pauseMenu, kMenuZOrder);
 
-    auto resume = windowButton(">", std::move(onResume));
+    auto resume = typedButton(1, ">", std::move(onResume));
     resume->setPosition(at);
-    auto exit = windowButton("EXIT", std::move(onExit));
+    auto exit = typedButton(2, "EXIT", std::move(onExit));
     exit->setPosition(at + Vec2(150, 0));
     parts.resumeMenu = Menu::create({resume, exit});
     parts.resumeMenu->setVisible(false);

@@ -19,6 +19,7 @@
 #include "game/state/GameDataPool.h"
 #include "engine/ui/Menu.h"
 #include "game/ui/BMFontFactory.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -103,9 +104,13 @@ void BattleScene::addTreasureAction(const DataModelPtr& enemy, int rarity, const
     chest->setPosition(at + Vec2(dx, dy));
     field->addChild(chest, kResultZOrder);
     std::weak_ptr<Sprite> weakChest = chest;
-    auto reveal = [this, enemy, weakChest, rarity] {
+    NodePtr fieldNode = field->getSharedPtr();
+    auto reveal = [this, enemy, weakChest, rarity, item, fieldNode] {
         if (rarity > 2 && presenter_) {
             presenter_->onEffect(enemy, kEffectRareTreasure, Vec2(10, 50), 1.0f);
+        }
+        if (auto shown = weakChest.lock(); shown && fieldNode) {
+            UIUtil::addDropInfo(item, fieldNode, shown->getPosition());
         }
         GameDirector::getInstance().playSE2(rarity == 3 ? "box2" : "box1");
     };

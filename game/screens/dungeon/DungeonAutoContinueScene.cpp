@@ -50,9 +50,9 @@ bool DungeonAutoContinueScene::init()
         label_->setPosition(centre + Vec2(0, -70));
         addChild(label_);
     }
-    auto go = DungeonScreenParts::createButton("CONTINUE", [this] { onContinue(); });
+    auto go = DungeonScreenParts::createTypedButton(4, "CONTINUE", [this] { onContinue(); });
     go->setPosition(centre + Vec2(160, -250));
-    auto quit = DungeonScreenParts::createButton("GIVE UP", [this] { onGiveUp(); });
+    auto quit = DungeonScreenParts::createTypedButton(5, "GIVE UP", [this] { onGiveUp(); });
     quit->setPosition(centre + Vec2(-160, -250));
     menu_ = Menu::create({go, quit});
     addChild(menu_);

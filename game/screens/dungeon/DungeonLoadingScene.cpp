@@ -90,7 +90,7 @@ bool DungeonLoadingScene::init()
         label_->setPosition(centre + Vec2(0, -200));
         addChild(label_);
     }
-    skipMenu_ = Menu::create({DungeonScreenParts::createButton("SKIP", [this] { finish(); })});
+    skipMenu_ = Menu::create({DungeonScreenParts::createTypedButton(4, "SKIP", [this] { finish(); })});
     skipMenu_->getChildren().front()->setPosition(centre + Vec2(0, -320));
     skipMenu_->setVisible(false);
     addChild(skipMenu_);

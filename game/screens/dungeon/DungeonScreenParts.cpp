@@ -4,6 +4,7 @@
 #include "game/app/GameDirector.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -36,4 +37,15 @@ std::shared_ptr<MenuItemSprite> DungeonScreenParts::createButton(const std::stri
                                          });
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     return button;
+}
+
+std::shared_ptr<MenuItemSprite> DungeonScreenParts::createTypedButton(int type,
+                                                                      const std::string& caption,
+                                                                      std::function<void()> onPress)
+{
+    auto button = UIUtil::createWindowButtonWithType(type, [onPress](MenuItem*) {
+        GameDirector::getInstance().playButtonSE();
+        onPress();
+    });
+    return button ? button : createButton(caption, std::move(onPress));
 }

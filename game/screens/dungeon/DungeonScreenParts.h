@@ -12,4 +12,8 @@ class DungeonScreenParts
     // A framed button with a centred caption (a plain caption when the frame is missing).
     static std::shared_ptr<MenuItemSprite> createButton(const std::string& caption,
                                                         std::function<void()> onPress);
+    // The toolkit's fixed button of that type (4 continue, 5 give up) with the button sound;
+    // the captioned button when the toolkit has none.
+    static std::shared_ptr<MenuItemSprite> createTypedButton(int type, const std::string& caption,
+                                                             std::function<void()> onPress);
 };
