@@ -73,11 +73,15 @@ bool BattleScene::init(bool firstBattle)
     std::vector<DataModelPtr> players = pool.getCurrentParty();
     for (const DataModelPtr& hero : players) {
         std::vector<DataModelPtr> super = SkillDataStoreV2::getActiveSuperSkill(hero);
-        DataModelPtr skill =
-            super.empty() ? SkillDataStoreV2::getSkill("basic", "empty") : super.front();
-        // Without even the placeholder record the button still needs a record of its own for
-        // its charge; an empty record acts as a plain attack.
-        skillList_.push_back(skill ? skill : DataModel::create());
+        DataModelPtr skill = super.empty() ? SkillDataStoreV2::getSkill("basic", "empty")
+                                           : super.front();
+        // Each button keeps its charge on a record of its own: the placeholder is a copy (the
+        // master data's record is shared by every hero without a super skill), and without
+        // even the placeholder an empty record stands in (it acts as a plain attack).
+        if (super.empty()) {
+            skill = skill ? skill->clone() : DataModel::create();
+        }
+        skillList_.push_back(skill);
         skillOwners_.push_back(hero);
     }
     initSkillList();

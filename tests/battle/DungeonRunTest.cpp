@@ -34,6 +34,12 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
             if (auto battle = runningBattle(); battle && battle != last.lock()) {
                 last = battle;
                 ++battles;
+                if (!battle->isFirstBattle()) {
+                    // A later floor of the run: the won floor before it left its carry-over.
+                    DataModelPtr charges = pool.getData("battle_cooldown");
+                    EXPECT_TRUE(charges && charges->count() == 4) << "floor " << battles;
+                    EXPECT_TRUE(pool.has("battle_minion"));
+                }
             }
             if (dialogs.pendingOk) {
                 ++rewardNotices;
@@ -61,7 +67,6 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     EXPECT_EQ(rewardNotices, 1u); // the first clear pays its reward once
     EXPECT_TRUE(pool.isRewardFlag("n" + id));
     RecordProperty("losses", losses);
-    std::printf("battles %d losses %d sim %.1f s\n", battles, losses, engine.getTotalTime());
 }
 
 } // namespace

@@ -200,6 +200,23 @@ TEST_F(SkillsInBattleTest, AWonFloorCarriesChargesAndOnlyLivingMinions)
     EXPECT_EQ(minions->getData(living->getString("bt_identify")), living);
 }
 
+TEST_F(SkillsInBattleTest, HeroesWithoutASuperSkillEachChargeTheirOwnPlaceholder)
+{
+    newGameInFirstDungeon();
+    DataModelPtr other = CharacterDataStore::createClass("paladin", 1);
+    pool.addHero(other);
+    pool.setPartyHero(other->getString("uid"), 1);
+    for (int slot = 0; slot < 2; ++slot) {
+        pool.getPartyHero(slot)->remove("skill");
+    }
+    auto battle = BattleScene::fromScene(BattleScene::createScene(true));
+    ASSERT_GE(battle->getSkillList().size(), 2u);
+    EXPECT_NE(battle->getSkillList()[0], battle->getSkillList()[1]);
+    EXPECT_EQ(battle->getSkillList()[0]->getString("id"), "empty");
+    EXPECT_FALSE(SkillDataStoreV2::getSkill("basic", "empty")->has("bt_max_cooldown"))
+        << "the master data is left alone";
+}
+
 TEST_F(SkillsInBattleTest, AnActionCountFromATypoIsCappedAt99)
 {
     DataModelPtr record = action(0, 10);
