@@ -349,7 +349,16 @@ void BattleScene::updateStatus(float dt, bool flag)
             }
             anyGain = anyGain || gain > 0.0f;
             if (tick) {
-                BattleLogicHelper::updateTimeIntervalBuff(fighter, dt, nullptr);
+                // The number's jump is drawn whether or not anybody shows it, so battles with
+                // and without views draw the same random sequence.
+                BattleLogicHelper::updateTimeIntervalBuff(
+                    fighter, dt, [this, fighter](int amount, bool heal) {
+                        auto jumpX =
+                            static_cast<float>(-30.0 + 60.0 * Random::getInstance().nextReal());
+                        if (presenter_) {
+                            presenter_->onDamageNumber(fighter, amount, heal ? 1 : 0, jumpX);
+                        }
+                    });
             }
             double active = fighter->getDouble("bt_active") + gain;
             fighter->setDouble(active, "bt_active");

@@ -66,6 +66,7 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     EXPECT_GT(pool.getGold(), 0);
     EXPECT_EQ(rewardNotices, 1u); // the first clear pays its reward once
     EXPECT_TRUE(pool.isRewardFlag("n" + id));
+    EXPECT_EQ(pool.getInt("dg_unlock_notif", -1), 1) << "the clear opened the second dungeon";
     RecordProperty("losses", losses);
 }
 
