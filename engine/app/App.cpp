@@ -131,8 +131,9 @@ bool App::setUp()
         RenderBackend backend =
             config_.renderer == RenderBackend::Auto ? RenderBackend::Software : config_.renderer;
         Size design = director.getDesignSize();
-        renderer_ = Renderer::createOffscreen(static_cast<int>(design.width),
-                                              static_cast<int>(design.height), backend);
+        int width = config_.windowGiven ? config_.windowWidth : static_cast<int>(design.width);
+        int height = config_.windowGiven ? config_.windowHeight : static_cast<int>(design.height);
+        renderer_ = Renderer::createOffscreen(width, height, backend);
         if (!renderer_) {
             std::fprintf(stderr,
                          "%s: no offscreen renderer (%s); running without "
@@ -186,6 +187,10 @@ bool App::setUp()
             SDL_StopTextInput();
         }
     });
+#if !defined(__ANDROID__) && !defined(__IPHONEOS__)
+    // A desktop window may take any shape: the whole play area shows, centred, never cropped.
+    director.getScreenLayout().setPolicy(ScreenLayout::Policy::ShowAll);
+#endif
     if (renderer_) {
         renderer_->setLayout(&director.getScreenLayout());
         director.setRenderer(renderer_.get());

@@ -109,8 +109,10 @@ void AppConfig::addOptions(CLI::App& cli)
         ->default_str("auto");
     cli.add_option_function<std::string>(
            "--window",
-           [this](const std::string& text) { readWindowSize(text, windowWidth, windowHeight); },
-           "Window size in pixels")
+           [this](const std::string& text) {
+               windowGiven = readWindowSize(text, windowWidth, windowHeight).empty();
+           },
+           "Window size in pixels (headless: the size of the picture drawn)")
         ->check(CLI::Validator(
             [](std::string& text) {
                 int w = 0, h = 0;

@@ -30,6 +30,9 @@ struct AppConfig
     RenderBackend renderer = RenderBackend::Auto;
     int windowWidth = 405;
     int windowHeight = 720;
+    // --window was given: a headless run then draws a picture of that size too (otherwise
+    // the design size).
+    bool windowGiven = false;
     std::string language;
     // The name messages start with ("sablecrest: no display; ...").
     std::string program = "sablecrest";

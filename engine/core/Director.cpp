@@ -113,9 +113,18 @@ void Director::drawFrame()
         return;
     }
     renderer_->beginFrame(clearColor_);
+    // Showing all of the design area leaves bands beside it in the clear colour: what lies
+    // outside the design area (a scene sliding in, a wide picture) must not draw there.
+    bool bands = layout_.getPolicy() == ScreenLayout::Policy::ShowAll;
+    if (bands) {
+        renderer_->pushClip(layout_.getVisibleRect());
+    }
     if (root_) {
         DrawState root;
         root_->visit(*renderer_, root);
+    }
+    if (bands) {
+        renderer_->popClip();
     }
     renderer_->endFrame();
 }

@@ -75,6 +75,8 @@ bool AppDelegate::onStart(bool analyticsLog)
     engine.setAnimationInterval(1.0 / 60.0);
     engine.setDesignSize(Size(kDesignWidth, kDesignHeight));
     GAEClient::getInstance().setClientKey(AppSettings::getInstance().clientKey());
+    // The bands beside the play area of a wide window take the menus' grey.
+    engine.setClearColor(GameDirector::baseBGColor4B());
     connectAds(analyticsLog);
 
     GameContext::getInstance().setDeviceLanguageJapanese(Device::isJapanese());

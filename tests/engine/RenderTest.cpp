@@ -196,6 +196,57 @@ TEST_F(RenderTest, FillAndCropShowsTheMiddleOfTheDesign)
     layout.setPixelSize(640, 1136);
 }
 
+// A desktop window of any shape shows the whole design area centred; nothing of a scene draws
+// in the bands beside it, and touches map back onto the design area.
+TEST_F(RenderTest, ShowAllCentresTheWholeDesignInAWideWindow)
+{
+    ScreenLayout& layout = Director::getInstance().getScreenLayout();
+    layout.setPolicy(ScreenLayout::Policy::ShowAll);
+    struct WindowCase
+    {
+        int width;
+        int height;
+        float scale;
+    };
+    const WindowCase cases[] = {{1280, 720, 720.0f / 1136}, {320, 1136, 0.5f}, {640, 1136, 1.0f}};
+    for (const WindowCase& c : cases) {
+        layout.setPixelSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(layout.getScale(), c.scale);
+        EXPECT_EQ(layout.getVisibleSize(), Size(640, 1136));
+        EXPECT_EQ(layout.getVisibleOrigin(), Vec2(0, 0));
+        Rect play = layout.getVisiblePixelRect();
+        EXPECT_NEAR(play.getMidX(), c.width / 2.0f, 0.01);
+        EXPECT_NEAR(play.getMidY(), c.height / 2.0f, 0.01);
+        Vec2 centre = layout.pixelToDesign(Vec2(c.width / 2.0f, c.height / 2.0f));
+        EXPECT_NEAR(centre.x, 320, 0.01);
+        EXPECT_NEAR(centre.y, 568, 0.01);
+    }
+
+    Director::getInstance().setRenderer(nullptr);
+    auto wide = Renderer::createOffscreen(1280, 720, RenderBackend::Software);
+    ASSERT_NE(wide, nullptr);
+    wide->setLayout(&layout);
+    Director::getInstance().setRenderer(wide.get());
+    layout.setPixelSize(1280, 720);
+    Director::getInstance().setClearColor(Color4B(48, 48, 48, 255));
+    // Red over a design-sized area and beyond it on both sides (a scene sliding in).
+    auto red = LayerColor::create(Color4B(255, 0, 0, 255), 1920, 1136);
+    red->setPosition(-640, 0);
+    scene->addChild(red);
+    step();
+    Image image = wide->readPixels();
+    EXPECT_EQ(image.getPixel(640, 360), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(image.getPixel(10, 360), Color4B(48, 48, 48, 255));
+    EXPECT_EQ(image.getPixel(1270, 360), Color4B(48, 48, 48, 255));
+    EXPECT_EQ(image.getPixel(int(layout.getVisiblePixelRect().getMinX()) + 2, 360),
+              Color4B(255, 0, 0, 255));
+
+    Director::getInstance().setRenderer(renderer.get());
+    Director::getInstance().setClearColor(Color4B(0, 0, 0, 255));
+    layout.setPolicy(ScreenLayout::Policy::FillAndCrop);
+    layout.setPixelSize(640, 1136);
+}
+
 } // namespace
 
 namespace {

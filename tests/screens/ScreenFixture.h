@@ -10,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/LoadingSteps.h"
+#include "game/app/SceneDialogPresenter.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "tests/app/ContentFixture.h"
@@ -171,5 +172,7 @@ class ScreenFixture : public ContentFixture
     }
 
     Director& engine = Director::getInstance();
+    // The game's own dialogs on screen (for tests that need a real dialog layer).
+    SceneDialogPresenter sceneDialogs;
     std::unique_ptr<Renderer> renderer_;
 };

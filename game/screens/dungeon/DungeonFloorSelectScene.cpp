@@ -18,6 +18,7 @@ constexpr float kButtonHeight = 130.0f;
 constexpr float kRiftButtonHeight = 110.0f;
 constexpr float kGap = 20.0f;
 constexpr int kRiftScheme = 89;
+constexpr float kTitleHeight = 70.0f;
 
 
 } // namespace
@@ -65,6 +66,13 @@ void DungeonFloorSelectScene::build()
     if (!dungeon_) {
         return;
     }
+    // The dungeon's name above the choices, so the player sees where the run goes.
+    Rect content = getContentRect();
+    if (LabelPtr title = ScreenWidgets::createLabel(
+            36.0f, GameDirector::getInstance().getLanguage(dungeon_->getString("name")))) {
+        title->setPosition(Vec2(content.getMidX(), content.getMaxY() - kTitleHeight / 2));
+        addChild(title, 10, "dungeon_name");
+    }
     if (rift) {
         addRiftList();
     } else {
@@ -79,7 +87,7 @@ void DungeonFloorSelectScene::addStartButtons()
     int progress = GameDataPool::getInstance().getProgressFloor(dungeon_->getString("id"));
     int scheme = DungeonSelectScene::getMapScheme(dungeon_->getInt("map"));
     float total = points.size() * kButtonHeight + (points.size() - 1) * kGap;
-    float top = content.getMidY() + total / 2;
+    float top = content.getMidY() - kTitleHeight / 2 + total / 2;
     MenuPtr menu = Menu::create();
     addChild(menu, 10, "start_menu");
     for (size_t i = 0; i < points.size(); ++i) {
@@ -98,7 +106,7 @@ void DungeonFloorSelectScene::addStartButtons()
 void DungeonFloorSelectScene::addRiftList()
 {
     Rect content = getContentRect();
-    Size viewSize(content.size.width, content.size.height - 2 * kGap);
+    Size viewSize(content.size.width, content.size.height - kTitleHeight - kGap);
     float step = kRiftButtonHeight + kGap;
     float innerHeight = kRiftLevels * step + kGap;
     auto list = ScrollView::create(viewSize);
