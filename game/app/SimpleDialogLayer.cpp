@@ -1,5 +1,7 @@
 #include "game/app/SimpleDialogLayer.h"
 
+#include <string>
+
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "game/app/BootFont.h"
@@ -64,6 +66,8 @@ void SimpleDialogLayer::build(const std::vector<std::pair<std::string, int>>& bu
     for (size_t i = 0; i < buttons.size(); ++i) {
         auto button = LayerColor::create(Color4B(60, 60, 60, 255), kButtonWidth, kButtonHeight);
         button->setPosition(gap + i * (kButtonWidth + gap), 30.0f);
+        // Named as a drawn button, so the autoplay's probe finds and taps it like a player.
+        button->setName("btn_" + std::to_string(i));
         panel->addChild(button);
         if (auto label = BootFont::create(buttons[i].first, kTextSize)) {
             label->setColor(Color3B(255, 255, 255));
