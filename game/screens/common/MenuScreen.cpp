@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kHeaderZOrder = 100;
+constexpr int kBaseGreyZOrder = -200;
 
 } // namespace
 
@@ -25,7 +26,8 @@ ScenePtr MenuScreen::wrapInScene(const std::shared_ptr<MenuScreen>& screen)
 void MenuScreen::initMenuScreen(int headerType, int menuBGKind)
 {
     headerType_ = headerType;
-    addChild(LayerColor::create(GameDirector::baseBGColor4B()));
+    // The grey lies under the menu background picture and the banner strip (z -100, -90).
+    addChild(LayerColor::create(GameDirector::baseBGColor4B()), kBaseGreyZOrder);
     if (menuBGKind != kNoMenuBG) {
         ScreenWidgets::addMenuBG(getSharedPtr(), menuBGKind);
     }

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr Color3B kPressedTint(150, 150, 150);
-constexpr float kTitleSize = 40.0f;
-constexpr float kSubSize = 22.0f;
 constexpr float kHeaderButtonSize = 44.0f;
 constexpr float kHeaderInfoSize = 26.0f;
 
@@ -35,61 +32,6 @@ NodePtr sizedNode(const Size& size)
     node->setContentSize(size);
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
     return node;
-}
-
-void addCentredLabel(const NodePtr& parent, float size, const std::string& line, Vec2 position,
-                     Color3B color = Color3B::white(), const std::string& name = "")
-{
-    if (line.empty()) {
-        return;
-    }
-    LabelPtr label = ScreenWidgets::createLabel(size, line, color);
-    if (!label) {
-        return;
-    }
-    float room = parent->getContentSize().width - 24.0f;
-    if (label->getTextWidth() * label->getScaleX() > room && room > 0) {
-        label->setScale(label->getScaleX() * room / (label->getTextWidth() * label->getScaleX()));
-    }
-    label->setPosition(position);
-    parent->addChild(label, 1, name);
-}
-
-// The face of a framed button: the frame, the title and the second line.
-NodePtr buttonFace(NodePtr frame, const Size& size, const std::string& title,
-                   const std::string& sub, bool pressed)
-{
-    NodePtr face = sizedNode(size);
-    if (frame) {
-        frame->setAnchorPoint(Vec2(0, 0));
-        frame->setPosition(Vec2(0, 0));
-        face->addChild(frame);
-    }
-    float titleY = sub.empty() ? size.height / 2 : size.height / 2 + 12.0f;
-    addCentredLabel(face, kTitleSize, title, Vec2(size.width / 2, titleY), Color3B::white(),
-                    "title");
-    addCentredLabel(face, kSubSize, sub, Vec2(size.width / 2, std::min(28.0f, size.height / 4)),
-                    Color3B(230, 230, 230), "sub");
-    if (pressed) {
-        face->setCascadeColorEnabled(true);
-        for (const NodePtr& child : face->getChildren()) {
-            child->setColor(kPressedTint);
-        }
-    }
-    return face;
-}
-
-MenuItemSpritePtr makeButton(const std::function<NodePtr(bool)>& face,
-                             std::function<void()> onTap)
-{
-    auto callback = [onTap = std::move(onTap)](MenuItem*) {
-        if (onTap) {
-            onTap();
-        }
-    };
-    NodePtr disabled = face(true);
-    disabled->setOpacity(120);
-    return MenuItemSprite::create(face(false), face(true), disabled, callback);
 }
 
 int frameIndexOf(const std::string& frameFile)
@@ -117,11 +59,11 @@ MenuItemSpritePtr ScreenWidgets::createSubTextButton(int scheme, const std::stri
                                                      const std::string& sub, const Size& size,
                                                      std::function<void()> onTap)
 {
-    auto face = [=](bool pressed) {
-        return buttonFace(TesselAssetsFactory::createWindow48(scheme, size.width, size.height),
-                          size, title, sub, pressed);
-    };
-    return makeButton(face, std::move(onTap));
+    return UIUtil::createSubTextButton(title, sub, scheme, size, [onTap](MenuItem*) {
+        if (onTap) {
+            onTap();
+        }
+    });
 }
 
 MenuItemSpritePtr ScreenWidgets::createWindowButton(const std::string& frameFile, int scheme,
@@ -129,62 +71,19 @@ MenuItemSpritePtr ScreenWidgets::createWindowButton(const std::string& frameFile
                                                     const std::string& sub, const Size& size,
                                                     std::function<void()> onTap)
 {
+    // The frame picture decides the look; the colour scheme stands in when it is unknown.
     int frame = frameIndexOf(frameFile);
-    auto face = [=](bool pressed) {
-        NodePtr node = buttonFace(
-            TesselAssetsFactory::createWindow120(frame, size.width, size.height), size, "", "",
-            false);
-        // The colour scheme's window as the title band inside the frame.
-        float bandHeight = size.height * 0.5f;
-        if (NodePtr band =
-                TesselAssetsFactory::createWindow48(scheme, size.width - 36.0f, bandHeight)) {
-            band->setAnchorPoint(Vec2(0.5f, 0.5f));
-            band->setPosition(Vec2(size.width / 2, size.height / 2 + (sub.empty() ? 0 : 10.0f)));
-            node->addChild(band);
-        }
-        float titleY = sub.empty() ? size.height / 2 : size.height / 2 + 10.0f;
-        addCentredLabel(node, 34.0f, title, Vec2(size.width / 2, titleY), Color3B::white(),
-                        "title");
-        addCentredLabel(node, kSubSize, sub, Vec2(size.width / 2, 26.0f), Color3B(255, 230, 150),
-                        "sub");
-        if (pressed) {
-            for (const NodePtr& child : node->getChildren()) {
-                child->setColor(kPressedTint);
-            }
-        }
-        return node;
-    };
-    return makeButton(face, std::move(onTap));
+    return createSubTextButton(frame >= 0 ? frame : scheme, title, sub, size, std::move(onTap));
 }
 
 MenuItemSpritePtr ScreenWidgets::createHeroButton(const DataModelPtr& hero, const Size& size,
                                                   std::function<void()> onTap)
 {
-    auto face = [=](bool pressed) {
-        NodePtr node = buttonFace(TesselAssetsFactory::createWindow48(94, size.width, size.height),
-                                  size, "", "", false);
-        if (!hero) {
-            addCentredLabel(node, 24.0f, text("HERO_EMPTY"), Vec2(size.width / 2, size.height / 2),
-                            Color3B(170, 170, 190));
-        } else {
-            if (CharacterChipViewPtr chip =
-                    CharacterDataStore::createCharacterChipView(hero->getString("image_info"))) {
-                chip->setScale(2.0f);
-                chip->setPosition(Vec2(size.width / 2, size.height / 2 + 14.0f));
-                node->addChild(chip);
-            }
-            addCentredLabel(node, 20.0f, hero->getString("name"), Vec2(size.width / 2, 30.0f));
-            addCentredLabel(node, 18.0f, "Lv." + std::to_string(hero->getInt("level")),
-                            Vec2(size.width / 2, 12.0f), Color3B(255, 224, 140));
+    return UIUtil::createHeroMenuButton(hero, size, [onTap](MenuItem*) {
+        if (onTap) {
+            onTap();
         }
-        if (pressed) {
-            for (const NodePtr& child : node->getChildren()) {
-                child->setColor(kPressedTint);
-            }
-        }
-        return node;
-    };
-    return makeButton(face, std::move(onTap));
+    });
 }
 
 NodePtr ScreenWidgets::createIcon(const std::string& name)
@@ -301,65 +200,23 @@ void ScreenWidgets::updateCurrentHeader()
 
 void ScreenWidgets::addMenuBG(const NodePtr& parent, int kind)
 {
-    GameDirector& director = GameDirector::getInstance();
-    SpritePtr picture = Sprite::create(kind == 1 ? "res/map/08konkuri.jpg" : "res/map/04room.jpg");
-    if (!picture || picture->getContentSize().width <= 0) {
-        return;
-    }
-    Rect content = director.mainContentRect();
-    Size size = picture->getContentSize();
-    picture->setAliased(true);
-    picture->setScale(std::max(content.size.width / size.width, content.size.height / size.height));
-    picture->setPosition(Vec2(content.getMidX(), content.getMidY()));
-    picture->setColor(Color3B(150, 150, 150));
-    parent->addChild(picture);
+    UIUtil::addMenuBG(parent, kind);
 }
 
 void ScreenWidgets::addBannerBG(const NodePtr& parent)
 {
-    Rect banner = GameDirector::getInstance().bannerContentRect();
-    LayerColorPtr strip =
-        LayerColor::create(Color4B(20, 20, 24, 255), banner.size.width, banner.size.height);
-    strip->setPosition(banner.origin);
-    parent->addChild(strip);
+    UIUtil::addBannerBG(parent);
 }
 
 NodePtr ScreenWidgets::addSmallTips(const NodePtr& parent, const std::string& tip,
                                     const Vec2& position)
 {
-    NodePtr icon = createIcon("hatena");
-    NodePtr face = icon ? icon : NodePtr(createLabel(30.0f, "?", Color3B(255, 255, 0)));
-    if (!face) {
-        face = sizedNode(Size(32, 32));
+    MenuPtr tips = UIUtil::addSmallTips(parent, tip, position);
+    if (tips) {
+        tips->setName("tips");
+        tips->setLocalZOrder(30);
     }
-    if (icon) {
-        icon->setScale(2.0f);
-    }
-    NodePtr bubble = Node::create();
-    bubble->setVisible(false);
-    LabelPtr label = createLabel(22.0f, tip, Color3B::black());
-    if (label) {
-        float width = label->getTextWidth() * label->getScaleX() + 24.0f;
-        LayerColorPtr back = LayerColor::create(Color4B(255, 255, 220, 240), width, 40.0f);
-        back->setPosition(Vec2(-width / 2, 24.0f));
-        bubble->addChild(back);
-        label->setPosition(Vec2(0, 44.0f));
-        bubble->addChild(label);
-    }
-    std::weak_ptr<Node> weakBubble = bubble;
-    MenuItemSpritePtr item = MenuItemSprite::create(face, nullptr, [weakBubble](MenuItem*) {
-        if (NodePtr b = weakBubble.lock()) {
-            b->setVisible(!b->isVisible());
-        }
-    });
-    NodePtr holder = Node::create();
-    holder->setPosition(position);
-    holder->setName("tips");
-    MenuPtr menu = Menu::create({item});
-    holder->addChild(menu);
-    holder->addChild(bubble);
-    parent->addChild(holder, 30);
-    return holder;
+    return tips;
 }
 
 NodePtr ScreenWidgets::createItemIcon(const DataModelPtr& item, float size)
