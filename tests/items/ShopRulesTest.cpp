@@ -275,6 +275,30 @@ TEST_F(Shop, BulkSaleLeavesLegendsFavouritesAndWornItems)
     EXPECT_TRUE(pool.getItem(1) && pool.getItem(2) && pool.getItem(3));
 }
 
+// An edited save: the item under "1" says it is item 2, the one under "3" has no uid, and one
+// item is not in the bag at all. Each bag item leaves once and is paid once; the others stay.
+TEST_F(Shop, SaleRemovesExactlyTheItemsHandedInWhateverTheirUidSays)
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    DataModelPtr liar = bagItem(1, 0, 10);
+    liar->setString("2", "uid");
+    DataModelPtr other = bagItem(2, 0, 20);
+    DataModelPtr nameless = bagItem(3, 0, 30);
+    nameless->remove("uid");
+    DataModelPtr stranger = DataModel::create();
+    stranger->setInt(2, "uid");
+    stranger->setInt(500, "score");
+    pool.setInt(0, "gold");
+
+    EXPECT_EQ(ShopDataStore::sellItems({liar, nameless, stranger, liar}), 40);
+    EXPECT_EQ(pool.getGold(), 40);
+    EXPECT_FALSE(pool.getItem(1));
+    EXPECT_FALSE(pool.getItem(3));
+    EXPECT_EQ(pool.getItem(2), other) << "the item the wrong uid names stays";
+    EXPECT_EQ(ShopDataStore::sellItems({liar}), 0) << "sold once, paid once";
+    EXPECT_EQ(pool.getGold(), 40);
+}
+
 TEST_F(Shop, InventoryExtensionUpToTheLimit)
 {
     GameDataPool& pool = GameDataPool::getInstance();

@@ -8,6 +8,7 @@
 #include "game/state/GameDataPool.h"
 
 #include <array>
+#include <unordered_map>
 #include <cstdio>
 
 namespace {
@@ -173,13 +174,30 @@ std::vector<DataModelPtr> ShopDataStore::getSelectableSaleList()
 
 int ShopDataStore::sellItems(const std::vector<DataModelPtr>& items)
 {
+    // Items are found in the bag by identity, not by their "uid" field: an edited save may
+    // hold an item without one, or one whose field names another item. Only what really
+    // leaves the bag is paid for, so no item is sold twice and none is lost for another.
     GameDataPool& pool = GameDataPool::getInstance();
-    int total = getTotalSellPrice(items);
+    DataModelPtr bag = pool.getData(GameDataPool::currentItemListName());
+    if (!bag) {
+        return 0;
+    }
+    std::unordered_map<const DataModel*, std::string> keys;
+    bag->forEach([&keys](const std::string& key, const DataValuePtr& value) {
+        if (const DataModelPtr& item = value->modelValue()) {
+            keys.emplace(item.get(), key);
+        }
+    });
+    std::vector<DataModelPtr> sold;
     for (const DataModelPtr& item : items) {
-        if (item) {
-            pool.deleteItem(item->getInt("uid"));
+        auto found = item ? keys.find(item.get()) : keys.end();
+        if (found != keys.end()) {
+            bag->remove(found->second);
+            keys.erase(found);
+            sold.push_back(item);
         }
     }
+    int total = getTotalSellPrice(sold);
     pool.addGold(total);
     return total;
 }

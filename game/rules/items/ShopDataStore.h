@@ -68,7 +68,9 @@ class ShopDataStore
     static std::vector<DataModelPtr> getBulkSaleList();
     // What the item selection screen offers: every unworn, non-favourite item, best first.
     static std::vector<DataModelPtr> getSelectableSaleList();
-    // Deletes the items from the bag and adds their total to the gold; returns the total.
+    // Deletes the items (found in the bag by identity) from the bag and adds the total of those
+    // deleted to the gold; returns that total. Items not in the bag are neither removed nor
+    // paid for.
     static int sellItems(const std::vector<DataModelPtr>& items);
 
     // ---- Inventory extension ----
