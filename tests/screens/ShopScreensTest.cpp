@@ -98,6 +98,22 @@ TEST_F(ShopScreensTest, ChosenSaleListsLegendsButNeitherFavouritesNorWornItems)
     EXPECT_NE(screen<ShopSellScene>(), nullptr) << "the sell menu opens again";
 }
 
+TEST_F(ShopScreensTest, TheMouseWheelScrollsTheItemGrid)
+{
+    for (int i = 0; i < 40; ++i) {
+        addItem(i % 4, i);
+    }
+    show(ShopItemSelectScene::createScene());
+    auto table = screen<ShopItemSelectScene>()->getItemList()->getTableView();
+    Vec2 top = table->getContentOffset();
+    engine.getTouchDispatcher().mouseWheel(centreOf(table), -2.0f);
+    engine.stepFrame(kFrame);
+    EXPECT_GT(table->getContentOffset().y, top.y) << "wheel down shows the rows below";
+    engine.getTouchDispatcher().mouseWheel(centreOf(table), 5.0f);
+    engine.stepFrame(kFrame);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, top.y) << "and back up to the first row";
+}
+
 TEST_F(ShopScreensTest, ChosenSaleWithNothingMarkedAsksNothing)
 {
     addItem(0, 10);
