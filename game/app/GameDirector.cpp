@@ -10,6 +10,7 @@
 #include "game/data/DataSerializer.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/HeaderLayer.h"
 
 #include <ctime>
 
@@ -271,6 +272,7 @@ void GameDirector::initAd()
         if (dialogs_) {
             dialogs_->showOkDialog(nullptr, getLanguage("DL_REWARD2"), nullptr);
         }
+        HeaderLayer::updateCurrentHeader();
         if (rewardPaidListener_) {
             rewardPaidListener_();
         }

@@ -140,7 +140,8 @@ class GameDirector
 
     // Ads and analytics.
     // Configures the ads (release ids) and installs the reward: 1 dia, the "DL_REWARD2"
-    // notice, a header refresh (the listener below) and the next video.
+    // notice, a refresh of the running scene's header bar and the next video. The listener
+    // below hears of every payment.
     void initAd();
     void setRewardPaidListener(std::function<void()> listener)
     {
@@ -234,11 +235,8 @@ class GameDirector
     void changeHeroDetailScene(bool back);
     void changeEquipSelectScene(bool back);
     void changeSkillCustomV2Scene(bool back);
-    // Screens whose builders are still on their way (GameDirectorPending.cpp): the settings
-    // screen keeps the running screen. (The ranking screen is declared with the ranking calls,
-    // the runs with the dungeon run below.)
     void changeSettingScene(bool back);
-    // False while a dialog (a ModalLayer) is a direct child of the running scene.
+    // False while a dialog (a DialogLayer) is a direct child of the running scene.
     bool isBackScene() const;
     void replaceScene(const ScenePtr& scene, const ScenePtr& shown);
     void setSceneDecorator(std::function<void(const ScenePtr&)> decorator)

@@ -2,7 +2,6 @@
 #include "engine/core/Director.h"
 #include "game/app/GameDirector.h"
 #include "game/app/LoadingScene.h"
-#include "game/app/ModalLayer.h"
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/screens/shop/ShopAutoSettingScene.h"
@@ -10,6 +9,8 @@
 #include "game/screens/shop/ShopItemSelectScene.h"
 #include "game/screens/shop/ShopSellScene.h"
 #include "game/screens/shop/ShopTopScene.h"
+#include "game/screens/setting/SettingScene.h"
+#include "game/ui/DialogLayer.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ void GameDirector::changeShopAutoSettingScene(bool back)
     changeMenuScene(ShopAutoSettingScene::createScene(), back);
 }
 
+void GameDirector::changeSettingScene(bool back)
+{
+    changeMenuScene(SettingScene::createScene(), back);
+}
+
 bool GameDirector::isBackScene() const
 {
     ScenePtr running = Director::getInstance().getRunningScene();
@@ -116,7 +122,7 @@ bool GameDirector::isBackScene() const
         return true;
     }
     for (const NodePtr& child : running->getChildren()) {
-        if (dynamic_cast<ModalLayer*>(child.get())) {
+        if (dynamic_cast<DialogLayer*>(child.get())) {
             return false;
         }
     }

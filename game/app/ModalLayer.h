@@ -1,7 +1,8 @@
 #pragma once
-// A layer that blocks the screen below it while it is open: every dialog derives from it, and
-// the back key is ignored while a direct child of the running scene is one
-// (GameDirector::isBackScene). It swallows every touch that reaches it.
+// A layer that blocks the screen below it while it is open: it swallows every touch that
+// reaches it (its own buttons, drawn above it, still get theirs). The dialogs (DialogLayer) and
+// the tutorial overlay derive from it; the back key is ignored only while a DialogLayer is open
+// (GameDirector::isBackScene).
 #include "engine/core/Layer.h"
 #include "engine/input/TouchListener.h"
 

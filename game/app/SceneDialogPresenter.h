@@ -1,13 +1,11 @@
 #pragma once
-// The director's dialogs on screen: a SimpleDialogLayer on the given parent node, or on the
-// running scene when there is none; web pages through the device.
+// The director's dialogs on screen: a DialogLayer on the given parent node, or on the running
+// scene when there is none; web pages through the device.
 #include "game/app/DialogPresenter.h"
 
 class SceneDialogPresenter : public DialogPresenter
 {
   public:
-    static constexpr int kDialogZOrder = 1000;
-
     // parent: a Node* or null.
     void showOkDialog(void* parent, const std::string& message,
                       std::function<void()> onOk) override;

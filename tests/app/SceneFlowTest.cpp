@@ -2,7 +2,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/LoadingScene.h"
 #include "game/app/SceneDialogPresenter.h"
-#include "game/app/SimpleDialogLayer.h"
+#include "game/ui/DialogLayer.h"
 #include "tests/app/DirectorFixture.h"
 
 namespace {
@@ -42,14 +42,14 @@ class SceneFlowTest : public DirectorFixture
         }
         return pred();
     }
-    std::shared_ptr<SimpleDialogLayer> openDialog() const
+    std::shared_ptr<DialogLayer> openDialog() const
     {
         ScenePtr running = engine.getRunningScene();
         if (!running) {
             return nullptr;
         }
         for (const NodePtr& child : running->getChildren()) {
-            if (auto dialog = std::dynamic_pointer_cast<SimpleDialogLayer>(child)) {
+            if (auto dialog = std::dynamic_pointer_cast<DialogLayer>(child)) {
                 return dialog;
             }
         }
@@ -98,9 +98,14 @@ TEST_F(SceneFlowTest, DamagedSaveShowsABlockingDialogUntilRetry)
     engine.getTouchDispatcher().touchBegan(1, Vec2(5, 5)); // on the dimmed screen: nothing
     engine.getTouchDispatcher().touchEnded(1, Vec2(5, 5));
     EXPECT_NE(openDialog(), nullptr);
-    // Retry is the right-hand button of the panel's lower part.
-    engine.getTouchDispatcher().touchBegan(2, Vec2(440, 483));
-    engine.getTouchDispatcher().touchEnded(2, Vec2(440, 483));
+    // Retry is the right-hand button of the window's lower part.
+    NodePtr retry = openDialog()->findChildByName(DialogLayer::kYesName);
+    ASSERT_NE(retry, nullptr);
+    Rect box = retry->getWorldBoundingBox();
+    EXPECT_GT(box.getMidX(), 320.0f);
+    Vec2 tap(box.getMidX(), box.getMidY());
+    engine.getTouchDispatcher().touchBegan(2, tap);
+    engine.getTouchDispatcher().touchEnded(2, tap);
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_TRUE(director.isBackScene());
     ASSERT_TRUE(stepUntil([&] { return director.isDataLoaded(); }));

@@ -1,0 +1,202 @@
+#include "game/screens/setting/SettingScene.h"
+
+#include "engine/base/FileUtil.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/render/LayerColor.h"
+#include "engine/ui/Menu.h"
+#include "game/app/GameDirector.h"
+#include "game/data/DataModel.h"
+#include "game/ui/DialogLayer.h"
+#include "game/ui/HeaderLayer.h"
+#include "game/ui/UIUtil.h"
+
+namespace {
+
+// Top to bottom.
+constexpr int kButtonOrder[] = {SettingScene::kBgm, SettingScene::kSe, SettingScene::kForm,
+                                SettingScene::kCredit, SettingScene::kLanguage};
+constexpr int kButtonCount = sizeof kButtonOrder / sizeof kButtonOrder[0];
+constexpr int kCreditDialogStyle = 2;
+
+std::string text(const std::string& key)
+{
+    return GameDirector::getInstance().getLanguage(key);
+}
+
+// The next of the four volume steps.
+int nextVolume(int setting)
+{
+    return setting >= 3 || setting < 0 ? 0 : setting + 1;
+}
+
+} // namespace
+
+ScenePtr SettingScene::createScene()
+{
+    ScenePtr scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::shared_ptr<SettingScene> SettingScene::create()
+{
+    auto layer = std::make_shared<SettingScene>();
+    layer->build();
+    return layer;
+}
+
+void SettingScene::build()
+{
+    // Under the menu picture, which lies at -100.
+    addChild(LayerColor::create(GameDirector::baseBGColor4B()), -200);
+    UIUtil::addMenuBG(getSharedPtr(), 0);
+
+    HeaderLayerPtr header = HeaderLayer::create(kHeaderType);
+    header->setBackCallback([] { GameDirector::getInstance().changeTopScene(true); });
+    addChild(header, HeaderLayer::kZOrder);
+
+    Director::getInstance().getKeyDispatcher().addListener(this, [](KeyCode key) {
+        GameDirector& game = GameDirector::getInstance();
+        if (key == KeyCode::Back && game.isBackScene()) {
+            game.changeTopScene(true);
+        }
+    });
+    createButtons();
+}
+
+void SettingScene::createButtons()
+{
+    removeChildByName(kMenuName);
+    GameDirector& director = GameDirector::getInstance();
+    Rect content = director.mainContentRect();
+    float height = kButtonHeight * director.getContentsScale();
+    float gap = (content.size.height - kTopMargin - kButtonCount * height) / (kButtonCount + 1);
+    float y = content.getMaxY() - kTopMargin - gap - height / 2;
+    MenuPtr menu = Menu::create();
+    for (int kind : kButtonOrder) {
+        if (MenuItemSpritePtr button = createButton(kind)) {
+            button->setAnchorPoint(Vec2(0.5f, 0.5f));
+            button->setPosition(Vec2(content.getMidX(), y));
+            menu->addChild(button);
+        }
+        y -= height + gap;
+    }
+    addChild(menu, 1, kMenuName);
+}
+
+MenuItemSpritePtr SettingScene::createButton(int kind)
+{
+    GameDirector& director = GameDirector::getInstance();
+    std::string title;
+    std::string sub;
+    switch (kind) {
+    case kBgm:
+        title = "BGM　" + getVolumeText(director.sound().getBGMVolumeSetting());
+        sub = text("LB_BGM");
+        break;
+    case kSe:
+        title = "SE　" + getVolumeText(director.sound().getSEVolumeSetting());
+        sub = text("LB_SE");
+        break;
+    case kCredit:
+        title = text("LB_CREDIT");
+        sub = text("LB_CREDIT_SUB");
+        break;
+    case kForm:
+        title = text("LB_FORM");
+        sub = text("LB_FORM_SUB");
+        break;
+    case kLanguage:
+        title = text("LB_SETLANG");
+        sub = text("LB_SETLANG_SUB");
+        break;
+    default:
+        return nullptr;
+    }
+    Rect content = director.mainContentRect();
+    Size size(content.size.width * kButtonWidthShare, kButtonHeight * director.getContentsScale());
+    std::weak_ptr<Node> weak = weak_from_this();
+    MenuItemSpritePtr button =
+        UIUtil::createSettingTextButton(title, sub, size, [weak, kind](MenuItem*) {
+            if (auto self = std::dynamic_pointer_cast<SettingScene>(weak.lock())) {
+                self->onMenu(kind);
+            }
+        });
+    if (button) {
+        button->setTag(kind);
+    }
+    return button;
+}
+
+void SettingScene::onMenu(int kind)
+{
+    GameDirector& director = GameDirector::getInstance();
+    switch (kind) {
+    case kBgm:
+        director.sound().setBGMVolumeSetting(nextVolume(director.sound().getBGMVolumeSetting()));
+        createButtons();
+        break;
+    case kSe:
+        director.sound().setSEVolumeSetting(nextVolume(director.sound().getSEVolumeSetting()));
+        createButtons();
+        break;
+    case kCredit:
+        onCredit();
+        break;
+    case kForm:
+        if (std::string url = director.getFormURL(); !url.empty()) {
+            Device::openUrl(url);
+        }
+        break;
+    case kLanguage:
+        director.changeLanguage();
+        director.changeSettingScene(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SettingScene::onCredit()
+{
+    std::string credits = getCreditText(FileUtil::getInstance().getStringFromFile(kCreditFile));
+    if (credits.empty()) {
+        return;
+    }
+    DialogLayer::createOkDialogLarge(credits, kCreditDialogStyle, nullptr)->show(nullptr);
+}
+
+std::string SettingScene::getVolumeText(int setting)
+{
+    switch (setting) {
+    case 1:
+        return text("LB_SMALL");
+    case 2:
+        return text("LB_MID");
+    case 3:
+        return text("LB_LARGE");
+    default:
+        return "OFF";
+    }
+}
+
+std::string SettingScene::getCreditText(const std::string& document)
+{
+    if (document.empty()) {
+        return "";
+    }
+    DataModelPtr credits = DataModel::createWithJson(document);
+    if (!credits) {
+        return "";
+    }
+    std::string result = text("LB_CREDIT_2") + "\n\n";
+    for (const DataValuePtr& entry : credits->getArray("credit")) {
+        if (!entry || !entry->isModel()) {
+            continue;
+        }
+        const DataModelPtr& model = entry->modelValue();
+        result += model->getString("name") + " 様\n" + model->getString("url") + "\n\n";
+    }
+    return result;
+}
