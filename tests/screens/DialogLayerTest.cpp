@@ -223,9 +223,9 @@ TEST_F(DialogLayerTest, PicturesOverTheTopScreen)
         ASSERT_TRUE(image.savePng(shotPath(std::string("dialog") + languageSuffix(japanese) + ".png")));
         ASSERT_TRUE(drawAt(405, 720).savePng(
             shotPath(std::string("dialog") + languageSuffix(japanese) + "_405x720.png")));
-        // The corners are dimmed: darker than without the dialog.
-        Color4B before = at(plain, 4, 4);
-        Color4B after = at(image, 4, 4);
+        // The screen beside the window is dimmed: darker than without the dialog.
+        Color4B before = at(plain, 10, 950);
+        Color4B after = at(image, 10, 950);
         EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b);
         // The window sits at the centre and differs from the dimmed screen there.
         EXPECT_NE(at(image, 100, 568), at(plain, 100, 568));
