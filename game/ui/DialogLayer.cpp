@@ -28,25 +28,6 @@ float messageSize(int style)
     return DialogLayer::kMessageSizes[known] * GameDirector::getInstance().getContentsScale();
 }
 
-// Until the widget factory's item panel arrives: the item icon and name on a frame.
-NodePtr createItemPanel(const DataModelPtr& item)
-{
-    Rect content = GameDirector::getInstance().mainContentRect();
-    Size size(content.size.width, 170.0f);
-    NodePtr panel = UIParts::createFrame(16, size, false);
-    NodePtr icon = UIUtil::createItemIcon(item, 140.0f);
-    icon->setAnchorPoint(Vec2(0.5f, 0.5f));
-    icon->setPosition(Vec2(85.0f, size.height / 2));
-    panel->addChild(icon);
-    std::string name = item ? UIUtil::getItemName(item) : "";
-    if (LabelPtr label = LegibleLabel::create(name, 36.0f, UIUtil::getColor(item ? item->getInt("rarity") : 0))) {
-        label->setAnchorPoint(Vec2(0.0f, 0.5f));
-        label->setPosition(Vec2(170.0f, size.height / 2));
-        panel->addChild(label);
-    }
-    return panel;
-}
-
 } // namespace
 
 DialogLayerPtr DialogLayer::createOkDialog(const std::string& text, std::function<void()> onOk)
@@ -108,7 +89,7 @@ DialogLayerPtr DialogLayer::createItemDialog(const DataModelPtr& item, std::func
     dialog->closeSound_ = false;
     dialog->onTap_ = onClose;
     const Size& size = dialog->dialogSize_;
-    if (NodePtr panel = createItemPanel(item)) {
+    if (NodePtr panel = UIUtil::createItemPanel(item, nullptr)) {
         panel->setAnchorPoint(Vec2(0.5f, 0.5f));
         panel->setPosition(Vec2(size.width / 2, size.height / 2 + kItemPanelLift));
         dialog->panel_->addChild(panel, 1, kItemPanelName);

@@ -206,11 +206,32 @@ void HeaderLayer::addToMenu(const std::shared_ptr<Node>& item)
     menu->addChild(item);
 }
 
+namespace {
+
+// One look of a text button: the caption at the button's outer end, vertically centred, in a
+// box of the bar's height (an empty box when the font is missing, so the button still works).
+NodePtr createButtonFace(const std::string& value, const Color3B& color, float height, bool left)
+{
+    LabelPtr label = LegibleLabel::create(value, HeaderLayer::kBackFont, color);
+    float width = std::max(HeaderLayer::kMinButtonWidth,
+                           label ? label->getContentSize().width : 0.0f);
+    NodePtr face = Node::create();
+    face->setContentSize(Size(width, height));
+    if (label) {
+        label->setAnchorPoint(Vec2(left ? 0.0f : 1.0f, 0.5f));
+        label->setPosition(Vec2(left ? 0.0f : width, height / 2));
+        face->addChild(label, 0, HeaderLayer::kButtonTextName);
+    }
+    return face;
+}
+
+} // namespace
+
 void HeaderLayer::addTextButton(const Bar& bar, const std::string& value, bool left,
                                 const char* name, std::function<void()> HeaderLayer::*callback)
 {
-    LabelPtr normal = LegibleLabel::create(value, kBackFont, Color3B::black());
-    LabelPtr pressed = LegibleLabel::create(value, kBackFont, kPressedText);
+    NodePtr normal = createButtonFace(value, Color3B::black(), bar.height, left);
+    NodePtr pressed = createButtonFace(value, kPressedText, bar.height, left);
     auto item = MenuItemSprite::create(normal, pressed, callMember(getSharedPtr(), callback));
     if (!item) {
         return;

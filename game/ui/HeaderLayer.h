@@ -38,6 +38,9 @@ class HeaderLayer : public Layer
     static constexpr float kInfoFont = 26.0f;
     static constexpr float kRewardFont = 32.0f;
     static constexpr float kEdgeMargin = 10.0f;
+    // A text button is at least this wide and as high as the bar, so a short caption is still
+    // easy to hit with a finger.
+    static constexpr float kMinButtonWidth = 100.0f;
     static constexpr float kLineOffset = 16.0f;
     static constexpr float kItemCountShift = 190.0f;
     // Icons are at most this tall (two lines of information are 32 apart).
@@ -52,8 +55,10 @@ class HeaderLayer : public Layer
     static constexpr Color3B kLimitColor{255, 0, 0};
 
     // Names of the parts (for screens and tests).
-    static constexpr const char* kBackName = "back";
-    static constexpr const char* kSecondName = "second";
+    static constexpr const char* kBackName = "header_back";
+    static constexpr const char* kSecondName = "header_second";
+    // The label inside a text button's two looks.
+    static constexpr const char* kButtonTextName = "text";
     static constexpr const char* kRewardName = "reward";
     static constexpr const char* kSocialName = "social";
     static constexpr const char* kGoldName = "gold";

@@ -108,7 +108,8 @@ TEST_F(SettingSceneTest, LanguageSwitchRedrawsTheScreenAtOnce)
     auto back =
         std::dynamic_pointer_cast<MenuItemSprite>(redrawn->findChildByName(HeaderLayer::kBackName));
     ASSERT_NE(back, nullptr);
-    auto backText = std::dynamic_pointer_cast<Label>(back->getNormalImage());
+    auto backText = std::dynamic_pointer_cast<Label>(
+        back->getNormalImage()->getChildByName(HeaderLayer::kButtonTextName));
     ASSERT_NE(backText, nullptr);
     EXPECT_EQ(backText->getString(), "戻る") << "the header too";
     press(redrawn, SettingScene::kLanguage);

@@ -4,12 +4,12 @@
 #include "engine/render/LayerColor.h"
 #include "game/app/GameDirector.h"
 #include "game/screens/common/ScreenWidgets.h"
+#include "game/ui/HeaderLayer.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kHeaderZOrder = 100;
 constexpr int kBaseGreyZOrder = -200;
 
 } // namespace
@@ -37,7 +37,7 @@ void MenuScreen::initMenuScreen(int headerType, int menuBGKind)
 
 void MenuScreen::updateHeader()
 {
-    removeChildByName(ScreenWidgets::kHeaderName);
+    removeChildByName(HeaderLayer::kName);
     // The header's buttons reach the screen through a weak link: the header may outlive a
     // tap that replaces the scene.
     std::weak_ptr<Node> weak = getSharedPtr();
@@ -48,9 +48,10 @@ void MenuScreen::updateHeader()
             }
         };
     };
-    NodePtr header = ScreenWidgets::createHeader(headerType_, call(&MenuScreen::onBack),
-                                                 call(&MenuScreen::onHeaderSecond));
-    addChild(header, kHeaderZOrder, ScreenWidgets::kHeaderName);
+    HeaderLayerPtr header = HeaderLayer::create(headerType_);
+    header->setBackCallback(call(&MenuScreen::onBack));
+    header->setSecondCallback(call(&MenuScreen::onHeaderSecond));
+    addChild(header, HeaderLayer::kZOrder);
 }
 
 Rect MenuScreen::getContentRect() const

@@ -1,5 +1,5 @@
 #pragma once
-// The buttons, labels, header bar and tips the menu screens are built from, in one place so
+// The buttons, labels and tips the menu screens are built from, in one place so
 // that the screens only say what they show. Each function draws with the window image sets
 // (TesselAssetsFactory) and the bitmap fonts (BMFontFactory); a missing picture or font leaves
 // that part out (a button then still has its size and its tap).
@@ -51,14 +51,8 @@ class ScreenWidgets
     // centred on the node's origin (UIUtil::createCoinLabel).
     static NodePtr createCoinLabel(float size, int amount, int kind);
 
-    // The header bar of a type: white band, back button (types 2 and above but 9), the second
-    // button (type 12, text of "BT_SALE") and the gold, dia and item count (types 8 and 9).
-    // Named "HeaderLayer"; its top edge is the top of the visible area.
-    static NodePtr createHeader(int type, std::function<void()> onBack,
-                                std::function<void()> onSecond);
+    // The height of the header bar of a type (HeaderLayer draws the bar).
     static float getHeaderHeight(int type) { return type < 2 ? kHeaderHeightLow : kHeaderHeight; }
-    // Rebuilds the header of the running scene (gold, dia or items changed).
-    static void updateCurrentHeader();
 
     // The menu background picture: kind 0 "res/map/04room.jpg", kind 1 "res/map/08konkuri.jpg",
     // scaled to cover the main content area, dimmed.
