@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
@@ -38,6 +39,7 @@ struct HttpServer::Impl
     net::io_context io;
     std::optional<ssl::context> tls;
     tcp::acceptor acceptor{io};
+    net::steady_timer retry{io};
     std::vector<std::thread> threads;
 
     void accept();
@@ -131,6 +133,10 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
             return close();
         }
         if (ec == beast::error::timeout) {
+            // A kept-alive connection that simply stays quiet is closed without a word.
+            if (!parser_->got_some() && buffer_.size() == 0) {
+                return close();
+            }
             return cutOff("timed out");
         }
         if (ec == http::error::body_limit) {
@@ -255,7 +261,17 @@ void HttpServer::Impl::accept()
         if (ec == net::error::operation_aborted) {
             return;
         }
-        if (!ec) {
+        if (ec) {
+            // Out of file descriptors or memory: try again shortly instead of spinning.
+            retry.expires_after(std::chrono::milliseconds(100));
+            retry.async_wait([this](beast::error_code waited) {
+                if (!waited) {
+                    accept();
+                }
+            });
+            return;
+        }
+        {
             beast::error_code ignored;
             std::string remote = socket.remote_endpoint(ignored).address().to_string();
             socket.set_option(tcp::no_delay(true), ignored);

@@ -245,13 +245,31 @@ TEST_P(ServerBadInputTest, ClientSendingAByteAtATimeIsCutOffWhileOthersAreServed
     EXPECT_NE(bed_->logText().find("connection closed: timed out"), std::string::npos);
 }
 
-TEST_P(ServerBadInputTest, MalformedHttpGetsBadRequest)
+TEST_P(ServerBadInputTest, MalformedOrOversizedHttpIsRefusedAndTheConnectionClosed)
 {
-    RawConnection connection(server_->url());
-    ASSERT_TRUE(connection.connected());
-    connection.send("THIS IS NOT HTTP\r\n\r\n");
-    EXPECT_TRUE(connection.closedByServer(5000));
-    EXPECT_TRUE(connection.received().starts_with("HTTP/1.1 400")) << connection.received();
+    struct Case
+    {
+        const char* name;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"NotHttp", "THIS IS NOT HTTP\r\n\r\n", "HTTP/1.1 400"},
+        {"HugeHeader",
+         "POST /login HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(9000, 'h') + "\r\n\r\n",
+         "HTTP/1.1 431"},
+        {"HugeContentLength",
+         "POST /score HTTP/1.1\r\nHost: x\r\nContent-Length: 999999999\r\n\r\nAAAA",
+         "HTTP/1.1 413"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(server_->url());
+        ASSERT_TRUE(connection.connected());
+        connection.send(c.request);
+        EXPECT_TRUE(connection.closedByServer(5000));
+        EXPECT_TRUE(connection.received().starts_with(c.status)) << connection.received();
+    }
     WireClient client(server_->url());
     EXPECT_EQ(client.login().resultCode(), 0);
 }
