@@ -2,6 +2,8 @@
 // How the director asks for the few dialogs it opens itself (the data-error notice on the
 // loading screen, the review prompt, the ranking notices) and for a browser page. The app connects the UI's
 // dialogs; tests connect a recorder and answer on the player's behalf.
+#include "game/data/DataModel.h"
+
 #include <functional>
 #include <string>
 
@@ -15,5 +17,13 @@ class DialogPresenter
     // A two-button dialog; onAnswer gets 1 for yes and 0 for no, once.
     virtual void showYesNoDialog(void* parent, const std::string& message, const std::string& yes,
                                  const std::string& no, std::function<void(int)> onAnswer) = 0;
+    // The item dialog (a drawn item) with a note over it ("" for none); onClose runs once.
+    // Presenters without an item view show the note (or the item's name) as an OK dialog.
+    virtual void showItemDialog(void* parent, const DataModelPtr& item, const std::string& note,
+                                std::function<void()> onClose)
+    {
+        std::string name = item ? item->getString("name") : "";
+        showOkDialog(parent, note.empty() ? name : note, std::move(onClose));
+    }
     virtual void openUrl(const std::string& url) = 0;
 };

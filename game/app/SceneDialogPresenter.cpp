@@ -2,6 +2,15 @@
 
 #include "engine/platform/Device.h"
 #include "game/ui/DialogLayer.h"
+#include "game/ui/UIUtil.h"
+#include "game/app/GameDirector.h"
+
+namespace {
+
+constexpr int kNoteWindowStyle = 94;
+constexpr float kNoteFont = 28.0f;
+
+} // namespace
 
 void SceneDialogPresenter::showOkDialog(void* parent, const std::string& message,
                                         std::function<void()> onOk)
@@ -15,6 +24,25 @@ void SceneDialogPresenter::showYesNoDialog(void* parent, const std::string& mess
 {
     DialogLayer::createYesNoDialog(message, yes, no, std::move(onAnswer))
         ->show(static_cast<Node*>(parent));
+}
+
+void SceneDialogPresenter::showItemDialog(void* parent, const DataModelPtr& item,
+                                          const std::string& note, std::function<void()> onClose)
+{
+    DialogLayer::Ptr dialog = DialogLayer::createItemDialog(item, std::move(onClose));
+    if (!note.empty()) {
+        // Above the item panel (which stands 100 above the centre), in the dialog so it goes
+        // with it.
+        if (NodePtr window = UIUtil::createTextWindow(note, kNoteWindowStyle, kNoteFont,
+                                                      Color3B(255, 255, 0))) {
+            Vec2 centre = GameDirector::getInstance().centerPoint();
+            float lift = DialogLayer::kItemPanelLift + UIUtil::getItemPanelSize().height / 2 +
+                         window->getContentSize().height / 2 + 12.0f;
+            window->setPosition(centre + Vec2(0, lift));
+            dialog->addChild(window, 10, "note");
+        }
+    }
+    dialog->show(static_cast<Node*>(parent));
 }
 
 void SceneDialogPresenter::openUrl(const std::string& url)

@@ -11,5 +11,8 @@ class SceneDialogPresenter : public DialogPresenter
                       std::function<void()> onOk) override;
     void showYesNoDialog(void* parent, const std::string& message, const std::string& yes,
                          const std::string& no, std::function<void(int)> onAnswer) override;
+    // The item dialog with the note in a yellow text window over it.
+    void showItemDialog(void* parent, const DataModelPtr& item, const std::string& note,
+                        std::function<void()> onClose) override;
     void openUrl(const std::string& url) override;
 };

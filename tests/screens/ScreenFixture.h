@@ -78,6 +78,8 @@ class ScreenFixture : public ContentFixture
         }
         return nullptr;
     }
+    // A node of the running scene by name (the header's buttons: "header_back",
+    // "header_second").
     NodePtr find(const std::string& name) const
     {
         ScenePtr scene = running();

@@ -9,6 +9,8 @@
 #include "game/screens/shop/ShopSellScene.h"
 #include "game/screens/shop/ShopTopScene.h"
 #include "game/rules/items/ItemDataStore.h"
+#include "game/rules/items/ShopDataStore.h"
+#include "game/ui/DialogLayer.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include <functional>
@@ -131,6 +133,34 @@ TEST_F(ScreenShotTest, EveryScreenInBothLanguages)
                 expectDrawn(name);
             }
         }
+    }
+}
+
+TEST_F(ScreenShotTest, AGachaDrawShowsTheItemAndWhatItFetched)
+{
+    director.setDialogPresenter(&sceneDialogs);
+    pool.addGold(1'000'000);
+    pool.setAutoSellEnable(true);
+    pool.setAutoSellRarity(true, true, true);
+    for (int language : {0, 9}) {
+        pool.setInt(language, "language");
+        show(ShopGachaScene::createScene(0));
+        int gold = pool.getGold();
+        ASSERT_TRUE(tap("gacha_1"));
+        step(0.3f);
+        std::shared_ptr<DialogLayer> dialog;
+        for (const NodePtr& child : running()->getChildren()) {
+            dialog = dialog ? dialog : std::dynamic_pointer_cast<DialogLayer>(child);
+        }
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->findChildByName(DialogLayer::kItemPanelName), nullptr);
+        bool sold = gold - ShopDataStore::getShopCost("ngacha_1") != pool.getGold();
+        EXPECT_EQ(dialog->findChildByName("note") != nullptr, sold);
+        Image image = screenshot();
+        saveShot(image, std::string("shop_gacha_result") + (language == 9 ? "_jp" : "_en"));
+        // The screen behind is dimmed: the header's white is grey now.
+        Color4B header = image.getPixel(320, 4);
+        EXPECT_LT(header.r, 255);
     }
 }
 

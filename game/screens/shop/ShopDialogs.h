@@ -15,10 +15,6 @@ class ShopDialogs
     // first button only.
     static void askYesNo(const std::string& message, const std::string& yesKey,
                          const std::string& noKey, std::function<void()> onYes);
-    // The item dialog: the item's name, required level and effects, and the auto-sale line
-    // when it was sold at once.
+    // The item dialog with the auto-sale line over it when the item was sold at once.
     static void showItem(const DataModelPtr& item, const std::string& autoSoldText);
-    // The item's display name: the text of its "name" when that is a message key, else the
-    // name itself.
-    static std::string getItemName(const DataModelPtr& item);
 };
