@@ -221,8 +221,6 @@ TEST_F(DialogLayerTest, PicturesOverTheTopScreen)
         step(4);
         Image image = drawScene();
         ASSERT_TRUE(image.savePng(shotPath(std::string("dialog") + languageSuffix(japanese) + ".png")));
-        ASSERT_TRUE(drawAt(405, 720).savePng(
-            shotPath(std::string("dialog") + languageSuffix(japanese) + "_405x720.png")));
         // The screen beside the window is dimmed: darker than without the dialog.
         Color4B before = at(plain, 10, 950);
         Color4B after = at(image, 10, 950);

@@ -204,7 +204,6 @@ TEST_F(SettingSceneTest, PicturesInBothLanguages)
         Image image = drawScene();
         std::string name = std::string("settings") + languageSuffix(japanese);
         ASSERT_TRUE(image.savePng(shotPath(name + ".png")));
-        ASSERT_TRUE(drawAt(405, 720).savePng(shotPath(name + "_405x720.png")));
         // The header band at the top, a button frame at the middle of the first button.
         EXPECT_EQ(at(image, 320, 1130), Color4B(255, 255, 255, 255));
         Rect first = button(screen, SettingScene::kBgm)->getWorldBoundingBox();

@@ -41,6 +41,8 @@ class ScreenTest : public WidgetTest
     }
     void TearDown() override
     {
+        Director::getInstance().setRenderer(nullptr);
+        Director::getInstance().getScreenLayout().setPixelSize(640, 1136);
         GameDirector::getInstance().resetForTest();
         AdManager::getInstance().reset();
         GAManager::getInstance().reset();
@@ -88,19 +90,23 @@ class ScreenTest : public WidgetTest
         return count;
     }
 
-    // Draws the running scene at a window size (physical pixels) for a look at what a player
-    // sees; the default window is 405 x 720.
-    Image drawAt(int width, int height)
+    // Makes the screen a window of that size (physical pixels) before a scene is built, since
+    // labels choose their font for the screen they are made on; the default window is
+    // 405 x 720. drawWindow() then draws the running scene at that size.
+    void useWindow(int width, int height)
     {
         Director& engine = Director::getInstance();
         engine.getScreenLayout().setPixelSize(width, height);
-        auto renderer = Renderer::createOffscreen(width, height, RenderBackend::Software);
-        renderer->setLayout(&engine.getScreenLayout());
-        engine.setRenderer(renderer.get());
+        window_ = Renderer::createOffscreen(width, height, RenderBackend::Software);
+        window_->setLayout(&engine.getScreenLayout());
+    }
+    Image drawWindow()
+    {
+        Director& engine = Director::getInstance();
+        engine.setRenderer(window_.get());
         step();
-        Image image = renderer->readPixels();
-        engine.setRenderer(renderer_.get());
-        engine.getScreenLayout().setPixelSize(640, 1136);
+        Image image = window_->readPixels();
+        engine.setRenderer(nullptr);
         return image;
     }
     static std::string shotPath(const std::string& name)
@@ -116,6 +122,7 @@ class ScreenTest : public WidgetTest
     TestAdPlatform ads;
 
   private:
+    std::unique_ptr<Renderer> window_;
     SceneDialogPresenter dialogs_;
     std::string dir_;
 };

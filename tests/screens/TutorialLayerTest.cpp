@@ -94,7 +94,6 @@ TEST_F(TutorialLayerTest, PictureOverTheTopScreen)
         Image image = drawScene();
         std::string name = std::string("tutorial") + languageSuffix(japanese);
         ASSERT_TRUE(image.savePng(shotPath(name + ".png")));
-        ASSERT_TRUE(drawAt(405, 720).savePng(shotPath(name + "_405x720.png")));
         // Black text on the light window, a little above the middle of the screen.
         Rect box = tutorial->getChildByName(TutorialLayer::kWindowName)->getWorldBoundingBox();
         EXPECT_GT(box.getMidY(), GameDirector::getInstance().mainContentRect().getMidY());
