@@ -28,8 +28,9 @@ constexpr double kPulseSeconds = 0.6;
 constexpr float kPulseScale = 1.1f;
 constexpr float kIconGap = 6.0f;
 
-// The ranking state the season line shows, as the ranking client keeps it in the save
-// document (season of the last ranking answer, the player's points, the season's end).
+// The ranking state the season line shows, as the ranking client's answers left it in the
+// save document: the season, the player's points, the season's end ("season_end_date", which
+// has no getter of its own).
 struct SeasonState
 {
     int season;
@@ -40,7 +41,7 @@ struct SeasonState
 SeasonState readSeasonState()
 {
     const GameDataPool& pool = GameDataPool::getInstance();
-    return {pool.getCurrentSeason(), pool.getInt("ranking_score", 0),
+    return {pool.getCurrentSeason(), pool.getRankingScore(),
             static_cast<int64_t>(pool.getDouble("season_end_date", 0))};
 }
 

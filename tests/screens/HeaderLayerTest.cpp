@@ -6,6 +6,7 @@
 
 #include "engine/render/LayerColor.h"
 #include "engine/text/Label.h"
+#include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/ui/HeaderLayer.h"
 
 #include "tests/screens/SharedScreenFixture.h"
@@ -180,6 +181,28 @@ TEST_F(HeaderLayerTest, RewardButtonOnlyWhileAVideoIsReady)
     EXPECT_EQ(openDialog()->getMessage(), director.getLanguage("DL_REWARD2"));
     EXPECT_EQ(labelText(header, HeaderLayer::kDiaName), "43");
     EXPECT_EQ(header->findChildByName(HeaderLayer::kRewardName), nullptr);
+}
+
+TEST_F(HeaderLayerTest, TopScreensRewardButtonGoesAfterAReward)
+{
+    GameDirector::getInstance().initAd();
+    AdManager::getInstance().loadRewardVideoAny();
+    ads.adMobRewardReady = true;
+    ads.maioReady = true;
+    Director::getInstance().replaceScene(DungeonSelectScene::createScene());
+    settle(70);
+    ScenePtr top = Director::getInstance().getRunningScene();
+    ASSERT_NE(top->findChildByName(HeaderLayer::kRewardName), nullptr);
+    ads.adMobRewardReady = false;
+    ads.maioReady = false;
+    // The video ends (whichever network played it): one dia, the notice, a rebuilt header.
+    ads.finishAdMobVideo(1);
+    ads.finishMaioVideo(false);
+    EXPECT_GE(GameDataPool::getInstance().getDia(), 43);
+    EXPECT_EQ(top->findChildByName(HeaderLayer::kRewardName), nullptr);
+    auto dia = std::dynamic_pointer_cast<Label>(top->findChildByName(HeaderLayer::kDiaName));
+    ASSERT_NE(dia, nullptr);
+    EXPECT_EQ(dia->getString(), std::to_string(GameDataPool::getInstance().getDia()));
 }
 
 TEST_F(HeaderLayerTest, ItemCountTurnsRedAtTheLimit)
