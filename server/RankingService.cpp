@@ -177,23 +177,16 @@ HttpAnswer RankingService::bare(const std::string& target)
         bytes = std::strtoul(target.c_str() + at + 6, nullptr, 10);
     }
     bytes = std::clamp<size_t>((bytes + 15) / 16 * 16, 32, 1 << 20);
-    std::shared_ptr<const std::string> body;
-    {
-        std::lock_guard lock(bareMutex_);
-        auto it = bareBodies_.find(bytes);
-        if (it != bareBodies_.end()) {
-            body = it->second;
-        }
-    }
-    if (!body) {
+    // Without a lock, like the ranking answer, so the ceiling is not lowered by waiting.
+    std::shared_ptr<const BareBody> last = bareLast_.load();
+    if (!last || last->bytes != bytes) {
         std::string plain = R"({"result_code":0,"pad":")";
         plain += std::string(bytes - plain.size() - 2, 'x') + "\"}";
-        body = std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
-        std::lock_guard lock(bareMutex_);
-        if (bareBodies_.size() < 16) {
-            bareBodies_.emplace(bytes, body);
-        }
+        last = std::make_shared<const BareBody>(
+            BareBody{bytes, DataEncryption::encrypt(plain, clientKey_)});
+        bareLast_.store(last);
     }
+    const std::string* body = &last->body;
     HttpAnswer answer;
     answer.body = *body;
     return answer;
@@ -334,29 +327,36 @@ HttpAnswer RankingService::ranking(Call& call)
 }
 
 // The enciphered blocks of `"ranking_S_P":{...},"prev_ranking_S_P":{...}` padded with blanks
-// to whole blocks, remade only when either document is a new one.
+// to whole blocks, remade only when either document is a new one. Within one second of the
+// clock the last one is taken without a lock (unless the interval is 0: rebuilt on every
+// fetch); after that the board is asked again, and it decides whether a document is due.
 std::shared_ptr<const std::string> RankingService::rankingSection(const SeasonPeriod& current,
                                                                   const SeasonPeriod& prev,
                                                                   int64_t now)
 {
+    std::shared_ptr<const Section> last = section_.load();
+    if (options_.rankingInterval > 0 && last && last->second == now &&
+        last->season == current.season &&
+        last->period == current.period) {
+        return last->cipher;
+    }
     auto currentDoc = board_.document(current, now);
     auto prevDoc = board_.document(prev, now);
-    {
-        std::lock_guard lock(sectionMutex_);
-        if (section_.current == currentDoc && section_.prev == prevDoc) {
-            return section_.cipher;
-        }
+    std::shared_ptr<const std::string> cipher;
+    if (last && last->current == currentDoc && last->prev == prevDoc) {
+        cipher = last->cipher;
+    } else {
+        std::string plain = "\"ranking_" + std::to_string(current.season) + "_" +
+                            std::to_string(current.period) + "\":" + *currentDoc +
+                            ",\"prev_ranking_" + std::to_string(prev.season) + "_" +
+                            std::to_string(prev.period) + "\":" + *prevDoc;
+        plain.resize((plain.size() + DataEncryption::kBlockSize - 1) /
+                         DataEncryption::kBlockSize * DataEncryption::kBlockSize,
+                     ' ');
+        cipher = std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
     }
-    std::string plain = "\"ranking_" + std::to_string(current.season) + "_" +
-                        std::to_string(current.period) + "\":" + *currentDoc +
-                        ",\"prev_ranking_" + std::to_string(prev.season) + "_" +
-                        std::to_string(prev.period) + "\":" + *prevDoc;
-    plain.resize((plain.size() + DataEncryption::kBlockSize - 1) / DataEncryption::kBlockSize *
-                     DataEncryption::kBlockSize,
-                 ' ');
-    auto cipher = std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
-    std::lock_guard lock(sectionMutex_);
-    section_ = {currentDoc, prevDoc, cipher};
+    section_.store(std::make_shared<const Section>(
+        Section{current.season, current.period, now, currentDoc, prevDoc, cipher}));
     return cipher;
 }
 

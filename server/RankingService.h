@@ -29,6 +29,7 @@
 
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,10 +81,15 @@ class RankingService
     std::string closingBlock_; // the enciphered block of a ranking answer's closing brace
     struct Section
     {
+        int season = 0, period = 0;
+        int64_t second = 0; // the clock's second it was checked against the board
         std::shared_ptr<const std::string> current, prev, cipher;
     };
-    std::mutex sectionMutex_;
-    Section section_;
-    std::mutex bareMutex_;
-    std::map<size_t, std::shared_ptr<const std::string>> bareBodies_; // by size
+    std::atomic<std::shared_ptr<const Section>> section_;
+    struct BareBody
+    {
+        size_t bytes = 0;
+        std::string body;
+    };
+    std::atomic<std::shared_ptr<const BareBody>> bareLast_;
 };
