@@ -137,8 +137,12 @@ class GameDataPool : public DataModel
     // "current_season", "season_end_date" and "ranking_score" from an answer's "season",
     // "end_date" and "score" (each 0 when absent). A null answer changes nothing.
     void setGAECommonInfo(const DataModelPtr& answer);
-    // Season and period of the stored rankings, 0 when absent.
-    int getCurrentSeason() const { return getInt("ranking_data.season", 0); }
+    // The season of the stored rankings ("ranking_data" "season", 0 when absent), or the
+    // season of the last answer ("current_season") when that is later: a login or a score
+    // answer already tells the running season before the ranking screen was ever opened, and
+    // the season's ranking map and reward flags must not go by a season that has ended.
+    int getCurrentSeason() const;
+    // Period and previous season and period of the stored rankings, 0 when absent.
     int getCurrentPeriod() const { return getInt("ranking_data.period", 0); }
     int getPrevSeason() const { return getInt("ranking_data.prev_season", 0); }
     int getPrevPeriod() const { return getInt("ranking_data.prev_period", 0); }

@@ -3,6 +3,7 @@
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -51,6 +52,12 @@ void GameDataPool::setRankingData(const DataModelPtr& answer)
         rankings->setInt(period, "period");
         rankings->setInt(current->getInt("create_date", 0), "create_date");
     }
+}
+
+int GameDataPool::getCurrentSeason() const
+{
+    int ranked = getInt("ranking_data.season", 0);
+    return has("current_season") ? std::max(ranked, getInt("current_season", 0)) : ranked;
 }
 
 void GameDataPool::setGAECommonInfo(const DataModelPtr& answer)

@@ -152,6 +152,18 @@ TEST_F(GameDataPoolRankingTest, TheRankingMapFollowsTheSeasonWhileLoggedIn)
         EXPECT_EQ(pool.getNowRankMapID(), c.map);
     }
 
+    // A login answer tells the running season before any ranking was fetched; a ranking of
+    // an earlier season does not take the map back.
+    pool.remove("ranking_data");
+    pool.setGAECommonInfo(json(R"({"season":5})"));
+    EXPECT_EQ(pool.getCurrentSeason(), 5);
+    EXPECT_EQ(pool.getNowRankMapID(), 101);
+    pool.setData(json(R"({"season":4})"), "ranking_data");
+    EXPECT_EQ(pool.getCurrentSeason(), 5);
+    pool.setData(json(R"({"season":6})"), "ranking_data");
+    EXPECT_EQ(pool.getCurrentSeason(), 6) << "the ranking answer is newer than the login";
+    pool.remove("current_season");
+
     GameContext::getInstance().setMasterData(json(R"({"Stage":{"Map":{
         "1":{"id":1},"2":{"id":2},"100":{"id":100},"101":{"id":101}}}})"));
     pool.setData(json(R"({"season":5})"), "ranking_data");
