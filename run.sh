@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, starts a local ranking server on loopback (SQLite in the
 # build folder) and starts the game pointed at it: in a window where there is a display,
-# otherwise headless (600 frames unless --frames says otherwise), writing screenshots of the
-# loading screen and of the screen that follows it to build/screenshots/ unless --screenshot
-# says where. Arguments are passed to the game as they are (`./run.sh --help` lists them).
+# otherwise the autoplay demo headless (the game plays itself and writes a picture of every
+# screen to build/demo/screenshots/ unless --screenshot says where). Arguments are passed to
+# the game as they are (`./run.sh --help` lists them).
 # The server stops when the game ends; its log is build/ranking/server.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
@@ -47,15 +47,21 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}
   "$game" "$@" || status=$?
   exit "$status"
 fi
-extra=(--headless)
+# Without a display the game plays itself: the autoplay run (a new game in a folder of its
+# own, so a player's save is never touched) through the first dungeons, the shop, gear, skills,
+# a second hero, the settings and the ranking, writing a picture of every screen it passes.
+demo="$build/demo"
+rm -rf "$demo/data"
+mkdir -p "$demo/data"
+extra=(--headless --autoplay --data-dir "$demo/data")
 if ! given --screenshot "$@"; then
-  shots="$build/screenshots"
-  mkdir -p "$shots"
-  extra+=(--screenshot "$shots" --screenshot-frames 20,600)
-  echo "No display: running headless; screenshots go to $shots"
+  shots="$demo/screenshots"
+  rm -rf "$shots"
+  extra+=(--screenshot "$shots")
+  echo "No display: the game plays itself headless (the autoplay demo); screenshots go to $shots"
 else
-  echo "No display: running headless"
+  echo "No display: the game plays itself headless (the autoplay demo)"
 fi
 "$game" "${extra[@]}" "$@" || status=$?
-[[ -n "${shots:-}" ]] && ls "$shots"
+[[ -n "${shots:-}" ]] && echo "Screenshots of every screen the demo passed: $shots"
 exit "$status"

@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoplayScript.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 #include <memory>
@@ -104,6 +105,26 @@ Action tapName(const std::string& name)
     return D::tapButton(D::byName(name), name);
 }
 
+// A visible node of that name on the running screen (for what a player sees but cannot tap).
+Action waitForVisible(const std::string& name, const std::string& what)
+{
+    return [name, what](AutoplayDriver& d) {
+        ScenePtr scene = Director::getInstance().getRunningScene();
+        NodePtr node = scene ? scene->findChildByName(name) : nullptr;
+        if (d.isSettled() && node && node->isVisibleInTree()) {
+            return Status::Done;
+        }
+        d.fail("no " + what + " on " + d.sceneKind());
+        return Status::Pending;
+    };
+}
+
+// The map row's button of the ranking map (ids from 100).
+bool isRankingMapButton(const UiTarget& target)
+{
+    return target.name.rfind("map_", 0) == 0 && target.name.size() >= 7;
+}
+
 AutoplayDriver::Step playDungeon(const std::string& title, int dungeon)
 {
     return {title,
@@ -137,4 +158,14 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
                      D::waitForScene("HeroCreateScene"), tapName("create"), confirmDialogs(),
                      D::waitForScene(kTop)}});
     driver.addStep(playDungeon("clear the second dungeon", 1));
+    driver.addStep({"play a ranking dungeon",
+                    {D::waitForScene(kTop), D::tapButton(isRankingMapButton, "the ranking map"),
+                     D::wait(0.5f), D::waitForScene(kTop), tapName("dungeon_0"),
+                     D::waitForScene("DungeonFloorSelectScene"), tapName("start_0"),
+                     playRunToTheTop()},
+                    3600.0f});
+    driver.addStep({"open the ranking screen with the own entry highlighted",
+                    {D::waitForScene(kTop), tapName("menu_ranking"), confirmDialogs(),
+                     D::waitForScene("RankingScene"), waitForVisible("bg2", "own highlighted row"),
+                     backToTheTop()}});
 }
