@@ -2,9 +2,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/MenuItem.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -31,12 +33,38 @@ bool answerDialog(AutoplayDriver& d)
         return false;
     }
     if (d.isSettled() && !d.isTapping()) {
+        // The answer that goes on: OK or yes by name, else the dialog's first button.
+        std::optional<UiTarget> answer = d.find(D::byName("ok"));
+        if (!answer) {
+            answer = d.find(D::byName("yes"));
+        }
         std::vector<UiTarget> buttons = d.targets();
-        if (!buttons.empty()) {
-            d.tap(buttons.front());
+        if (!answer && !buttons.empty()) {
+            answer = buttons.front();
+        }
+        if (answer) {
+            d.tap(*answer);
         }
     }
     return true;
+}
+
+// The place button ("bt1") or the level-up button of a skill panel whose place button is
+// enabled (the skill is learned), or of the top panel when learned is false.
+AutoplayDriver::Matcher skillButton(const std::string& name, bool learned)
+{
+    return [name, learned](const UiTarget& t) {
+        if (t.name != name || !t.node->getParent()) {
+            return false;
+        }
+        auto place = std::dynamic_pointer_cast<MenuItem>(t.node->getParent()->getChildByName("bt1"));
+        bool isLearned = place && place->isEnabled();
+        if (learned) {
+            return isLearned;
+        }
+        // The top panel: its button is the highest on the screen among the unlearned ones.
+        return !isLearned && t.centre.y > 700;
+    };
 }
 
 // Plays the run that the floor screen started: battles play by themselves; notices are
@@ -148,10 +176,12 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
                      D::wait(0.5f), D::waitForScene("HeroDetailScene")}});
     driver.addStep({"learn, raise and place a skill",
                     {tapName("skill_1"), D::waitForScene("SkillCustomV2Scene"),
-                     tapName("levelup"), D::wait(0.5f), confirmDialogs(),
-                     D::waitForScene("SkillCustomV2Scene"), tapName("levelup"), D::wait(0.5f),
-                     confirmDialogs(), tapName("bt1"), D::waitForScene("HeroDetailScene"),
-                     backToTheTop()}});
+                     D::tapButton(skillButton("levelup", false), "the top skill's learn button"),
+                     D::wait(0.5f), confirmDialogs(), D::waitForScene("SkillCustomV2Scene"),
+                     D::tapButton(skillButton("levelup", true), "the learned skill's level-up"),
+                     D::wait(0.5f), confirmDialogs(), D::waitForScene("SkillCustomV2Scene"),
+                     D::tapButton(skillButton("bt1", true), "the learned skill's place button"),
+                     D::waitForScene("HeroDetailScene"), backToTheTop()}});
     driver.addStep({"create a second hero and put it in the party",
                     {tapName("party_1"), D::waitForScene("HeroSelectScene"), tapName("add_hero"),
                      D::waitForScene("HeroSelectScene"), tapName("hero_1"),
