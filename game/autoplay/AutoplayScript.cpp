@@ -10,7 +10,7 @@
 
 namespace {
 
-using Action = AutoplayDriver::Action;
+using DriverAction = AutoplayDriver::Action;
 using Status = AutoplayDriver::Status;
 using D = AutoplayDriver;
 
@@ -70,7 +70,7 @@ AutoplayDriver::Matcher skillButton(const std::string& name, bool learned)
 // Plays the run that the floor screen started: battles play by themselves; notices are
 // confirmed, a lost floor is continued from the auto-continue screen. Done once the top
 // screen shows again after a battle was seen.
-Action playRunToTheTop()
+DriverAction playRunToTheTop()
 {
     auto sawBattle = std::make_shared<bool>(false);
     auto continues = std::make_shared<int>(0);
@@ -100,7 +100,7 @@ Action playRunToTheTop()
 }
 
 // Confirms every dialog until none shows for a moment.
-Action confirmDialogs()
+DriverAction confirmDialogs()
 {
     return [](AutoplayDriver& d) {
         if (answerDialog(d)) {
@@ -111,7 +111,7 @@ Action confirmDialogs()
 }
 
 // Presses back until the top screen shows.
-Action backToTheTop()
+DriverAction backToTheTop()
 {
     return [](AutoplayDriver& d) {
         if (d.sceneKind() == kTop && d.isSettled()) {
@@ -128,13 +128,13 @@ Action backToTheTop()
     };
 }
 
-Action tapName(const std::string& name)
+DriverAction tapName(const std::string& name)
 {
     return D::tapButton(D::byName(name), name);
 }
 
 // A visible node of that name on the running screen (for what a player sees but cannot tap).
-Action waitForVisible(const std::string& name, const std::string& what)
+DriverAction waitForVisible(const std::string& name, const std::string& what)
 {
     return [name, what](AutoplayDriver& d) {
         ScenePtr scene = Director::getInstance().getRunningScene();
@@ -151,6 +151,46 @@ Action waitForVisible(const std::string& name, const std::string& what)
 bool isRankingMapButton(const UiTarget& target)
 {
     return target.name.rfind("map_", 0) == 0 && target.name.size() >= 7;
+}
+
+// A button whose texts start with the prefix.
+AutoplayDriver::Matcher textStarts(const std::string& prefix)
+{
+    return [prefix](const UiTarget& t) { return t.text.rfind(prefix, 0) == 0; };
+}
+
+// The bottom-most button of the settings menu (the language switch).
+DriverAction tapLowestSettingButton()
+{
+    return [](AutoplayDriver& d) {
+        if (!d.isSettled() || d.isTapping()) {
+            return Status::Pending;
+        }
+        std::optional<UiTarget> lowest;
+        for (const UiTarget& t : d.targets()) {
+            if (t.node->getParent() && t.node->getParent()->getName() == "menu" &&
+                (!lowest || t.centre.y < lowest->centre.y)) {
+                lowest = t;
+            }
+        }
+        if (!lowest) {
+            d.fail("no settings menu on " + d.sceneKind());
+            return Status::Pending;
+        }
+        d.tap(*lowest);
+        return Status::Done;
+    };
+}
+
+// Taps the button times times, waiting for the screen between taps.
+std::vector<DriverAction> tapTimes(AutoplayDriver::Matcher matcher, const std::string& what, int times)
+{
+    std::vector<DriverAction> actions;
+    for (int i = 0; i < times; ++i) {
+        actions.push_back(D::tapButton(matcher, what));
+        actions.push_back(D::wait(0.3f));
+    }
+    return actions;
 }
 
 AutoplayDriver::Step playDungeon(const std::string& title, int dungeon)
@@ -182,12 +222,33 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
                      D::wait(0.5f), confirmDialogs(), D::waitForScene("SkillCustomV2Scene"),
                      D::tapButton(skillButton("bt1", true), "the learned skill's place button"),
                      D::waitForScene("HeroDetailScene"), backToTheTop()}});
+    AutoplayDriver::Step settings{"change the language and the volumes in the settings and back",
+                                  {tapName("menu_setting"), D::waitForScene("SettingScene")}};
+    for (const char* volume : {"BGM", "SE"}) {
+        // Four presses go round OFF, small, medium and large to where they started.
+        for (DriverAction& a : tapTimes(textStarts(volume), volume, 4)) {
+            settings.actions.push_back(a);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        settings.actions.push_back(tapLowestSettingButton());
+        settings.actions.push_back(D::wait(0.5f));
+        settings.actions.push_back(D::waitForScene("SettingScene"));
+    }
+    settings.actions.push_back(backToTheTop());
+    driver.addStep(settings);
+    driver.addStep(playDungeon("clear the second dungeon", 1));
     driver.addStep({"create a second hero and put it in the party",
                     {tapName("party_1"), D::waitForScene("HeroSelectScene"), tapName("add_hero"),
                      D::waitForScene("HeroSelectScene"), tapName("hero_1"),
-                     D::waitForScene("HeroCreateScene"), tapName("create"), confirmDialogs(),
-                     D::waitForScene(kTop)}});
-    driver.addStep(playDungeon("clear the second dungeon", 1));
+                     D::waitForScene("HeroCreateScene"), tapName("create"),
+                     D::waitForScene(kTop),
+                     D::waitUntil(
+                         [](AutoplayDriver& d) {
+                             auto slot = d.find(D::byName("party_1"));
+                             return slot && slot->text.find("Lv") != std::string::npos;
+                         },
+                         "the new hero in the second party slot")}});
     driver.addStep({"play a ranking dungeon",
                     {D::waitForScene(kTop), D::tapButton(isRankingMapButton, "the ranking map"),
                      D::wait(0.5f), D::waitForScene(kTop), tapName("dungeon_0"),
