@@ -238,6 +238,13 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
     settings.actions.push_back(backToTheTop());
     driver.addStep(settings);
     driver.addStep(playDungeon("clear the second dungeon", 1));
+    // A new hero costs what the first three dungeons pay (docs/content.md), so the run earns
+    // it first and sells the spare gear as a player would.
+    driver.addStep(playDungeon("clear the third dungeon", 2));
+    driver.addStep({"sell the spare gear in the shop",
+                    {tapName("menu_shop"), D::waitForScene("ShopTopScene"), tapName("shop_3"),
+                     D::waitForScene("ShopSellScene"), tapName("sell_2"), D::wait(0.5f),
+                     confirmDialogs(), backToTheTop()}});
     driver.addStep({"create a second hero and put it in the party",
                     {tapName("party_1"), D::waitForScene("HeroSelectScene"), tapName("add_hero"),
                      D::waitForScene("HeroSelectScene"), tapName("hero_1"),

@@ -48,7 +48,7 @@ std::string possessions(const DataModelPtr& save)
         }
     }
     text += " items";
-    if (DataModelPtr items = save->getData("items")) {
+    if (DataModelPtr items = save->getData("item_data")) {
         for (const std::string& key : items->allKeys()) {
             text += " " + key;
         }
