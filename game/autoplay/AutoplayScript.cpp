@@ -74,10 +74,23 @@ DriverAction playRunToTheTop()
 {
     auto sawBattle = std::make_shared<bool>(false);
     auto continues = std::make_shared<int>(0);
-    return [sawBattle, continues](AutoplayDriver& d) {
+    auto lastSkillTap = std::make_shared<float>(0.0f);
+    return [sawBattle, continues, lastSkillTap](AutoplayDriver& d) {
         std::string kind = d.sceneKind();
         if (kind == "BattleScene") {
             *sawBattle = true;
+        }
+        if (kind == "BattleScene" && d.isSettled() && !d.isTapping() && !answerDialog(d)) {
+            // A player fires the super skills whose buttons light up (the skill bar at the
+            // bottom of the screen; the pause button is at the top).
+            for (const UiTarget& t : d.targets()) {
+                if (t.centre.y < 300 && d.actionTime() - *lastSkillTap > 0.5f) {
+                    *lastSkillTap = d.actionTime();
+                    d.tap(t);
+                    break;
+                }
+            }
+            return Status::Pending;
         }
         if (answerDialog(d)) {
             return Status::Pending;
