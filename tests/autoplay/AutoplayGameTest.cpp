@@ -1,5 +1,6 @@
-// The real game played by the autoplay run and killed at random moments: every kill leaves a
-// save the next start loads with the player's gold, heroes and items.
+// The real game played by the autoplay run, headless, against our own ranking server: the whole
+// acceptance run, and the run killed at random moments (every kill leaves a save the next start
+// loads with the player's gold, heroes and items).
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/data/DataModel.h"
@@ -54,6 +55,28 @@ std::string possessions(const DataModelPtr& save)
         }
     }
     return text;
+}
+
+TEST(AutoplayGameTest, TheAcceptanceRunPlaysEveryStepHeadless)
+{
+    std::string data = makeTempDir("autoplay");
+    fs::path shots = fs::path(SABLECREST_RES_DIR).parent_path() / "screenshots" / "autoplay";
+    fs::remove_all(shots);
+    std::string log = data + "/out.txt";
+    // The ranking server of our own on a free loopback port, for the ranking steps.
+    RankingServer server(data + "/ranking");
+    ASSERT_FALSE(server.url().empty()) << "the ranking server did not start";
+    setenv("SABLECREST_RANKING_SERVER_URL", server.url().c_str(), 1);
+    GameProcess game({"--headless", "--autoplay", "--seed", "7", "--data-dir", data,
+                      "--screenshot", shots.string()},
+                     log);
+    int status = game.wait(900);
+    std::string out = readTextFile(log);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("steps done"), std::string::npos) << out;
+    unsetenv("SABLECREST_RANKING_SERVER_URL");
+    EXPECT_TRUE(fs::exists(shots / "002-DungeonSelectScene.png")) << out;
+    fs::remove_all(data);
 }
 
 TEST(AutoplayGameTest, KilledAtRandomMomentsTheGameRestartsFromAGoodSave)

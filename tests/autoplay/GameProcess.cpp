@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -77,4 +78,42 @@ std::string readTextFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+RankingServer::RankingServer(const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    std::string ready = folder + "/listening.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+        int out = ::open(ready.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int log = ::open((folder + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(log, 2);
+        std::string program = SABLECREST_SERVER;
+        std::string db = folder + "/ranking.db";
+        execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The server says "listening on <address>" once it takes connections.
+    for (int i = 0; i < 200 && url_.empty(); ++i) {
+        std::string text = readTextFile(ready);
+        size_t at = text.find("listening on ");
+        size_t end = text.find('\n', at);
+        if (at != std::string::npos && end != std::string::npos) {
+            url_ = text.substr(at + 13, end - at - 13);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
+RankingServer::~RankingServer()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
 }

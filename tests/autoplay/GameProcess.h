@@ -24,3 +24,17 @@ class GameProcess
 
 // The whole text of a file ("" when it cannot be read).
 std::string readTextFile(const std::string& path);
+
+// Our ranking server on a free loopback port with its database in folder, for as long as the
+// object lives; url() is "" when it did not start.
+class RankingServer
+{
+  public:
+    explicit RankingServer(const std::string& folder);
+    ~RankingServer();
+    const std::string& url() const { return url_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
