@@ -313,7 +313,9 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
         if (lastFrame) {
             break;
         }
-        if (!config_.headless) {
+        // A window paced by a fixed step (tests, demos) runs as fast as it draws, like a
+        // headless run; otherwise frames follow the clock.
+        if (!config_.headless && !config_.fixedDt) {
             double interval = director.getAnimationInterval();
             auto next = now + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(interval));

@@ -51,7 +51,7 @@ void AppConfig::addOptions(CLI::App& cli)
         ->check(CommandLine::atLeast(0));
     cli.add_option("--fixed-dt", fixedDt,
                    "Seconds per frame, in (0, 1] (default: 1/60 headless; a window follows "
-                   "the clock)")
+                   "the clock; a window given a fixed step runs as fast as it draws)")
         ->type_name("S")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
