@@ -20,11 +20,17 @@ constexpr const char* kTop = "DungeonSelectScene";
 // advertisement that covers the screen.
 bool answerDialog(AutoplayDriver& d)
 {
-    if (auto ad = d.find([](const UiTarget& t) {
-            return t.name.rfind(UiProbe::kDrawnButtonPrefix, 0) == 0;
-        })) {
+    // Drawn buttons (the ad stand-in's close button, the interim dialog's answers) cover
+    // everything; of several, the last one is the going-on answer (yes after no).
+    std::optional<UiTarget> drawn;
+    for (const UiTarget& t : d.targets()) {
+        if (t.name.rfind(UiProbe::kDrawnButtonPrefix, 0) == 0 && (!drawn || t.name > drawn->name)) {
+            drawn = t;
+        }
+    }
+    if (drawn) {
         if (!d.isTapping() && d.actionTime() > 0.5f) {
-            d.tap(*ad);
+            d.tap(*drawn);
         }
         return true;
     }
