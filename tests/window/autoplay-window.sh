@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The autoplay acceptance run in a real window under Xvfb (against our ranking server on a
 # free loopback port): the same run as headless, drawn and presented every frame through the
-# window's renderer. The fixed step makes the window run as fast as it draws.
+# window's renderer. The fixed step (three 60th of a second a frame) makes the window run as
+# fast as it draws.
 #
 #   tests/window/autoplay-window.sh GAME SERVER BUILD_DIR
 set -euo pipefail
@@ -37,7 +38,7 @@ shots="$build/screenshots/autoplay-window"
 rm -rf "$shots"
 status=0
 SABLECREST_RANKING_SERVER_URL=$url SDL_AUDIODRIVER=dummy \
-  "$game" --autoplay --fixed-dt 0.0166667 --seed 7 --data-dir "$work/data" \
+  "$game" --autoplay --fixed-dt 0.05 --seed 7 --data-dir "$work/data" \
   --screenshot "$shots" || status=$?
 echo "autoplay in a window ended with status $status; pictures in $shots"
 exit "$status"
