@@ -164,19 +164,35 @@ void DataMap::appendIndexed(Pending* first, Pending* last)
     if (slots_.size() < wanted * 2) {
         rebuildIndex(wanted);
     }
+    size_t mask = slots_.size() - 1;
     for (Pending* pending = first; pending != last; ++pending) {
         if (!pending->value) {
             continue;
         }
+        // One probe finds either the live entry of a repeated key, whose slot the new entry
+        // takes over (the old one becomes a hole), or the empty slot the new entry goes in.
         uint64_t hash = hashKey(pending->key);
-        long at = position(pending->key, hash);
-        if (at >= 0) {
-            entries_[static_cast<size_t>(at)].value.reset(); // a repeated key: leaves a hole
-            --live_;
+        uint64_t tag = hash & kTagMask;
+        auto at = static_cast<uint32_t>(entries_.size());
+        size_t slot = hash & mask;
+        for (;; slot = (slot + 1) & mask) {
+            uint64_t stored = slots_[slot];
+            if (stored == kEmptySlot) {
+                break;
+            }
+            if ((stored & kTagMask) != tag) {
+                continue;
+            }
+            Entry& entry = entries_[static_cast<uint32_t>(stored)];
+            if (entry.value && sameKey(entry.key, pending->key)) {
+                entry.value.reset(); // a repeated key: leaves a hole
+                --live_;
+                break;
+            }
         }
+        slots_[slot] = tag | at;
         entries_.emplace_back(pending->key, std::move(pending->value));
         ++live_;
-        indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
     }
 }
 

@@ -179,7 +179,7 @@ DataValuePtr DataModel::cloneValueAt(const DataValuePtr& value, int depth)
     case DataValue::Kind::Double:
         return DataValue::createDouble(value->doubleValue());
     case DataValue::Kind::String:
-        return DataValue::createString(value->stringValue());
+        return DataValue::createText(value->stringView());
     case DataValue::Kind::Array: {
         if (depth >= kMaxCloneDepth) {
             break;

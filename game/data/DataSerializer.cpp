@@ -213,7 +213,7 @@ DataValuePtr stringUpToNul(const char* text, size_t length)
 {
     const void* nul = std::memchr(text, '\0', length);
     size_t kept = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-    return DataValue::createString(std::string(text, kept));
+    return DataValue::createText(std::string_view(text, kept));
 }
 
 // Builds the model while rapidjson reads the text, without an intermediate document. Array
@@ -249,7 +249,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         if (mayHoldNul_) {
             return add(stringUpToNul(text, length));
         }
-        return add(DataValue::createString(std::string(text, length)));
+        return add(DataValue::createText(std::string_view(text, length)));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
@@ -436,7 +436,7 @@ template <typename Writer> void writeValue(Writer& writer, const DataValue& valu
         writeDouble(writer, value.doubleValue());
         break;
     case DataValue::Kind::String: {
-        const std::string& text = value.stringValue();
+        std::string_view text = value.stringView();
         writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
         break;
     }

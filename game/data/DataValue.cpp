@@ -3,11 +3,13 @@
 #include "game/data/DataModel.h"
 #include "game/data/NodePool.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -31,10 +33,11 @@ int32_t clampToInt(double value)
 }
 
 // atoi's reading (leading blanks, optional sign, digits), without its undefined overflow.
-int32_t leadingInteger(const std::string& text)
+// text ends with a NUL byte.
+int32_t leadingInteger(const char* text)
 {
     errno = 0;
-    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    long long value = std::strtoll(text, nullptr, 10);
     if (value > INT32_MAX) {
         return INT32_MAX;
     }
@@ -58,6 +61,52 @@ template <DataValue::Kind K, typename T> struct DataValue::Boxed : DataValue
 {
     explicit Boxed(T value) : DataValue(K), content(std::move(value)) {}
     T content;
+};
+
+// A string whose bytes follow it in the same block, so a parsed text costs one pooled block
+// instead of a block and a heap string. The std::string that stringValue() hands out is made
+// from the bytes the first time one is asked for (most texts are only ever read through
+// stringView, written out or copied by getString) and kept; the first of two threads asking at
+// once installs its copy, the other discards its own.
+struct DataValue::TextHead : DataValue
+{
+    TextHead(const char* bytes, size_t length)
+        : DataValue(Kind::String), data(bytes), size(static_cast<uint32_t>(length))
+    {
+        inText_ = true;
+    }
+    ~TextHead() { delete made.load(std::memory_order_acquire); }
+    TextHead(const TextHead&) = delete;
+    TextHead& operator=(const TextHead&) = delete;
+
+    const std::string& text() const
+    {
+        std::string* current = made.load(std::memory_order_acquire);
+        if (!current) {
+            auto* fresh = new std::string(data, size);
+            if (made.compare_exchange_strong(current, fresh, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+                current = fresh;
+            } else {
+                delete fresh;
+            }
+        }
+        return *current;
+    }
+
+    mutable std::atomic<std::string*> made{nullptr};
+    const char* data; // the bytes after this part, ending with a NUL byte
+    uint32_t size;
+};
+
+template <size_t Capacity> struct DataValue::Text : DataValue::TextHead
+{
+    explicit Text(std::string_view text) : TextHead(bytes, text.size())
+    {
+        std::memcpy(bytes, text.data(), text.size());
+        bytes[text.size()] = '\0';
+    }
+    char bytes[Capacity];
 };
 
 namespace {
@@ -89,6 +138,46 @@ DataValuePtr DataValue::createString(std::string value)
     return makeValue<StringBlock>(std::move(value));
 }
 
+DataValuePtr DataValue::createText(std::string_view text)
+{
+    // Capacities that keep each block, counts included, within the node pool's sizes.
+    size_t need = text.size() + 1;
+    if (need <= 16) {
+        return makeValue<Text<16>>(text);
+    }
+    if (need <= 32) {
+        return makeValue<Text<32>>(text);
+    }
+    if (need <= 48) {
+        return makeValue<Text<48>>(text);
+    }
+    if (need <= 64) {
+        return makeValue<Text<64>>(text);
+    }
+    if (need <= 96) {
+        return makeValue<Text<96>>(text);
+    }
+    if (need <= 128) {
+        return makeValue<Text<128>>(text);
+    }
+    if (need <= 192) {
+        return makeValue<Text<192>>(text);
+    }
+    if (need <= 256) {
+        return makeValue<Text<256>>(text);
+    }
+    if (need <= 384) {
+        return makeValue<Text<384>>(text);
+    }
+    if (need <= 512) {
+        return makeValue<Text<512>>(text);
+    }
+    if (need <= 768) {
+        return makeValue<Text<768>>(text);
+    }
+    return createString(std::string(text));
+}
+
 DataValuePtr DataValue::createArray(DataArray elements)
 {
     return makeValue<ArrayBlock>(std::move(elements));
@@ -106,7 +195,25 @@ DataValuePtr DataValue::createObject(std::shared_ptr<void> object)
 
 const std::string& DataValue::stringValue() const
 {
-    return isString() ? static_cast<const StringBlock*>(this)->content : kEmptyString;
+    if (!isString()) {
+        return kEmptyString;
+    }
+    if (inText_) {
+        return static_cast<const TextHead*>(this)->text();
+    }
+    return static_cast<const StringBlock*>(this)->content;
+}
+
+std::string_view DataValue::stringView() const
+{
+    if (!isString()) {
+        return {};
+    }
+    if (inText_) {
+        const auto* head = static_cast<const TextHead*>(this);
+        return {head->data, head->size};
+    }
+    return static_cast<const StringBlock*>(this)->content;
 }
 
 const DataArray& DataValue::arrayValue() const
@@ -132,7 +239,7 @@ int32_t DataValue::toInt(int32_t defaultValue) const
     case Kind::Double:
         return clampToInt(doubleValue());
     case Kind::String:
-        return leadingInteger(stringValue());
+        return leadingInteger(stringView().data());
     default:
         return defaultValue;
     }
@@ -146,7 +253,7 @@ double DataValue::toDouble(double defaultValue) const
     case Kind::Double:
         return doubleValue();
     case Kind::String:
-        return leadingInteger(stringValue());
+        return leadingInteger(stringView().data());
     default:
         return defaultValue;
     }
@@ -163,7 +270,7 @@ std::string DataValue::toString(const std::string& defaultValue) const
         std::snprintf(buffer, sizeof buffer, "%.0f", doubleValue());
         return buffer;
     case Kind::String:
-        return stringValue();
+        return std::string(stringView());
     default:
         return defaultValue;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DataModel;
@@ -30,6 +31,9 @@ class DataValue
     static DataValuePtr createInt(int32_t value);
     static DataValuePtr createDouble(double value);
     static DataValuePtr createString(std::string value);
+    // A string value holding a copy of text; a text of up to a few hundred bytes shares its
+    // value's block instead of taking a heap string of its own (what the JSON reader makes).
+    static DataValuePtr createText(std::string_view text);
     static DataValuePtr createArray(DataArray elements);
     static DataValuePtr createModel(DataModelPtr model); // model must not be null
     static DataValuePtr createObject(std::shared_ptr<void> object);
@@ -45,6 +49,8 @@ class DataValue
     int32_t intValue() const { return kind_ == Kind::Integer ? scalar_.integer : 0; }
     double doubleValue() const { return kind_ == Kind::Double ? scalar_.real : 0.0; }
     const std::string& stringValue() const;
+    // The string's bytes without making a std::string of them ("" for other kinds).
+    std::string_view stringView() const;
     const DataArray& arrayValue() const;
     const DataModelPtr& modelValue() const;
     const std::shared_ptr<void>& objectValue() const;
@@ -72,9 +78,12 @@ class DataValue
     // The blocks of the kinds (defined where values are made).
     struct Number;
     template <Kind K, typename T> struct Boxed;
+    struct TextHead;
+    template <size_t Capacity> struct Text;
 
   private:
     Kind kind_;
+    bool inText_ = false; // a string whose bytes are in its own block (a Text)
     union {
         int32_t integer;
         double real;

@@ -12,6 +12,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -169,6 +171,59 @@ TEST(DataSerializerParse, StringEscapesAndNulCuts)
     ASSERT_NE(keyed, nullptr);
     EXPECT_EQ(keyed->allKeys(), (std::vector<std::string>{std::string("k\0ey", 4), "plain"}));
     EXPECT_EQ(keyed->getString("plain"), "w");
+}
+
+// A parsed text keeps its bytes in its own value block up to a few hundred bytes and in a heap
+// string beyond; every read gives the same text on both sides of each capacity edge, clones and
+// writes them unchanged, and the string handed out by stringValue is made once, also when
+// several threads ask for it at the same time.
+TEST(DataSerializerParse, TextsOfEverySizeReadTheSame)
+{
+    for (size_t length : {0,  1,   14,  15,  16,  17,  31,  32,  47,  48,  95,
+                          96, 191, 383, 511, 512, 766, 767, 768, 769, 3000}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) {
+            text += static_cast<char>('a' + i % 26);
+        }
+        if (length >= 3) {
+            text.replace(0, 3, "-42");
+        }
+        std::string json = R"({"s":")" + text + R"("})";
+        DataModelPtr model = DataSerializer::parseJson(json);
+        ASSERT_NE(model, nullptr) << length;
+        DataValuePtr value = model->get("s");
+        ASSERT_NE(value, nullptr) << length;
+        EXPECT_TRUE(value->isString());
+        EXPECT_EQ(value->stringView(), text) << length;
+        EXPECT_EQ(model->getString("s"), text) << length;
+        EXPECT_EQ(model->getInt("s", 7), length >= 3 ? -42 : 0) << length;
+        EXPECT_EQ(model->getDouble("s"), length >= 3 ? -42.0 : 0.0) << length;
+        EXPECT_EQ(model->serialize(), json) << length;
+        DataModelPtr copy = model->clone();
+        EXPECT_NE(copy->get("s"), value);
+        EXPECT_EQ(copy->get("s")->stringValue(), text) << length;
+
+        std::vector<const std::string*> seen(4);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < seen.size(); ++t) {
+            threads.emplace_back([&, t] { seen[t] = &value->stringValue(); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (const std::string* one : seen) {
+            EXPECT_EQ(one, &value->stringValue()) << length;
+        }
+        EXPECT_EQ(value->stringValue(), text) << length;
+    }
+    // Strings made by the program and strings of other kinds read the same way.
+    DataModelPtr made = DataModel::create();
+    made->setString("12 apples", "s");
+    made->setInt(3, "i");
+    EXPECT_EQ(made->get("s")->stringView(), "12 apples");
+    EXPECT_EQ(made->getInt("s"), 12);
+    EXPECT_EQ(made->get("i")->stringView(), "");
+    EXPECT_EQ(DataValue::createText(std::string_view("a\0b", 3))->stringValue().size(), 3u);
 }
 
 TEST(DataSerializerParse, NumberEdges)
