@@ -9,6 +9,7 @@
 #include "game/app/GameDirector.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleSkillLayer.h"
+#include "game/ui/TutorialLayer.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIUtil.h"
@@ -151,6 +152,12 @@ void BattleSceneFurniture::setSpeedCaption(MenuItemSprite& button, float speed)
 
 bool BattleSceneFurniture::showFirstTutorial(BattleScene& scene, std::function<void()> closed)
 {
-    // The tutorial overlays arrive with the dialogs; until then the first battle just runs.
-    return false;
+    TutorialLayerPtr tutorial = TutorialLayer::createWithTutorialID(0);
+    if (!tutorial) {
+        return false;
+    }
+    tutorial->setCompletion(std::move(closed));
+    tutorial->setName("tutorial");
+    tutorial->show(&scene);
+    return true;
 }

@@ -6,6 +6,8 @@
 #include "game/app/PlaceholderTopScene.h"
 #include "game/battle/BattleViewPresenter.h"
 #include "game/ui/GaugeView.h"
+#include "game/ui/NodeUtility.h"
+#include "game/ui/TutorialLayer.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {
@@ -62,6 +64,7 @@ TEST_F(BattleScreenshotTest, MidFightWithEffectsNumbersAndSkillBar)
         return;
     }
     director.setLaunchData();
+    director.tutorialDone(0); // the picture is of a fight, not of the first battle's tutorial
     ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
     // Into the first battle, then until a hit's number and effect are on screen.
     BattleViewPresenter* views = nullptr;
@@ -119,6 +122,47 @@ TEST_F(BattleScreenshotTest, MidFightWithEffectsNumbersAndSkillBar)
     EXPECT_LT(strip.r + strip.g + strip.b, above.r + above.g + above.b) << "the bar darkens";
     EXPECT_GT(field->getViews().size(), 1u);
     EXPECT_NE(at(image, 320, origin.y + 900), Color4B(0, 0, 0, 255)) << "the map is drawn";
+}
+
+} // namespace
+
+namespace {
+
+// The first battle of a new game waits behind its tutorial until the player closes it.
+TEST_F(BattleScreenshotTest, FirstBattleWaitsForItsTutorial)
+{
+    if (IsSkipped()) {
+        return;
+    }
+    director.setLaunchData();
+    ASSERT_FALSE(director.isTutorialDone(0));
+    ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
+    std::shared_ptr<TutorialLayer> tutorial;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            auto battle = runningBattle();
+            NodePtr found = battle ? battle->getChildByName("tutorial") : nullptr;
+            tutorial = std::dynamic_pointer_cast<TutorialLayer>(found);
+            return tutorial && !engine.isInTransition();
+        },
+        60));
+    auto battle = runningBattle();
+    EXPECT_EQ(battle->getBattleState(), BattleScene::kStateTutorial);
+    double before = battle->getBattleTime();
+    stepUntil([&] { return tutorial->getChildByName(TutorialLayer::kCloseName) != nullptr; }, 5);
+    EXPECT_EQ(battle->getBattleTime(), before) << "nothing moves while the tutorial shows";
+
+    NodePtr close = NodeUtility::getChildByName(tutorial, TutorialLayer::kCloseName);
+    ASSERT_NE(close, nullptr);
+    step(0.5f); // the close button has grown in
+    Rect box = close->getWorldBoundingBox();
+    Vec2 centre(box.getMidX(), box.getMidY());
+    engine.getTouchDispatcher().touchBegan(3, centre);
+    engine.getTouchDispatcher().touchEnded(3, centre);
+    step(0.2f);
+    EXPECT_TRUE(director.isTutorialDone(0));
+    EXPECT_EQ(battle->getBattleState(), BattleScene::kStateRunning);
+    EXPECT_TRUE(stepUntil([&] { return battle->getBattleTime() > before; }, 5));
 }
 
 } // namespace
