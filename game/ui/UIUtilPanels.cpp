@@ -208,8 +208,11 @@ MenuItemSpritePtr UIUtil::createSkillPanelButton(const DataModelPtr& skill, cons
         const bool empty = !skill || skill->getInt("is_empty") == 1;
         const std::string name = skill ? UIParts::textOrSelf(skill->getString("name")) : "";
         const float left = kPanelMargin * 2 + side;
-        addText(panel, name, kPanelFont, Vec2(left, size.height / 2 + kPanelFont), Color3B::white(),
-                "name");
+        NodePtr nameLabel = addText(panel, name, kPanelFont,
+                                    Vec2(left, size.height / 2 + kPanelFont), Color3B::white(),
+                                    "name");
+        // A long name is narrowed to the room beside the icon instead of running off the panel.
+        UIParts::fitWidth(nameLabel, std::max(size.width - left - kPanelMargin, 1.0f));
         if (!empty) {
             addText(panel, format("LV.%d", skill->getInt("level")), kPanelFont,
                     Vec2(left, size.height / 2 - 4), Color3B(200, 200, 200), "level");

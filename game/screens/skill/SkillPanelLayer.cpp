@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kButtonWidth = 180.0f;
-constexpr float kPlaceHeight = 150.0f;
+constexpr float kButtonWidth = 190.0f;
+constexpr float kPlaceHeight = 100.0f;
 constexpr float kLevelUpHeight = 80.0f;
 constexpr float kPadding = 14.0f;
 
