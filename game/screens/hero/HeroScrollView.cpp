@@ -2,6 +2,7 @@
 
 #include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/ui/MultiLineLabelBox.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
 
@@ -9,6 +10,9 @@
 #include <cstdio>
 
 namespace {
+
+constexpr float kHelpFont = 16.0f;
+constexpr float kHelpMargin = 8.0f;
 
 // The second line of a button: level and HP, or the class's help text.
 std::string secondLine(const DataModelPtr& record, bool classMode)
@@ -32,10 +36,26 @@ MenuItemSpritePtr createButton(const DataModelPtr& record, const Size& size, boo
         shown = record->clone();
         shown->setString(CharacterDataStore::getClassName(record->getString("class")), "name");
     }
-    UIUtil::HeroButtonParts parts =
-        UIUtil::createHeroButtonParts(shown, size, secondLine(record, classMode));
-    return MenuItemSprite::create(parts.normal, parts.selected,
-                                  [onTap](MenuItem*) { onTap(); });
+    if (!classMode) {
+        UIUtil::HeroButtonParts parts =
+            UIUtil::createHeroButtonParts(shown, size, secondLine(record, classMode));
+        return MenuItemSprite::create(parts.normal, parts.selected,
+                                      [onTap](MenuItem*) { onTap(); });
+    }
+    // A class's help is a sentence or two: it wraps under the name instead of one line
+    // shrunk out of reading.
+    UIUtil::HeroButtonParts parts = UIUtil::createHeroButtonParts(shown, size, " ");
+    for (const NodePtr& look : {parts.normal, parts.selected}) {
+        auto help = MultiLineLabelBox::create({secondLine(record, true)}, {Color3B(220, 220, 220)},
+                                              kHelpFont, size.width - 2 * kHelpMargin);
+        float helpHeight = help->getContentSize().height;
+        help->setPosition(Vec2(size.width / 2, kHelpMargin + helpHeight / 2));
+        look->addChild(help, 3, "help");
+        if (NodePtr name = look->getChildByName("name")) {
+            name->setPositionY(2 * kHelpMargin + helpHeight);
+        }
+    }
+    return MenuItemSprite::create(parts.normal, parts.selected, [onTap](MenuItem*) { onTap(); });
 }
 
 } // namespace
@@ -45,7 +65,7 @@ std::shared_ptr<ScrollView> HeroScrollView::create(
     std::function<void(const DataModelPtr&)> onSelect)
 {
     float scale = GameDirector::getInstance().getContentsScale();
-    Size button(kButtonWidth * scale, kButtonHeight * scale);
+    Size button(kButtonWidth * scale, (classMode ? kClassButtonHeight : kButtonHeight) * scale);
     float rowHeight = button.height + kRowGap;
     int rows = static_cast<int>((list.size() + kColumns - 1) / kColumns);
     float innerHeight = std::max(size.height, rows * rowHeight);

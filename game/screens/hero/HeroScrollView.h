@@ -16,6 +16,8 @@ class HeroScrollView
     static constexpr int kColumns = 3;
     static constexpr float kButtonWidth = 190.0f;
     static constexpr float kButtonHeight = 160.0f;
+    // Class buttons are taller: their help text wraps under the name.
+    static constexpr float kClassButtonHeight = 230.0f;
     static constexpr float kRowGap = 18.0f;
 
     static std::shared_ptr<ScrollView> create(const std::vector<DataModelPtr>& list,
