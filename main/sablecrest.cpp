@@ -42,10 +42,10 @@ int main(int argc, char** argv)
     bool autoplay = false;
     cli.app().add_flag("--autoplay", autoplay,
                        "Play the game's acceptance run by itself through its own input (the "
-                       "first dungeon, the shop, gear, skills, a second hero, the settings, the "
-                       "second dungeon and the ranking); one line per step, a screenshot of "
-                       "every screen into the --screenshot folder; exit status 0 when every "
-                       "step was done");
+                       "first three dungeons, the shop, gear, a skill, the settings, a second "
+                       "hero, a ranking dungeon and the ranking screen); one line per step, a "
+                       "screenshot of every screen into the --screenshot folder; exit status 0 "
+                       "when every step was done");
     if (auto status = cli.parse(argc, argv)) {
         return *status;
     }
