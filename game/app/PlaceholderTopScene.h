@@ -1,6 +1,7 @@
 #pragma once
-// An interim home screen shown after loading until the dungeon selection screen replaces it:
-// a dungeon corridor behind a title window and a party window in which every hero walks on the
+// The first home screen the game had, before the dungeon selection screen became the top screen;
+// the battle tests still start the first dungeon through it (startFirstDungeon). It shows a
+// dungeon corridor behind a title window and a party window in which every hero walks on the
 // spot beside its name, class and level (its walker named "hero_<slot>"), with the player's
 // gold below, and under it the help window of the first hero's first super skill (named
 // "skill_help") with the skill's name beside it, and a button (named "first_dungeon") that

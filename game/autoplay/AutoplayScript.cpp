@@ -20,8 +20,8 @@ constexpr const char* kTop = "DungeonSelectScene";
 // advertisement that covers the screen.
 bool answerDialog(AutoplayDriver& d)
 {
-    // Drawn buttons (the ad stand-in's close button, the interim dialog's answers) cover
-    // everything; of several, the last one is the going-on answer (yes after no).
+    // Drawn buttons (the desktop ad stand-in's close and skip buttons) cover everything; were
+    // there several, the last by name is taken as the going-on answer.
     std::optional<UiTarget> drawn;
     for (const UiTarget& t : d.targets()) {
         if (t.name.rfind(UiProbe::kDrawnButtonPrefix, 0) == 0 && (!drawn || t.name > drawn->name)) {
