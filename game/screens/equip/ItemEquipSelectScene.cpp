@@ -4,7 +4,7 @@
 #include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIUtil.h"
 
@@ -98,7 +98,7 @@ void ItemEquipSelectScene::onEquip(const DataModelPtr& item)
         return;
     }
     if (hero_->getInt("level") < ItemDataStore::getRequiredLevel(item)) {
-        ShopDialogs::showNotice("DL_REQ_LV");
+        ScreenDialogs::showNotice("DL_REQ_LV");
         return;
     }
     GameDirector& director = GameDirector::getInstance();

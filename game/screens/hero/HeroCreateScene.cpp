@@ -4,7 +4,7 @@
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/hero/HeroSelectScene.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
@@ -176,14 +176,14 @@ void HeroCreateScene::onCreate()
 {
     std::string name = cleanName(getName());
     if (!editMode_ && GameDataPool::getInstance().getGold() < ShopDataStore::getShopCost("add_hero")) {
-        ShopDialogs::showNotice("DL_COST");
+        ScreenDialogs::showNotice("DL_COST");
         return;
     }
     if (name.empty()) {
         return;
     }
     if (!nameLengthCheck(name)) {
-        ShopDialogs::showNotice("DL_NAME_OVER");
+        ScreenDialogs::showNotice("DL_NAME_OVER");
         return;
     }
     if (editMode_) {
@@ -198,12 +198,12 @@ void HeroCreateScene::createHero(const std::string& name)
     GameDataPool& pool = GameDataPool::getInstance();
     // A save edited to hold nine heroes and a pending create request still gets no tenth.
     if (static_cast<int>(pool.getAllHero().size()) >= HeroSelectScene::kMaxHeroes) {
-        ShopDialogs::showNotice("DL_CHARA_LIMIT");
+        ScreenDialogs::showNotice("DL_CHARA_LIMIT");
         return;
     }
     DataModelPtr hero = CharacterDataStore::createClass(heroClass_, 1);
     if (!hero || !ShopDataStore::buyItem("add_hero")) {
-        ShopDialogs::showNotice(hero ? "DL_COST" : "DL_DATA_ERROR");
+        ScreenDialogs::showNotice(hero ? "DL_COST" : "DL_DATA_ERROR");
         return;
     }
     if (!getLook().empty()) {

@@ -2,13 +2,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/TouchDispatcher.h"
-#include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/screens/hero/HeroSelectScene.h"
-#include "game/screens/shop/ShopDialogs.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
@@ -35,7 +35,8 @@ template <typename F> MenuItem::Callback onTap(HeroDetailScene* screen, F fn)
 
 NodePtr addCaption(const NodePtr& parent, const std::string& key, const Vec2& at)
 {
-    NodePtr label = UIParts::createLabel(GameDirector::getInstance().getLanguage(key), kCaptionFont);
+    NodePtr label =
+        UIParts::createLabel(GameDirector::getInstance().getLanguage(key), kCaptionFont);
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(at);
     parent->addChild(label, 5);
@@ -104,7 +105,8 @@ void HeroDetailScene::addEquipment(const Rect& content, float top)
     for (size_t i = 0; i < slots.size(); ++i) {
         DataModelPtr slot = slots[i];
         MenuItemSpritePtr button = UIUtil::createItemMenuButton(
-            slot, kSlotSize, onTap(this, [slot](HeroDetailScene& self) { self.onEquipSlot(slot); }));
+            slot, kSlotSize,
+            onTap(this, [slot](HeroDetailScene& self) { self.onEquipSlot(slot); }));
         int row = static_cast<int>(i) / kSlotsPerRow;
         int column = static_cast<int>(i) % kSlotsPerRow;
         button->setPosition(Vec2(content.getMinX() + columnWidth * (column + 0.5f),
@@ -139,8 +141,8 @@ void HeroDetailScene::addSkills(const Rect& content, float top)
             skill ? UIUtil::createSkillMenuButton(skill, kSkillSize, tap)
                   : UIUtil::createWindowButton48(SkillDataStoreV2::getSkillTypeName(key),
                                                  Size(kSkillSize, kSkillSize), 20.0f, 16, tap);
-        button->setPosition(Vec2(content.getMinX() + columnWidth * (i + 0.5f),
-                                 top - 40 - kSkillSize / 2 - 10));
+        button->setPosition(
+            Vec2(content.getMinX() + columnWidth * (i + 0.5f), top - 40 - kSkillSize / 2 - 10));
         button->setName("skill_" + std::to_string(i));
         menu->addChild(button);
     }
@@ -217,9 +219,7 @@ void HeroDetailScene::showDetailText()
     for (const std::string& line : CharacterDataStore::getHeroDetailText(hero_)) {
         text += (text.empty() ? "" : "\n") + line;
     }
-    if (DialogPresenter* dialogs = GameDirector::getInstance().getDialogPresenter()) {
-        dialogs->showOkDialog(nullptr, text, nullptr);
-    }
+    ScreenDialogs::showText(text);
 }
 
 void HeroDetailScene::onBack()
@@ -256,14 +256,12 @@ void HeroDetailScene::onReset()
 {
     GameDirector& director = GameDirector::getInstance();
     DataModelPtr entry = ShopDataStore::getShopInfo("add_reset");
-    std::string cost = (entry ? entry->getString("cost") : std::string()) + director.getLanguage("DIA");
-    std::string message = director.getLanguage("DL_SKILL_RESET");
-    size_t at = message.find("$COST$");
-    if (at != std::string::npos) {
-        message.replace(at, 6, cost);
-    }
+    std::string cost =
+        (entry ? entry->getString("cost") : std::string()) + director.getLanguage("DIA");
+    std::string message =
+        BaseUtility::replace(director.getLanguage("DL_SKILL_RESET"), "$COST$", cost);
     std::weak_ptr<Node> weak = getSharedPtr();
-    ShopDialogs::askYesNo(message, "BT_YES", "BT_CANCEL", [weak] {
+    ScreenDialogs::askYesNo(message, "BT_YES", "BT_CANCEL", [weak] {
         auto self = std::dynamic_pointer_cast<HeroDetailScene>(weak.lock());
         if (!self) {
             return;
@@ -273,7 +271,7 @@ void HeroDetailScene::onReset()
             return;
         }
         if (!ShopDataStore::buyItem("add_reset")) {
-            ShopDialogs::showNotice("DL_COST2");
+            ScreenDialogs::showNotice("DL_COST2");
             return;
         }
         SkillDataStoreV2::resetCustomV2(self->hero_);
@@ -285,7 +283,8 @@ void HeroDetailScene::onReset()
 void HeroDetailScene::onParty()
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    pool.setPartyHero(hero_->getString("uid"), std::clamp(pool.getInt("current_party_index"), 0, 3));
+    pool.setPartyHero(hero_->getString("uid"),
+                      std::clamp(pool.getInt("current_party_index"), 0, 3));
     GameDirector::getInstance().changeTopScene(false);
 }
 
@@ -298,15 +297,15 @@ void HeroDetailScene::onEdit()
 void HeroDetailScene::onDelete()
 {
     std::weak_ptr<Node> weak = getSharedPtr();
-    ShopDialogs::askYesNo(GameDirector::getInstance().getLanguage("DL_CHARA_DELETE"), "BT_YES",
-                          "BT_CANCEL", [weak] {
-                              auto self = std::dynamic_pointer_cast<HeroDetailScene>(weak.lock());
-                              if (!self || GameDataPool::getInstance().getPartyIndex(self->hero_) >= 0) {
-                                  return;
-                              }
-                              GameDataPool::getInstance().deleteHero(self->hero_);
-                              self->onBack();
-                          });
+    ScreenDialogs::askYesNo(
+        GameDirector::getInstance().getLanguage("DL_CHARA_DELETE"), "BT_YES", "BT_CANCEL", [weak] {
+            auto self = std::dynamic_pointer_cast<HeroDetailScene>(weak.lock());
+            if (!self || GameDataPool::getInstance().getPartyIndex(self->hero_) >= 0) {
+                return;
+            }
+            GameDataPool::getInstance().deleteHero(self->hero_);
+            self->onBack();
+        });
 }
 
 void HeroDetailScene::onHeroChange(int step)

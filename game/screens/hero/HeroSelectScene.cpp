@@ -3,7 +3,7 @@
 #include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/screens/hero/HeroScrollView.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIUtil.h"
 
@@ -77,7 +77,7 @@ void HeroSelectScene::onBack()
 void HeroSelectScene::onAdd()
 {
     if (static_cast<int>(GameDataPool::getInstance().getAllHero().size()) >= kMaxHeroes) {
-        ShopDialogs::showNotice("DL_CHARA_LIMIT");
+        ScreenDialogs::showNotice("DL_CHARA_LIMIT");
         return;
     }
     GameDirector::getInstance().changeHeroScene(false, kModeClass);

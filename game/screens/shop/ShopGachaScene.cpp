@@ -4,6 +4,7 @@
 #include "game/data/BaseUtility.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenWidgets.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/screens/shop/ShopDialogs.h"
 
 namespace {
@@ -99,11 +100,11 @@ void ShopGachaScene::onGacha(const std::string& key)
         return;
     case ShopDataStore::GachaStatus::BagFull:
     case ShopDataStore::GachaStatus::CannotPay:
-        ShopDialogs::showNotice(result.dialogKey);
+        ScreenDialogs::showNotice(result.dialogKey);
         return;
     case ShopDataStore::GachaStatus::NoItem:
         // The price was given back; the player learns that nothing came out.
-        ShopDialogs::showNotice("DL_GACHA_EMPTY");
+        ScreenDialogs::showNotice("DL_GACHA_EMPTY");
         return;
     case ShopDataStore::GachaStatus::Drawn:
         break;

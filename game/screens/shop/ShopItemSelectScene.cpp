@@ -5,7 +5,7 @@
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenWidgets.h"
 #include "game/screens/equip/ItemListLayer.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void ShopItemSelectScene::onHeaderSecond()
     if (items.empty()) {
         return;
     }
-    ShopDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_YES", "BT_CANCEL", [items] {
+    ScreenDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_YES", "BT_CANCEL", [items] {
         ShopDataStore::sellItems(items);
         GameDirector::getInstance().changeShopSellScene(false);
         GameDirector::getInstance().playSE2("shop");

@@ -3,7 +3,7 @@
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenWidgets.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void ShopSellScene::onBulkSale()
         return;
     }
     std::weak_ptr<Node> weak = getSharedPtr();
-    ShopDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_SALE2", "BT_CANCEL",
+    ScreenDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_SALE2", "BT_CANCEL",
                           [weak, items] {
                               ShopDataStore::sellItems(items);
                               if (auto self = std::dynamic_pointer_cast<ShopSellScene>(weak.lock())) {

@@ -3,7 +3,7 @@
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenWidgets.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/state/GameDataPool.h"
 
 namespace {
@@ -89,14 +89,14 @@ void ShopTopScene::onMenu(int kind)
 void ShopTopScene::onInventoryExtend()
 {
     if (!GameDataPool::getInstance().canInventoryExtend()) {
-        ShopDialogs::showNotice("DL_BOX_LIMIT");
+        ScreenDialogs::showNotice("DL_BOX_LIMIT");
         return;
     }
     std::weak_ptr<Node> weak = getSharedPtr();
-    ShopDialogs::askYesNo(ShopDataStore::getInventoryExtendText(), "BT_YES", "BT_CANCEL", [weak] {
+    ScreenDialogs::askYesNo(ShopDataStore::getInventoryExtendText(), "BT_YES", "BT_CANCEL", [weak] {
         ShopDataStore::ExtendStatus status = ShopDataStore::buyInventoryExtend();
         if (status != ShopDataStore::ExtendStatus::Extended) {
-            ShopDialogs::showNotice(ShopDataStore::getExtendDialogKey(status));
+            ScreenDialogs::showNotice(ShopDataStore::getExtendDialogKey(status));
             return;
         }
         if (auto self = std::dynamic_pointer_cast<ShopTopScene>(weak.lock())) {

@@ -2,9 +2,10 @@
 
 #include "engine/ui/ScrollView.h"
 #include "game/app/GameDirector.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
-#include "game/screens/shop/ShopDialogs.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/screens/skill/SkillPanelLayer.h"
 #include "game/state/GameDataPool.h"
 
@@ -37,7 +38,8 @@ std::vector<DataModelPtr> SkillCustomV2Scene::getShownSkills(const DataModelPtr&
     int kind = SkillDataStoreV2::slotKeyToSkillType(slot);
     for (const DataModelPtr& base : SkillDataStoreV2::getBaseSkillList(cls, kind)) {
         int level = SkillDataStore::getCustomLevel(hero, base->getString("id"));
-        DataModelPtr raised = level > 1 ? SkillDataStoreV2::getSkillLevel(cls, base, level) : nullptr;
+        DataModelPtr raised =
+            level > 1 ? SkillDataStoreV2::getSkillLevel(cls, base, level) : nullptr;
         shown.push_back(raised ? raised : base);
     }
     return shown;
@@ -144,25 +146,22 @@ void SkillCustomV2Scene::onSelectSkillLevelUp(const std::string& id)
     }
     int learned = SkillDataStore::getCustomLevel(hero_, base->getString("id"));
     if (hero_->getInt("skill_point") < SkillDataStore::getNeedPoint(record)) {
-        ShopDialogs::showNotice("DL_SP_NONE");
+        ScreenDialogs::showNotice("DL_SP_NONE");
         return;
     }
     if (record->getInt("level") != 1 || learned != 0) {
         if (learned == record->getInt("max_level")) {
-            ShopDialogs::showNotice("DL_SKILL_MAX");
+            ScreenDialogs::showNotice("DL_SKILL_MAX");
         } else {
             onSelectSkillLevelUpYes(id);
         }
         return;
     }
     GameDirector& director = GameDirector::getInstance();
-    std::string message = director.getLanguage("DL_SKILL_GET");
-    size_t at = message.find("$SKILL$");
-    if (at != std::string::npos) {
-        message.replace(at, 7, director.getLanguage(record->getString("name")));
-    }
+    std::string message = BaseUtility::replace(director.getLanguage("DL_SKILL_GET"), "$SKILL$",
+                                               director.getLanguage(record->getString("name")));
     std::weak_ptr<Node> weak = getSharedPtr();
-    ShopDialogs::askYesNo(message, "BT_YES", "BT_CANCEL", [weak, id] {
+    ScreenDialogs::askYesNo(message, "BT_YES", "BT_CANCEL", [weak, id] {
         if (auto self = std::dynamic_pointer_cast<SkillCustomV2Scene>(weak.lock())) {
             self->onSelectSkillLevelUpYes(id);
         }
