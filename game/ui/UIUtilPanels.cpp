@@ -244,6 +244,19 @@ MenuItemSpritePtr UIUtil::createSkillMenuButton(const DataModelPtr& skill, float
     return UIParts::createButton(build, std::move(onTap));
 }
 
+namespace {
+
+// The "HERO_EMPTY" text in the middle of an empty party slot's button.
+void addEmptySlotText(const NodePtr& panel, const Size& size)
+{
+    NodePtr empty = UIParts::createLabel(UIParts::text("HERO_EMPTY"), kPanelFont);
+    empty->setPosition(Vec2(size.width / 2, size.height / 2));
+    empty->setName("name");
+    panel->addChild(empty, 2);
+}
+
+} // namespace
+
 UIUtil::HeroButtonParts UIUtil::createHeroButtonParts(const DataModelPtr& hero, const Size& size,
                                                       const std::string& secondLine)
 {
@@ -251,10 +264,7 @@ UIUtil::HeroButtonParts UIUtil::createHeroButtonParts(const DataModelPtr& hero, 
         NodePtr panel = createPanelNode(size);
         addFrame(panel, kHeroStyle, false);
         if (!hero) {
-            NodePtr empty = UIParts::createLabel(UIParts::text("HERO_EMPTY"), kPanelFont);
-            empty->setPosition(Vec2(size.width / 2, size.height / 2));
-            empty->setName("name");
-            panel->addChild(empty, 2);
+            addEmptySlotText(panel, size);
             return panel;
         }
         CharacterChipViewPtr chip = createHeroChip(hero, kHeroScale);
@@ -309,10 +319,7 @@ MenuItemSpritePtr UIUtil::createHeroMenuButtonS(const DataModelPtr& hero, const 
         NodePtr panel = createPanelNode(size);
         addFrame(panel, kHeroStyle, false);
         if (!hero) {
-            NodePtr empty = UIParts::createLabel(UIParts::text("HERO_EMPTY"), kPanelFont);
-            empty->setPosition(Vec2(size.width / 2, size.height / 2));
-            empty->setName("name");
-            panel->addChild(empty, 2);
+            addEmptySlotText(panel, size);
             return panel;
         }
         CharacterChipViewPtr chip = createHeroChip(hero, 1.0f);
