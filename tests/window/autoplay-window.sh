@@ -10,20 +10,8 @@ game=$1
 server=$2
 build=$3
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-work=$(mktemp -d /tmp/sc_autowin_XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 number <&3 || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$number"
+source "$(dirname "$0")/xvfb-display.sh"
+start_display
 
 "$server" --listen 127.0.0.1:0 --db "$work/ranking.db" >"$work/listening.txt" 2>"$work/server.log" &
 pids+=($!)

@@ -15,21 +15,8 @@ for tool in Xvfb xdotool import convert; do
 done
 shots="$build/screenshots/window"
 rm -rf "$shots" && mkdir -p "$shots"
-work=$(mktemp -d /tmp/sc_window_XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own: Xvfb picks a free number and writes it to the pipe.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 number <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$number"
+source "$(dirname "$0")/xvfb-display.sh"
+start_display
 
 # A new game with the gold for a draw: made headless, then edited with the data inspector.
 export SABLECREST_RANKING_SERVER_URL=http://127.0.0.1:9/ SDL_AUDIODRIVER=dummy
