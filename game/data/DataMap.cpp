@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -39,9 +40,9 @@ inline uint64_t hashKey(std::string_view key)
     return mix(mix(h));
 }
 
-bool sameKey(const std::string& stored, std::string_view key)
+bool sameKey(const DataMap::Key& stored, std::string_view key)
 {
-    return KeyText::equals(stored, key);
+    return KeyText::equals(stored.view(), key);
 }
 
 // One of 64 bits picked by a key's length and end bytes: keys with different bits differ, so
@@ -59,12 +60,12 @@ uint64_t keyBit(std::string_view key)
 
 long DataMap::position(std::string_view key) const
 {
-    return position(key, slots_.empty() ? 0 : hashKey(key));
+    return position(key, !indexed() ? 0 : hashKey(key));
 }
 
 long DataMap::position(std::string_view key, uint64_t hash) const
 {
-    if (slots_.empty()) {
+    if (!indexed()) {
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& entry = entries_[i];
             if (sameKey(entry.key, key) && entry.value) {
@@ -73,7 +74,7 @@ long DataMap::position(std::string_view key, uint64_t hash) const
         }
         return -1;
     }
-    size_t mask = slots_.size() - 1;
+    size_t mask = slotCount_ - 1;
     uint64_t tag = hash & kTagMask;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         uint64_t stored = slots_[slot];
@@ -103,7 +104,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
         remove(key);
         return;
     }
-    uint64_t hash = slots_.empty() ? 0 : hashKey(key);
+    uint64_t hash = !indexed() ? 0 : hashKey(key);
     long at = position(key, hash);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
@@ -115,7 +116,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
     }
     entries_.emplace_back(key, std::move(value));
     ++live_;
-    if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
+    if (!!indexed() && entries_.size() * 2 <= slotCount_) {
         indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
     } else if (entries_.size() > kIndexThreshold) {
         rebuildIndex();
@@ -127,7 +128,7 @@ void DataMap::appendAll(Pending* first, Pending* last)
 {
     size_t count = static_cast<size_t>(last - first);
     entries_.reserve(entries_.size() + count);
-    if (slots_.empty() && entries_.size() + count <= kIndexThreshold) {
+    if (!indexed() && entries_.size() + count <= kIndexThreshold) {
         appendSmall(first, last);
     } else {
         appendIndexed(first, last);
@@ -139,7 +140,7 @@ void DataMap::appendSmall(Pending* first, Pending* last)
 {
     uint64_t taken = 0;
     for (const Entry& entry : entries_) {
-        taken |= entry.value ? keyBit(entry.key) : 0;
+        taken |= entry.value ? keyBit(entry.key.view()) : 0;
     }
     for (Pending* pending = first; pending != last; ++pending) {
         if (!pending->value) {
@@ -161,10 +162,10 @@ void DataMap::appendIndexed(Pending* first, Pending* last)
 {
     // Sized once for every entry to come, so the table is not rebuilt while it fills.
     size_t wanted = entries_.size() + static_cast<size_t>(last - first);
-    if (slots_.size() < wanted * 2) {
+    if (slotCount_ < wanted * 2) {
         rebuildIndex(wanted);
     }
-    size_t mask = slots_.size() - 1;
+    size_t mask = slotCount_ - 1;
     for (Pending* pending = first; pending != last; ++pending) {
         if (!pending->value) {
             continue;
@@ -210,8 +211,66 @@ void DataMap::remove(std::string_view key)
 void DataMap::clear()
 {
     entries_.clear();
-    slots_.clear();
+    releaseSlots();
     live_ = 0;
+}
+
+void DataMap::releaseSlots() noexcept
+{
+    NodePool::deallocate(slots_, slotCount_ * sizeof(uint64_t));
+    slots_ = nullptr;
+    slotCount_ = 0;
+}
+
+DataMap::DataMap(DataMap&& other) noexcept
+    : entries_(std::move(other.entries_)), slots_(std::exchange(other.slots_, nullptr)),
+      slotCount_(std::exchange(other.slotCount_, 0)), live_(std::exchange(other.live_, 0))
+{
+    other.entries_.clear();
+}
+
+DataMap& DataMap::operator=(DataMap&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        entries_ = std::move(other.entries_);
+        other.entries_.clear();
+        slots_ = std::exchange(other.slots_, nullptr);
+        slotCount_ = std::exchange(other.slotCount_, 0);
+        live_ = std::exchange(other.live_, 0);
+    }
+    return *this;
+}
+
+DataMap::Key::Key(std::string_view text)
+{
+    if (text.size() < kTagAt + 1) {
+        std::memcpy(raw_.bytes, text.data(), text.size());
+        raw_.bytes[kTagAt] = static_cast<char>(text.size());
+        return;
+    }
+    auto* far = static_cast<char*>(NodePool::allocate(text.size()));
+    std::memcpy(far, text.data(), text.size());
+    raw_.far.text = far;
+    raw_.far.length = static_cast<uint32_t>(text.size());
+    raw_.bytes[kTagAt] = static_cast<char>(kFarTag);
+}
+
+DataMap::Key& DataMap::Key::operator=(Key&& other) noexcept
+{
+    if (this != &other) {
+        releaseFar();
+        raw_ = other.raw_;
+        other.raw_.bytes[kTagAt] = 0;
+    }
+    return *this;
+}
+
+void DataMap::Key::releaseFar() noexcept
+{
+    if (static_cast<uint8_t>(raw_.bytes[kTagAt]) == kFarTag) {
+        NodePool::deallocate(raw_.far.text, raw_.far.length);
+    }
 }
 
 void DataMap::compactIfSparse()
@@ -235,24 +294,27 @@ void DataMap::rebuildIndex(size_t room)
 {
     size_t wanted = std::max(room, entries_.size());
     if (wanted <= kIndexThreshold) {
-        slots_.clear();
+        releaseSlots();
         return;
     }
     size_t capacity = 32;
     while (capacity < wanted * 2) {
         capacity *= 2;
     }
-    slots_.assign(capacity, kEmptySlot);
+    releaseSlots();
+    slots_ = static_cast<uint64_t*>(NodePool::allocate(capacity * sizeof(uint64_t)));
+    slotCount_ = static_cast<uint32_t>(capacity);
+    std::fill(slots_, slots_ + capacity, kEmptySlot);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].value) {
-            indexInsert(static_cast<uint32_t>(i), hashKey(entries_[i].key));
+            indexInsert(static_cast<uint32_t>(i), hashKey(entries_[i].key.view()));
         }
     }
 }
 
 void DataMap::indexInsert(uint32_t at, uint64_t hash)
 {
-    size_t mask = slots_.size() - 1;
+    size_t mask = slotCount_ - 1;
     size_t slot = hash & mask;
     while (slots_[slot] != kEmptySlot) {
         slot = (slot + 1) & mask;

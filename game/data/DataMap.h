@@ -13,17 +13,54 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class DataMap
 {
   public:
+    // An entry's name. Record keys are a few bytes long: one of up to 15 bytes is kept in the
+    // entry itself, a longer one in a pooled block of its own, so an entry is 24 bytes.
+    class Key
+    {
+      public:
+        explicit Key(std::string_view text);
+        Key(Key&& other) noexcept : raw_(other.raw_) { other.raw_.bytes[kTagAt] = 0; }
+        Key& operator=(Key&& other) noexcept;
+        Key(const Key&) = delete;
+        Key& operator=(const Key&) = delete;
+        ~Key() { releaseFar(); }
+
+        std::string_view view() const
+        {
+            auto tag = static_cast<uint8_t>(raw_.bytes[kTagAt]);
+            if (tag != kFarTag) {
+                return {raw_.bytes, tag};
+            }
+            return {raw_.far.text, raw_.far.length};
+        }
+
+      private:
+        static constexpr size_t kTagAt = 15;     // the last byte: length, or kFarTag
+        static constexpr uint8_t kFarTag = 0xFF; // the bytes are in a block of their own
+        void releaseFar() noexcept;
+
+        union Raw {
+            char bytes[16];
+            struct
+            {
+                char* text;
+                uint32_t length;
+            } far;
+        } raw_;
+    };
+
     struct Entry
     {
         // Made in place from a view, so the key's bytes are copied once.
         Entry(std::string_view name, DataValuePtr stored) : key(name), value(std::move(stored)) {}
 
-        std::string key;
+        Key key;
         DataValuePtr value; // null marks a removed entry (a hole)
     };
 
@@ -46,12 +83,25 @@ class DataMap
     void reserve(size_t count) { entries_.reserve(entries_.size() + count); }
     size_t size() const { return live_; }
 
-    // Calls f(key, value) for each live entry in order. f must not change this map.
+    DataMap() = default;
+    DataMap(DataMap&& other) noexcept;
+    DataMap& operator=(DataMap&& other) noexcept;
+    DataMap(const DataMap&) = delete;
+    DataMap& operator=(const DataMap&) = delete;
+    ~DataMap() { releaseSlots(); }
+
+    // Calls f(key, value) for each live entry in order. f must not change this map. The key
+    // is a std::string_view; an f that takes a const std::string& gets a copy made for it.
     template <typename F> void forEach(F&& f) const
     {
         for (const Entry& entry : entries_) {
             if (entry.value) {
-                f(entry.key, entry.value);
+                if constexpr (std::is_invocable_v<F&, std::string_view, const DataValuePtr&>) {
+                    f(entry.key.view(), entry.value);
+                } else {
+                    const std::string key(entry.key.view());
+                    f(key, entry.value);
+                }
             }
         }
     }
@@ -72,8 +122,11 @@ class DataMap
     // Rebuilds the table for at least `room` entries (none while the map is small).
     void rebuildIndex(size_t room = 0);
     void indexInsert(uint32_t position, uint64_t hash);
+    bool indexed() const { return slotCount_ != 0; }
+    void releaseSlots() noexcept;
 
     std::vector<Entry, NodeAllocator<Entry>> entries_;
-    std::vector<uint64_t, NodeAllocator<uint64_t>> slots_; // empty while the map is small
-    size_t live_ = 0;
+    uint64_t* slots_ = nullptr; // the hash index; none while the map is small
+    uint32_t slotCount_ = 0;    // a power of two, or 0
+    uint32_t live_ = 0;
 };

@@ -7,7 +7,14 @@ DataModel::DataModel() : map_(&own_) {}
 
 DataModelPtr DataModel::create()
 {
-    return std::allocate_shared<DataModel>(NodeAllocator<DataModel>());
+    return DataModelPtr::adopt(new (NodePool::allocate(sizeof(DataModel))) DataModel());
+}
+
+void DataModel::destroy(const DataModel* model) noexcept
+{
+    auto* block = const_cast<DataModel*>(model);
+    block->~DataModel();
+    NodePool::deallocate(block, sizeof(DataModel));
 }
 
 DataModelPtr DataModel::createWithJson(const std::string& text)
@@ -145,7 +152,7 @@ std::vector<std::string> DataModel::allKeys() const
 {
     std::vector<std::string> keys;
     keys.reserve(map_->size());
-    map_->forEach([&](const std::string& key, const DataValuePtr&) { keys.push_back(key); });
+    map_->forEach([&](std::string_view key, const DataValuePtr&) { keys.emplace_back(key); });
     return keys;
 }
 
@@ -157,7 +164,7 @@ DataModelPtr DataModel::clone() const
 DataModelPtr DataModel::cloneAt(int depth) const
 {
     DataModelPtr copy = create();
-    map_->forEach([&](const std::string& key, const DataValuePtr& value) {
+    map_->forEach([&](std::string_view key, const DataValuePtr& value) {
         copy->setValue(cloneValueAt(value, depth + 1), key);
     });
     return copy;

@@ -15,6 +15,7 @@
 #include "game/data/DataMap.h"
 #include "game/data/DataValue.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,7 +90,18 @@ class DataModel
     DataModel(const DataModel&) = delete;
     DataModel& operator=(const DataModel&) = delete;
 
+    // Sharing (see SharedRef); only models made by create() are ever released.
+    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    static void release(const DataModel* model) noexcept
+    {
+        if (model->refs_.load(std::memory_order_acquire) == 1 ||
+            model->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            destroy(model);
+        }
+    }
+
   private:
+    static void destroy(const DataModel* model) noexcept;
     DataModelPtr cloneAt(int depth) const;
     static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 
@@ -100,4 +112,5 @@ class DataModel
     mutable DataMap own_;                     // the map while no other model shares it
     mutable std::shared_ptr<DataMap> shared_; // the map once shared (own_ is then empty)
     mutable DataMap* map_;                    // &own_ or shared_.get()
+    mutable std::atomic<uint32_t> refs_{1};
 };

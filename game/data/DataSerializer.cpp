@@ -403,7 +403,7 @@ template <typename Writer> void writeValue(Writer& writer, const DataValue& valu
 template <typename Writer> void writeModel(Writer& writer, const DataModel& model, int depth)
 {
     writer.StartObject();
-    model.forEach([&](const std::string& key, const DataValuePtr& value) {
+    model.forEach([&](std::string_view key, const DataValuePtr& value) {
         if (!isWritableAt(value, depth)) {
             return;
         }

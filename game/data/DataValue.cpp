@@ -63,27 +63,36 @@ template <DataValue::Kind K, typename T> struct DataValue::Boxed : DataValue
     T content;
 };
 
-// A string whose bytes follow it in the same block, so a parsed text costs one pooled block
-// instead of a block and a heap string. The std::string that stringValue() hands out is made
-// from the bytes the first time one is asked for (most texts are only ever read through
-// stringView, written out or copied by getString) and kept; the first of two threads asking at
-// once installs its copy, the other discards its own.
-struct DataValue::TextHead : DataValue
+// A string whose bytes follow it in the same block, sized to the text, so a parsed text costs
+// one pooled block instead of a block and a heap string. The std::string that stringValue()
+// hands out is made from the bytes the first time one is asked for (most texts are only ever
+// read through stringView, written out or copied by getString) and kept; the first of two
+// threads asking at once installs its copy, the other discards its own.
+struct DataValue::Text : DataValue
 {
-    TextHead(const char* bytes, size_t length)
-        : DataValue(Kind::String), data(bytes), size(static_cast<uint32_t>(length))
+    explicit Text(std::string_view text) : DataValue(Kind::String)
     {
         inText_ = true;
+        scalar_.length = static_cast<uint32_t>(text.size());
+        std::memcpy(bytes(), text.data(), text.size());
+        bytes()[text.size()] = '\0';
     }
-    ~TextHead() { delete made.load(std::memory_order_acquire); }
-    TextHead(const TextHead&) = delete;
-    TextHead& operator=(const TextHead&) = delete;
+    ~Text() { delete made.load(std::memory_order_acquire); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+
+    // The block that holds a text of this many bytes and its NUL.
+    static size_t blockSize(size_t length) { return sizeof(Text) + length + 1; }
+    size_t blockSize() const { return blockSize(scalar_.length); }
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
+    const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    std::string_view view() const { return {bytes(), scalar_.length}; }
 
     const std::string& text() const
     {
         std::string* current = made.load(std::memory_order_acquire);
         if (!current) {
-            auto* fresh = new std::string(data, size);
+            auto* fresh = new std::string(view());
             if (made.compare_exchange_strong(current, fresh, std::memory_order_acq_rel,
                                              std::memory_order_acquire)) {
                 current = fresh;
@@ -95,33 +104,59 @@ struct DataValue::TextHead : DataValue
     }
 
     mutable std::atomic<std::string*> made{nullptr};
-    const char* data; // the bytes after this part, ending with a NUL byte
-    uint32_t size;
-};
-
-template <size_t Capacity> struct DataValue::Text : DataValue::TextHead
-{
-    explicit Text(std::string_view text) : TextHead(bytes, text.size())
-    {
-        std::memcpy(bytes, text.data(), text.size());
-        bytes[text.size()] = '\0';
-    }
-    char bytes[Capacity];
 };
 
 namespace {
-
-template <typename Block, typename... Args> DataValuePtr makeValue(Args&&... args)
-{
-    return std::allocate_shared<Block>(NodeAllocator<Block>(), std::forward<Args>(args)...);
-}
 
 using StringBlock = DataValue::Boxed<DataValue::Kind::String, std::string>;
 using ArrayBlock = DataValue::Boxed<DataValue::Kind::Array, DataArray>;
 using ModelBlock = DataValue::Boxed<DataValue::Kind::Model, DataModelPtr>;
 using ObjectBlock = DataValue::Boxed<DataValue::Kind::Object, std::shared_ptr<void>>;
 
+template <typename Block, typename... Args> DataValuePtr makeValue(Args&&... args)
+{
+    static_assert(alignof(Block) <= NodePool::kGranularity, "NodePool blocks are 8-aligned");
+    void* memory = NodePool::allocate(sizeof(Block));
+    return DataValuePtr::adopt(new (memory) Block(std::forward<Args>(args)...));
+}
+
+template <typename Block> void destroyBlock(const DataValue* value) noexcept
+{
+    auto* block = const_cast<Block*>(static_cast<const Block*>(value));
+    block->~Block();
+    NodePool::deallocate(block, sizeof(Block));
+}
+
 } // namespace
+
+void DataValue::destroy(const DataValue* value) noexcept
+{
+    switch (value->kind_) {
+    case Kind::Integer:
+    case Kind::Double:
+        destroyBlock<Number>(value);
+        return;
+    case Kind::String:
+        if (value->inText_) {
+            auto* text = const_cast<Text*>(static_cast<const Text*>(value));
+            size_t size = text->blockSize();
+            text->~Text();
+            NodePool::deallocate(text, size);
+        } else {
+            destroyBlock<StringBlock>(value);
+        }
+        return;
+    case Kind::Array:
+        destroyBlock<ArrayBlock>(value);
+        return;
+    case Kind::Model:
+        destroyBlock<ModelBlock>(value);
+        return;
+    case Kind::Object:
+        destroyBlock<ObjectBlock>(value);
+        return;
+    }
+}
 
 DataValuePtr DataValue::createInt(int32_t value)
 {
@@ -140,42 +175,12 @@ DataValuePtr DataValue::createString(std::string value)
 
 DataValuePtr DataValue::createText(std::string_view text)
 {
-    // Capacities that keep each block, counts included, within the node pool's sizes.
-    size_t need = text.size() + 1;
-    if (need <= 16) {
-        return makeValue<Text<16>>(text);
+    // A text that fits a pooled block shares it; a longer one keeps a heap string.
+    if (Text::blockSize(text.size()) > NodePool::kMaxPooledSize) {
+        return createString(std::string(text));
     }
-    if (need <= 32) {
-        return makeValue<Text<32>>(text);
-    }
-    if (need <= 48) {
-        return makeValue<Text<48>>(text);
-    }
-    if (need <= 64) {
-        return makeValue<Text<64>>(text);
-    }
-    if (need <= 96) {
-        return makeValue<Text<96>>(text);
-    }
-    if (need <= 128) {
-        return makeValue<Text<128>>(text);
-    }
-    if (need <= 192) {
-        return makeValue<Text<192>>(text);
-    }
-    if (need <= 256) {
-        return makeValue<Text<256>>(text);
-    }
-    if (need <= 384) {
-        return makeValue<Text<384>>(text);
-    }
-    if (need <= 512) {
-        return makeValue<Text<512>>(text);
-    }
-    if (need <= 768) {
-        return makeValue<Text<768>>(text);
-    }
-    return createString(std::string(text));
+    void* memory = NodePool::allocate(Text::blockSize(text.size()));
+    return DataValuePtr::adopt(new (memory) Text(text));
 }
 
 DataValuePtr DataValue::createArray(DataArray elements)
@@ -199,7 +204,7 @@ const std::string& DataValue::stringValue() const
         return kEmptyString;
     }
     if (inText_) {
-        return static_cast<const TextHead*>(this)->text();
+        return static_cast<const Text*>(this)->text();
     }
     return static_cast<const StringBlock*>(this)->content;
 }
@@ -210,8 +215,7 @@ std::string_view DataValue::stringView() const
         return {};
     }
     if (inText_) {
-        const auto* head = static_cast<const TextHead*>(this);
-        return {head->data, head->size};
+        return static_cast<const Text*>(this)->view();
     }
     return static_cast<const StringBlock*>(this)->content;
 }

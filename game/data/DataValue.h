@@ -1,8 +1,11 @@
 #pragma once
 // One value of a DataModel: a 32-bit integer, a double, a byte string, an array of values, a
 // nested model, or an opaque object that only the program itself uses (never written to JSON).
-// Values are immutable once made and shared by reference count: storing one in a map never
-// copies it.
+// Values are immutable once made and shared by a reference count of their own (SharedRef):
+// storing one in a map never copies it.
+#include "game/data/SharedRef.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,14 +14,14 @@
 
 class DataModel;
 class DataValue;
-using DataModelPtr = std::shared_ptr<DataModel>;
-using DataValuePtr = std::shared_ptr<DataValue>;
+using DataModelPtr = SharedRef<DataModel>;
+using DataValuePtr = SharedRef<DataValue>;
 using DataArray = std::vector<DataValuePtr>;
 
 class DataValue
 {
   public:
-    enum class Kind
+    enum class Kind : uint8_t
     {
         Integer,
         Double,
@@ -65,6 +68,17 @@ class DataValue
     DataValue(const DataValue&) = delete;
     DataValue& operator=(const DataValue&) = delete;
 
+    // Sharing (see SharedRef). The last holder to let go destroys the value; a holder that
+    // finds itself the only one destroys it without an atomic decrement.
+    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    static void release(const DataValue* value) noexcept
+    {
+        if (value->refs_.load(std::memory_order_acquire) == 1 ||
+            value->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            destroy(value);
+        }
+    }
+
   protected:
     // Integers and doubles are the whole object; the other kinds are made as a larger object
     // that carries the content after this part (see DataValue.cpp), so the many numbers of a
@@ -78,14 +92,17 @@ class DataValue
     // The blocks of the kinds (defined where values are made).
     struct Number;
     template <Kind K, typename T> struct Boxed;
-    struct TextHead;
-    template <size_t Capacity> struct Text;
+    struct Text;
 
   private:
+    static void destroy(const DataValue* value) noexcept;
+
     Kind kind_;
     bool inText_ = false; // a string whose bytes are in its own block (a Text)
+    mutable std::atomic<uint32_t> refs_{1};
     union {
         int32_t integer;
         double real;
+        uint32_t length; // of a Text's bytes
     } scalar_{};
 };

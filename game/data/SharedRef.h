@@ -1,0 +1,88 @@
+#pragma once
+// A pointer that shares ownership of an object which carries its own reference count, as the
+// value tree's values and models do: the count lives in the object, so a shared number costs
+// one small block instead of a block and a control block, and letting go of the last holder
+// is one load instead of two atomic decrements.
+//
+// T provides
+//   void retain() const noexcept;               // one more holder
+//   static void release(const T* ) noexcept;    // one holder fewer; the last one destroys
+// and a new object starts with a count of one, which SharedRef::adopt takes over.
+// Copying, moving, comparing and the null state behave as they do for std::shared_ptr.
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+template <typename T> class SharedRef
+{
+  public:
+    SharedRef() noexcept = default;
+    SharedRef(std::nullptr_t) noexcept {}
+    SharedRef(const SharedRef& other) noexcept : object_(other.object_)
+    {
+        if (object_) {
+            object_->retain();
+        }
+    }
+    SharedRef(SharedRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ~SharedRef()
+    {
+        if (object_) {
+            T::release(object_);
+        }
+    }
+
+    // Takes over the reference a newly made object starts with.
+    static SharedRef adopt(T* object) noexcept
+    {
+        SharedRef ref;
+        ref.object_ = object;
+        return ref;
+    }
+
+    SharedRef& operator=(const SharedRef& other) noexcept
+    {
+        SharedRef(other).swap(*this);
+        return *this;
+    }
+    SharedRef& operator=(SharedRef&& other) noexcept
+    {
+        SharedRef(std::move(other)).swap(*this);
+        return *this;
+    }
+    SharedRef& operator=(std::nullptr_t) noexcept
+    {
+        reset();
+        return *this;
+    }
+
+    void reset() noexcept { SharedRef().swap(*this); }
+    void swap(SharedRef& other) noexcept { std::swap(object_, other.object_); }
+
+    T* get() const noexcept { return object_; }
+    T& operator*() const noexcept { return *object_; }
+    T* operator->() const noexcept { return object_; }
+    explicit operator bool() const noexcept { return object_ != nullptr; }
+
+    friend bool operator==(const SharedRef& a, const SharedRef& b) noexcept
+    {
+        return a.object_ == b.object_;
+    }
+    friend bool operator==(const SharedRef& a, std::nullptr_t) noexcept
+    {
+        return a.object_ == nullptr;
+    }
+    friend std::strong_ordering operator<=>(const SharedRef& a, const SharedRef& b) noexcept
+    {
+        return std::compare_three_way()(a.object_, b.object_);
+    }
+
+  private:
+    T* object_ = nullptr;
+};
+
+template <typename T> struct std::hash<SharedRef<T>>
+{
+    size_t operator()(const SharedRef<T>& ref) const noexcept { return std::hash<T*>()(ref.get()); }
+};
