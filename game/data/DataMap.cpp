@@ -244,9 +244,14 @@ DataMap& DataMap::operator=(DataMap&& other) noexcept
 
 DataMap::Key::Key(std::string_view text)
 {
-    if (text.size() < kTagAt + 1) {
+    if (text.size() <= kTagAt) {
         std::memcpy(raw_.bytes, text.data(), text.size());
         raw_.bytes[kTagAt] = static_cast<char>(text.size());
+        return;
+    }
+    auto last = static_cast<uint8_t>(text.back());
+    if (text.size() == kInlineBytes && last > kTagAt && last != kFarTag) {
+        std::memcpy(raw_.bytes, text.data(), kInlineBytes);
         return;
     }
     auto* far = static_cast<char*>(NodePool::allocate(text.size()));

@@ -19,8 +19,10 @@
 class DataMap
 {
   public:
-    // An entry's name. Record keys are a few bytes long: one of up to 15 bytes is kept in the
-    // entry itself, a longer one in a pooled block of its own, so an entry is 24 bytes.
+    // An entry's name. Record keys are a few bytes long: one of up to 16 bytes is kept in the
+    // entry itself, a longer one in a pooled block of its own, so an entry is 24 bytes. The
+    // last byte tells which: a length up to 15, kFarTag, or else the key's own last byte (a
+    // 16-byte key whose last byte could be mistaken for a tag goes to a block).
     class Key
     {
       public:
@@ -34,14 +36,18 @@ class DataMap
         std::string_view view() const
         {
             auto tag = static_cast<uint8_t>(raw_.bytes[kTagAt]);
-            if (tag != kFarTag) {
+            if (tag <= kTagAt) {
                 return {raw_.bytes, tag};
+            }
+            if (tag != kFarTag) {
+                return {raw_.bytes, kInlineBytes};
             }
             return {raw_.far.text, raw_.far.length};
         }
 
       private:
-        static constexpr size_t kTagAt = 15;     // the last byte: length, or kFarTag
+        static constexpr size_t kInlineBytes = 16;
+        static constexpr size_t kTagAt = 15; // the byte that tells (see above)
         static constexpr uint8_t kFarTag = 0xFF; // the bytes are in a block of their own
         void releaseFar() noexcept;
 

@@ -13,8 +13,13 @@ DataModelPtr DataModel::create()
 void DataModel::destroy(const DataModel* model) noexcept
 {
     auto* block = const_cast<DataModel*>(model);
+    bool inValueBlock = block->inValueBlock_;
     block->~DataModel();
-    NodePool::deallocate(block, sizeof(DataModel));
+    if (inValueBlock) {
+        DataValue::freeModelHome(block);
+    } else {
+        NodePool::deallocate(block, sizeof(DataModel));
+    }
 }
 
 DataModelPtr DataModel::createWithJson(const std::string& text)

@@ -113,4 +113,6 @@ class DataModel
     mutable std::shared_ptr<DataMap> shared_; // the map once shared (own_ is then empty)
     mutable DataMap* map_;                    // &own_ or shared_.get()
     mutable std::atomic<uint32_t> refs_{1};
+    bool inValueBlock_ = false; // made with the value that holds it (see DataValue)
+    friend class DataValue;
 };

@@ -1,6 +1,7 @@
 #include "game/data/DataSerializer.h"
 
 #include "engine/base/FileUtil.h"
+#include "game/data/TextBuffer.h"
 
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/prettywriter.h>
@@ -208,12 +209,11 @@ bool mayHoldEscapedNul(std::string_view text)
     return false;
 }
 
-// The text up to the first NUL byte, as a string value.
-DataValuePtr stringUpToNul(const char* text, size_t length)
+// The text up to its first NUL byte (which then ends it, as the reader's NUL ends any text).
+std::string_view upToNul(const char* text, size_t length)
 {
     const void* nul = std::memchr(text, '\0', length);
-    size_t kept = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-    return DataValue::createText(std::string_view(text, kept));
+    return {text, nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length};
 }
 
 // Builds the model while rapidjson reads the text, without an intermediate document. Array
@@ -223,9 +223,16 @@ DataValuePtr stringUpToNul(const char* text, size_t length)
 class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
 {
   public:
-    // Texts are views into the reader's buffer, which outlives the builder. With
-    // mayHoldNul false no string holds a NUL byte, so none is searched for one.
-    explicit ModelBuilder(bool mayHoldNul) : mayHoldNul_(mayHoldNul) {}
+    // Texts are views into the reader's buffer, which the string values made from them go on
+    // pointing into. With mayHoldNul false no string holds a NUL byte, so none is searched
+    // for one.
+    ModelBuilder(const TextBuffer& buffer, bool mayHoldNul)
+        : buffer_(buffer), mayHoldNul_(mayHoldNul)
+    {
+    }
+
+    // How many string values point into the buffer (each releases it once).
+    uint64_t borrowedTexts() const { return borrowed_; }
 
     DataModelPtr takeRoot() { return std::move(root_); }
 
@@ -246,10 +253,9 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        if (mayHoldNul_) {
-            return add(stringUpToNul(text, length));
-        }
-        return add(DataValue::createText(std::string_view(text, length)));
+        std::string_view kept = mayHoldNul_ ? upToNul(text, length) : std::string_view(text, length);
+        ++borrowed_;
+        return add(DataValue::createBorrowedText(buffer_, kept));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
@@ -263,15 +269,18 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     bool EndObject(rapidjson::SizeType)
     {
         size_t first = top().first;
-        DataModelPtr model = DataModel::create();
+        leave();
+        DataModel* model = nullptr;
+        DataValuePtr value;
+        if (depth_ == 0) {
+            root_ = DataModel::create();
+            model = root_.get();
+        } else {
+            value = DataValue::createWithNewModel(model);
+        }
         model->setValues(members_.data() + first, members_.data() + memberCount_);
         memberCount_ = first;
-        leave();
-        if (depth_ == 0) {
-            root_ = std::move(model);
-            return true;
-        }
-        return add(DataValue::createModel(std::move(model)));
+        return depth_ == 0 || add(std::move(value));
     }
     bool StartArray() { return enter(true); }
     bool EndArray(rapidjson::SizeType)
@@ -338,6 +347,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     DataArray elements_;
     std::vector<Member> members_; // [0, memberCount_) are in use
     size_t memberCount_ = 0;
+    const TextBuffer& buffer_;
+    uint64_t borrowed_ = 0;
     bool mayHoldNul_ = true;
     DataModelPtr root_;
     int depth_ = 0;
@@ -473,14 +484,14 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     if (text.empty() || std::memchr(text.data(), '\0', text.size())) {
         return nullptr;
     }
-    std::string buffer(text); // read and decoded in place
-    ModelBuilder builder(mayHoldEscapedNul(text));
+    TextBufferPtr buffer = TextBuffer::copyOf(text); // read and decoded in place
+    buffer->takeReaderShare();
+    ModelBuilder builder(*buffer, mayHoldEscapedNul(text));
     rapidjson::Reader reader;
-    rapidjson::InsituStringStream stream(buffer.data());
-    if (reader.Parse<kParseFlags>(stream, builder).IsError()) {
-        return nullptr;
-    }
-    return builder.takeRoot();
+    rapidjson::InsituStringStream stream(buffer->data());
+    bool read = !reader.Parse<kParseFlags>(stream, builder).IsError();
+    buffer->settle(builder.borrowedTexts());
+    return read ? builder.takeRoot() : nullptr;
 }
 
 DataModelPtr DataSerializer::parseJsonFromFile(const std::string& path)
@@ -542,7 +553,7 @@ DataValuePtr DataSerializer::parseValue(const rapidjson::Value& value, int depth
     case rapidjson::kArrayType:
         return parseArray(value, depth);
     case rapidjson::kStringType:
-        return stringUpToNul(value.GetString(), value.GetStringLength());
+        return DataValue::createText(upToNul(value.GetString(), value.GetStringLength()));
     case rapidjson::kNumberType:
         if (value.IsUint64() && !value.IsInt64()) {
             return nullptr; // 2^63 to 2^64-1 maps to nothing

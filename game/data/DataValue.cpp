@@ -2,6 +2,7 @@
 
 #include "game/data/DataModel.h"
 #include "game/data/NodePool.h"
+#include "game/data/TextBuffer.h"
 
 #include <atomic>
 #include <cerrno>
@@ -63,17 +64,37 @@ template <DataValue::Kind K, typename T> struct DataValue::Boxed : DataValue
     T content;
 };
 
-// A string whose bytes follow it in the same block, sized to the text, so a parsed text costs
-// one pooled block instead of a block and a heap string. The std::string that stringValue()
-// hands out is made from the bytes the first time one is asked for (most texts are only ever
-// read through stringView, written out or copied by getString) and kept; the first of two
-// threads asking at once installs its copy, the other discards its own.
+namespace {
+
+// The std::string that stringValue() hands out for a string kept as bytes, made the first time
+// one is asked for (most texts are only ever read through stringView, written out or copied by
+// getString) and kept; the first of two threads asking at once installs its copy, the other
+// discards its own.
+const std::string& madeOnce(std::atomic<std::string*>& made, std::string_view bytes)
+{
+    std::string* current = made.load(std::memory_order_acquire);
+    if (!current) {
+        auto* fresh = new std::string(bytes);
+        if (made.compare_exchange_strong(current, fresh, std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+            current = fresh;
+        } else {
+            delete fresh;
+        }
+    }
+    return *current;
+}
+
+} // namespace
+
+// A string whose bytes follow it in the same block, sized to the text, so a text costs one
+// pooled block instead of a block and a heap string.
 struct DataValue::Text : DataValue
 {
     explicit Text(std::string_view text) : DataValue(Kind::String)
     {
-        inText_ = true;
-        scalar_.length = static_cast<uint32_t>(text.size());
+        form_ = Form::InlineText;
+        scalar_.text.length = static_cast<uint32_t>(text.size());
         std::memcpy(bytes(), text.data(), text.size());
         bytes()[text.size()] = '\0';
     }
@@ -83,26 +104,40 @@ struct DataValue::Text : DataValue
 
     // The block that holds a text of this many bytes and its NUL.
     static size_t blockSize(size_t length) { return sizeof(Text) + length + 1; }
-    size_t blockSize() const { return blockSize(scalar_.length); }
+    size_t blockSize() const { return blockSize(scalar_.text.length); }
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
-    std::string_view view() const { return {bytes(), scalar_.length}; }
+    std::string_view view() const { return {bytes(), scalar_.text.length}; }
+    const std::string& text() const { return madeOnce(made, view()); }
 
-    const std::string& text() const
+    mutable std::atomic<std::string*> made{nullptr};
+};
+
+// A parsed string whose bytes stay in the document's buffer, which it keeps alive.
+struct DataValue::BorrowedText : DataValue
+{
+    BorrowedText(const TextBuffer& buffer, std::string_view text)
+        : DataValue(Kind::String), source(&buffer)
     {
-        std::string* current = made.load(std::memory_order_acquire);
-        if (!current) {
-            auto* fresh = new std::string(view());
-            if (made.compare_exchange_strong(current, fresh, std::memory_order_acq_rel,
-                                             std::memory_order_acquire)) {
-                current = fresh;
-            } else {
-                delete fresh;
-            }
-        }
-        return *current;
+        form_ = Form::BorrowedText;
+        scalar_.text.length = static_cast<uint32_t>(text.size());
+        scalar_.text.offset = static_cast<uint32_t>(text.data() - buffer.data());
     }
+    ~BorrowedText()
+    {
+        delete made.load(std::memory_order_acquire);
+        TextBuffer::release(source);
+    }
+    BorrowedText(const BorrowedText&) = delete;
+    BorrowedText& operator=(const BorrowedText&) = delete;
 
+    std::string_view view() const
+    {
+        return {source->data() + scalar_.text.offset, scalar_.text.length};
+    }
+    const std::string& text() const { return madeOnce(made, view()); }
+
+    const TextBuffer* source;
     mutable std::atomic<std::string*> made{nullptr};
 };
 
@@ -112,6 +147,25 @@ using StringBlock = DataValue::Boxed<DataValue::Kind::String, std::string>;
 using ArrayBlock = DataValue::Boxed<DataValue::Kind::Array, DataArray>;
 using ModelBlock = DataValue::Boxed<DataValue::Kind::Model, DataModelPtr>;
 using ObjectBlock = DataValue::Boxed<DataValue::Kind::Object, std::shared_ptr<void>>;
+
+} // namespace
+
+// A model and the value that holds it in one block, the model first. The value lets go of
+// the model when it goes, and the model frees the block when it goes (never before the value,
+// which holds it).
+struct DataValue::ModelHome
+{
+    ModelHome() : value(DataModelPtr::adopt(&model))
+    {
+        model.inValueBlock_ = true;
+        value.form_ = Form::ModelInBlock;
+    }
+
+    DataModel model;
+    ModelBlock value;
+};
+
+namespace {
 
 template <typename Block, typename... Args> DataValuePtr makeValue(Args&&... args)
 {
@@ -137,11 +191,13 @@ void DataValue::destroy(const DataValue* value) noexcept
         destroyBlock<Number>(value);
         return;
     case Kind::String:
-        if (value->inText_) {
+        if (value->form_ == Form::InlineText) {
             auto* text = const_cast<Text*>(static_cast<const Text*>(value));
             size_t size = text->blockSize();
             text->~Text();
             NodePool::deallocate(text, size);
+        } else if (value->form_ == Form::BorrowedText) {
+            destroyBlock<BorrowedText>(value);
         } else {
             destroyBlock<StringBlock>(value);
         }
@@ -150,7 +206,12 @@ void DataValue::destroy(const DataValue* value) noexcept
         destroyBlock<ArrayBlock>(value);
         return;
     case Kind::Model:
-        destroyBlock<ModelBlock>(value);
+        if (value->form_ == Form::ModelInBlock) {
+            // The block is the model's to free: this lets go of it, and it may go now or later.
+            const_cast<ModelBlock*>(static_cast<const ModelBlock*>(value))->content.reset();
+        } else {
+            destroyBlock<ModelBlock>(value);
+        }
         return;
     case Kind::Object:
         destroyBlock<ObjectBlock>(value);
@@ -183,6 +244,15 @@ DataValuePtr DataValue::createText(std::string_view text)
     return DataValuePtr::adopt(new (memory) Text(text));
 }
 
+DataValuePtr DataValue::createBorrowedText(const TextBuffer& source, std::string_view text)
+{
+    if (source.size() > UINT32_MAX) {
+        TextBuffer::release(&source); // the reader counted this text as one pointing into it
+        return createText(text);
+    }
+    return makeValue<BorrowedText>(source, text);
+}
+
 DataValuePtr DataValue::createArray(DataArray elements)
 {
     return makeValue<ArrayBlock>(std::move(elements));
@@ -191,6 +261,19 @@ DataValuePtr DataValue::createArray(DataArray elements)
 DataValuePtr DataValue::createModel(DataModelPtr model)
 {
     return makeValue<ModelBlock>(std::move(model));
+}
+
+DataValuePtr DataValue::createWithNewModel(DataModel*& model)
+{
+    static_assert(alignof(ModelHome) <= NodePool::kGranularity, "NodePool blocks are 8-aligned");
+    auto* home = new (NodePool::allocate(sizeof(ModelHome))) ModelHome();
+    model = &home->model;
+    return DataValuePtr::adopt(&home->value);
+}
+
+void DataValue::freeModelHome(DataModel* model) noexcept
+{
+    NodePool::deallocate(model, sizeof(ModelHome)); // the model is at the block's start
 }
 
 DataValuePtr DataValue::createObject(std::shared_ptr<void> object)
@@ -203,8 +286,11 @@ const std::string& DataValue::stringValue() const
     if (!isString()) {
         return kEmptyString;
     }
-    if (inText_) {
+    if (form_ == Form::InlineText) {
         return static_cast<const Text*>(this)->text();
+    }
+    if (form_ == Form::BorrowedText) {
+        return static_cast<const BorrowedText*>(this)->text();
     }
     return static_cast<const StringBlock*>(this)->content;
 }
@@ -214,8 +300,11 @@ std::string_view DataValue::stringView() const
     if (!isString()) {
         return {};
     }
-    if (inText_) {
+    if (form_ == Form::InlineText) {
         return static_cast<const Text*>(this)->view();
+    }
+    if (form_ == Form::BorrowedText) {
+        return static_cast<const BorrowedText*>(this)->view();
     }
     return static_cast<const StringBlock*>(this)->content;
 }

@@ -14,6 +14,7 @@
 
 class DataModel;
 class DataValue;
+class TextBuffer;
 using DataModelPtr = SharedRef<DataModel>;
 using DataValuePtr = SharedRef<DataValue>;
 using DataArray = std::vector<DataValuePtr>;
@@ -37,8 +38,15 @@ class DataValue
     // A string value holding a copy of text; a text of up to a few hundred bytes shares its
     // value's block instead of taking a heap string of its own (what the JSON reader makes).
     static DataValuePtr createText(std::string_view text);
+    // For the JSON reader: a string value whose bytes stay where they are in source, which
+    // must hold a NUL right after them. Takes none of source's references: the value releases
+    // one when it goes, so the reader counts what it makes (see TextBuffer).
+    static DataValuePtr createBorrowedText(const TextBuffer& source, std::string_view text);
     static DataValuePtr createArray(DataArray elements);
     static DataValuePtr createModel(DataModelPtr model); // model must not be null
+    // A model value holding a new empty model that shares the value's block, for builders:
+    // model is set to it (the value holds it; modelValue() hands it out like any other).
+    static DataValuePtr createWithNewModel(DataModel*& model);
     static DataValuePtr createObject(std::shared_ptr<void> object);
 
     Kind kind() const { return kind_; }
@@ -93,16 +101,36 @@ class DataValue
     struct Number;
     template <Kind K, typename T> struct Boxed;
     struct Text;
+    struct BorrowedText;
+    struct ModelHome;
 
   private:
     static void destroy(const DataValue* value) noexcept;
 
+    // How a kind's content is held: a string's bytes in a std::string (Plain), in the value's
+    // own block (a Text) or in the parsed document (a BorrowedText); a model in a block of its
+    // own (Plain) or in the value's block (ModelHome, what the JSON reader makes).
+    enum class Form : uint8_t
+    {
+        Plain,
+        InlineText,
+        BorrowedText,
+        ModelInBlock,
+    };
+    friend class DataModel;
+    // Frees the block of a model made by createWithNewModel, once the model is destroyed.
+    static void freeModelHome(DataModel* model) noexcept;
+
     Kind kind_;
-    bool inText_ = false; // a string whose bytes are in its own block (a Text)
+    Form form_ = Form::Plain;
     mutable std::atomic<uint32_t> refs_{1};
     union {
         int32_t integer;
         double real;
-        uint32_t length; // of a Text's bytes
+        struct
+        {
+            uint32_t length; // of a Text's or BorrowedText's bytes
+            uint32_t offset; // of a BorrowedText's bytes in its buffer
+        } text;
     } scalar_{};
 };

@@ -1,0 +1,151 @@
+// What a parsed tree hands out must hold on its own: its texts point into the document's
+// buffer and its nested models share a block with the value that holds them, so these cases
+// keep pieces after the rest of the tree is gone and change trees through handed-out parts.
+#include "game/data/DataModel.h"
+#include "game/data/DataSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+const char* const kDocument = R"({"hero":{"name":"Aria","title":"勇者","hp":120,)"
+                              R"("bag":[{"item":"Potion"},"-7 coins"]},)"
+                              R"("cut":"ab\u0000cd","gold":5})";
+
+TEST(ParsedTree, PiecesOutliveTheDocument)
+{
+    DataValuePtr name;
+    DataValuePtr cut;
+    DataModelPtr hero;
+    DataValuePtr element;
+    DataValuePtr coins;
+    {
+        DataModelPtr root = DataSerializer::parseJson(kDocument);
+        ASSERT_NE(root, nullptr);
+        name = root->get("hero.name");
+        cut = root->get("cut");
+        hero = root->getData("hero");
+        DataArray bag = hero->getArray("bag");
+        ASSERT_EQ(bag.size(), 2u);
+        element = bag[0];
+        coins = bag[1];
+    } // the root, and with it the document's own hold on its buffer, is gone
+    EXPECT_EQ(name->stringView(), "Aria");
+    EXPECT_EQ(name->stringValue(), "Aria");
+    EXPECT_EQ(cut->stringView(), "ab");
+    EXPECT_EQ(coins->toInt(0), -7);
+    EXPECT_EQ(element->modelValue()->getString("item"), "Potion");
+    EXPECT_EQ(hero->getString("title"), "勇者");
+    EXPECT_EQ(hero->serialize(), // parsed numbers are doubles
+              R"({"name":"Aria","title":"勇者","hp":120.0,"bag":[{"item":"Potion"},"-7 coins"]})");
+
+    // The last holders go in an order unlike the tree's: the nested model before the value
+    // that held it, a text after everything else.
+    DataModelPtr item = element->modelValue();
+    element.reset();
+    hero.reset();
+    EXPECT_EQ(item->getString("item"), "Potion");
+    item.reset();
+    EXPECT_EQ(name->toString(""), "Aria");
+}
+
+TEST(ParsedTree, HandedOutModelsAreTheStoredOnes)
+{
+    DataModelPtr root = DataSerializer::parseJson(kDocument);
+    ASSERT_NE(root, nullptr);
+    root->getData("hero")->setInt(99, "hp");
+    EXPECT_EQ(root->getInt("hero.hp"), 99);
+    root->getData("hero")->getArray("bag")[0]->modelValue()->setString("Elixir", "item");
+    EXPECT_EQ(root->serialize(),
+              R"({"hero":{"name":"Aria","title":"勇者","bag":[{"item":"Elixir"},"-7 coins"],)"
+              R"("hp":99},"cut":"ab","gold":5.0})");
+
+    // Re-setting the key lets go of the stored model; whoever holds it keeps it unchanged.
+    DataModelPtr old = root->getData("hero");
+    root->setInt(1, "hero");
+    EXPECT_EQ(old->getInt("hp"), 99);
+    EXPECT_EQ(root->allKeys(), (Keys{"cut", "gold", "hero"}));
+
+    // A parsed nested model can share its map, both ways, and be cloned independently.
+    DataModelPtr fresh = DataModel::create();
+    fresh->copyData(*old);
+    fresh->setInt(3, "level");
+    EXPECT_EQ(old->getInt("level"), 3);
+    DataModelPtr copy = old->clone();
+    copy->setInt(4, "level");
+    EXPECT_EQ(old->getInt("level"), 3);
+    EXPECT_EQ(copy->serialize(), R"({"name":"Aria","title":"勇者","bag":[{"item":"Elixir"},)"
+                                 R"("-7 coins"],"hp":99,"level":4})");
+    old->copyData(*DataModel::create()); // old leaves the group; fresh keeps the entries
+    EXPECT_EQ(fresh->getString("name"), "Aria");
+    EXPECT_EQ(old->count(), 0);
+}
+
+TEST(ParsedTree, TextsReadTheSameFromManyThreads)
+{
+    DataModelPtr root = DataSerializer::parseJson(R"({"a":"first text","b":{"c":"second"}})");
+    ASSERT_NE(root, nullptr);
+    DataValuePtr a = root->get("a");
+    DataModelPtr b = root->getData("b");
+    root.reset();
+    std::vector<std::thread> threads;
+    std::vector<int> right(8, 0);
+    for (size_t t = 0; t < right.size(); ++t) {
+        threads.emplace_back([&, t] {
+            DataValuePtr mine = a; // holders come and go on every thread
+            right[t] = mine->stringValue() == "first text" && b->getString("c") == "second";
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(right, std::vector<int>(8, 1));
+}
+
+// Keys are kept in the entry up to 16 bytes unless the 16th byte could be taken for the
+// entry's own marks; every length and last byte must read back the same, in small and in
+// indexed maps, set one by one and parsed.
+TEST(ParsedTree, KeysOfEveryLengthAndLastByte)
+{
+    std::vector<std::string> keys;
+    for (size_t length : {0, 1, 14, 15, 16, 17, 31, 200, 1100}) {
+        keys.push_back(std::string(length, 'k'));
+    }
+    for (char last : {'\0', '\x01', '\x0f', '\x10', 'z', '\x7f', '\x80', '\xfe', '\xff'}) {
+        keys.push_back(std::string(15, 'm') + last);
+        keys.push_back(std::string(14, 'n') + '\0' + last);
+    }
+    for (int filler : {0, 20}) { // a small map, then one large enough to be indexed
+        DataModelPtr model = DataModel::create();
+        for (int i = 0; i < filler; ++i) {
+            model->setInt(i, "filler" + std::to_string(i));
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            model->setInt(static_cast<int>(i), keys[i]);
+        }
+        auto valueAt = [](const DataModelPtr& in, const std::string& key) {
+            const DataValuePtr* found = in->find(key, true); // the whole key, dots or none
+            return found ? (*found)->toInt(-2) : -1;
+        };
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(valueAt(model, keys[i]), static_cast<int>(i)) << i << " " << filler;
+        }
+        DataModelPtr parsed = DataSerializer::parseJson(model->serialize());
+        ASSERT_NE(parsed, nullptr);
+        EXPECT_EQ(parsed->allKeys(), model->allKeys()) << filler;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(valueAt(parsed, keys[i]), static_cast<int>(i)) << i << " " << filler;
+            parsed->remove(keys[i]);
+            EXPECT_EQ(valueAt(parsed, keys[i]), -1) << i << " " << filler;
+        }
+        EXPECT_EQ(parsed->count(), filler);
+    }
+}
+
+} // namespace
