@@ -3,6 +3,7 @@
 #include "game/data/KeyText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -92,13 +93,19 @@ long DataMap::position(std::string_view key, uint64_t hash) const
     }
 }
 
-const DataValuePtr* DataMap::find(std::string_view key) const
+const DataMap::Stored* DataMap::findStored(std::string_view key) const
 {
     long at = position(key);
     return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].value;
 }
 
-void DataMap::set(std::string_view key, DataValuePtr value)
+const DataValuePtr* DataMap::find(std::string_view key) const
+{
+    const Stored* stored = findStored(key);
+    return stored ? &stored->value() : nullptr;
+}
+
+void DataMap::set(std::string_view key, Stored value)
 {
     if (!value) {
         remove(key);
@@ -108,7 +115,7 @@ void DataMap::set(std::string_view key, DataValuePtr value)
     long at = position(key, hash);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
-        if (old.value == value) {
+        if (old.value.is(value)) {
             return;
         }
         old.value.reset(); // leaves a hole; the slot index stays valid and skips it
@@ -240,6 +247,51 @@ DataMap& DataMap::operator=(DataMap&& other) noexcept
         live_ = std::exchange(other.live_, 0);
     }
     return *this;
+}
+
+DataMap::Stored DataMap::Stored::number(double value)
+{
+    constexpr double kLimit = 4503599627370496.0; // 2^52: twice it plus one still fits
+    if (value > -kLimit && value < kLimit) {      // false for NaN too
+        auto whole = static_cast<int64_t>(value);
+        bool negativeZero = whole == 0 && std::signbit(value);
+        if (static_cast<double>(whole) == value && !negativeZero) {
+            Stored stored;
+            stored.ref_.setWord((static_cast<uint64_t>(whole) << 1) | 1);
+            return stored;
+        }
+    }
+    return Stored(DataValue::createDouble(value));
+}
+
+const DataValuePtr& DataMap::Stored::madeValue() const
+{
+    uintptr_t word = ref_.word();
+    if (word & 1) {
+        DataValuePtr made = DataValue::createDouble(inlineNumber());
+        if (ref_.replaceWord(word, made.get())) {
+            made.leak(); // the entry holds it now
+        } // else another thread made it first, and this one goes
+    }
+    return ref_;
+}
+
+int32_t DataMap::Stored::toInt(int32_t defaultValue) const
+{
+    const DataValue* stored = object();
+    return stored ? stored->toInt(defaultValue) : DataValue::intOfDouble(inlineNumber());
+}
+
+double DataMap::Stored::toDouble(double defaultValue) const
+{
+    const DataValue* stored = object();
+    return stored ? stored->toDouble(defaultValue) : inlineNumber();
+}
+
+std::string DataMap::Stored::toString(const std::string& defaultValue) const
+{
+    const DataValue* stored = object();
+    return stored ? stored->toString(defaultValue) : DataValue::textOfDouble(inlineNumber());
 }
 
 DataMap::Key::Key(std::string_view text)

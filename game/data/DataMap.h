@@ -61,29 +61,94 @@ class DataMap
         } raw_;
     };
 
+    // What an entry holds: a value, nothing, or a whole number the JSON reader kept in the
+    // entry itself. Most numbers of a parsed record are only ever read (getInt and the like)
+    // or written out, never handed out as a value, so they need no block of their own; the
+    // value is made the first time one is handed out (value()) and kept, and two threads
+    // asking at once get the same one.
+    class Stored
+    {
+      public:
+        Stored() = default;
+        Stored(DataValuePtr value) : ref_(std::move(value)) {}
+        // A double as the reader makes it: kept inline when it is whole (not -0) and below
+        // 2^52 in magnitude, else as a value.
+        static Stored number(double value);
+        Stored(Stored&& other) noexcept : ref_(std::move(other.ref_)) {}
+        Stored& operator=(Stored&& other) noexcept
+        {
+            if (this != &other) {
+                reset();
+                ref_.swap(other.ref_);
+            }
+            return *this;
+        }
+        Stored(const Stored&) = delete;
+        Stored& operator=(const Stored&) = delete;
+        ~Stored() { reset(); }
+
+        void reset() noexcept
+        {
+            if (isInline()) {
+                ref_.setWord(0);
+            } else {
+                ref_.reset();
+            }
+        }
+        explicit operator bool() const { return ref_.word() != 0; }
+        // True when other holds the very object stored (an inline number is no object yet).
+        bool is(const Stored& other) const
+        {
+            uintptr_t word = ref_.word();
+            return (word & 1) == 0 && word == other.ref_.word();
+        }
+        // The stored value, made now when the number is inline.
+        const DataValuePtr& value() const { return isInline() ? madeValue() : ref_; }
+        // The stored object, or null for an inline number (read it with the coercions below).
+        const DataValue* object() const
+        {
+            uintptr_t word = ref_.word();
+            return (word & 1) ? nullptr : reinterpret_cast<const DataValue*>(word);
+        }
+        bool isInline() const { return (ref_.word() & 1) != 0; }
+        double inlineNumber() const { return static_cast<double>(static_cast<int64_t>(ref_.word()) >> 1); }
+        // DataValue's read coercions, without making a value for an inline number.
+        int32_t toInt(int32_t defaultValue) const;
+        double toDouble(double defaultValue) const;
+        std::string toString(const std::string& defaultValue) const;
+
+      private:
+        const DataValuePtr& madeValue() const;
+
+        DataValuePtr ref_; // an object, null, or (odd) a whole number times two plus one
+    };
+
     struct Entry
     {
         // Made in place from a view, so the key's bytes are copied once.
-        Entry(std::string_view name, DataValuePtr stored) : key(name), value(std::move(stored)) {}
+        Entry(std::string_view name, Stored stored) : key(name), value(std::move(stored)) {}
 
         Key key;
-        DataValuePtr value; // null marks a removed entry (a hole)
+        Stored value; // nothing marks a removed entry (a hole)
     };
 
     // A name and value waiting to be stored by appendAll.
     struct Pending
     {
         std::string_view key;
-        DataValuePtr value; // null: nothing to store
+        Stored value; // nothing: nothing to store
     };
 
+    // The stored value (made now when it is an inline number), or null.
     const DataValuePtr* find(std::string_view key) const;
+    // What is stored under key, or null; makes nothing.
+    const Stored* findStored(std::string_view key) const;
     // Stores each pending value in order, exactly as set() one by one would (a repeated key
     // ends with its last value at its last position), but quicker for a map being filled.
     void appendAll(Pending* first, Pending* last);
     // Stores value under key. Storing the object already there changes nothing; anything else
     // moves the key to the end.
-    void set(std::string_view key, DataValuePtr value);
+    void set(std::string_view key, Stored value);
     void remove(std::string_view key);
     void clear();
     void reserve(size_t count) { entries_.reserve(entries_.size() + count); }
@@ -98,16 +163,35 @@ class DataMap
 
     // Calls f(key, value) for each live entry in order. f must not change this map. The key
     // is a std::string_view; an f that takes a const std::string& gets a copy made for it.
+    // Inline numbers get their values made (see Stored); forEachStored and forEachKey make
+    // nothing.
     template <typename F> void forEach(F&& f) const
     {
         for (const Entry& entry : entries_) {
             if (entry.value) {
                 if constexpr (std::is_invocable_v<F&, std::string_view, const DataValuePtr&>) {
-                    f(entry.key.view(), entry.value);
+                    f(entry.key.view(), entry.value.value());
                 } else {
                     const std::string key(entry.key.view());
-                    f(key, entry.value);
+                    f(key, entry.value.value());
                 }
+            }
+        }
+    }
+    // Calls f(key, const Stored&) for each live entry in order.
+    template <typename F> void forEachStored(F&& f) const
+    {
+        for (const Entry& entry : entries_) {
+            if (entry.value) {
+                f(entry.key.view(), entry.value);
+            }
+        }
+    }
+    template <typename F> void forEachKey(F&& f) const
+    {
+        for (const Entry& entry : entries_) {
+            if (entry.value) {
+                f(entry.key.view());
             }
         }
     }

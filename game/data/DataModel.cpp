@@ -52,8 +52,9 @@ void DataModel::setData(const DataModelPtr& model, std::string_view key)
     if (!model) {
         return;
     }
-    const DataValuePtr* existing = map_->find(key);
-    if (existing && (*existing)->modelValue() == model) {
+    const DataMap::Stored* existing = map_->findStored(key);
+    const DataValue* stored = existing ? existing->object() : nullptr;
+    if (stored && stored->modelValue() == model) {
         return; // the very model already stored: nothing moves
     }
     map_->set(key, DataValue::createModel(model));
@@ -76,8 +77,14 @@ void DataModel::remove(std::string_view key)
 
 const DataValuePtr* DataModel::find(std::string_view path, bool plain) const
 {
+    const DataMap::Stored* stored = lookup(path, plain);
+    return stored ? &stored->value() : nullptr;
+}
+
+const DataMap::Stored* DataModel::lookup(std::string_view path, bool plain) const
+{
     if (plain) {
-        return map_->find(path);
+        return map_->findStored(path);
     }
     if (path.empty()) {
         return nullptr;
@@ -91,16 +98,17 @@ const DataValuePtr* DataModel::find(std::string_view path, bool plain) const
         while (dot != end && *dot != '.') {
             ++dot;
         }
-        const DataValuePtr* found =
-            model->map_->find(std::string_view(start, static_cast<size_t>(dot - start)));
+        const DataMap::Stored* found =
+            model->map_->findStored(std::string_view(start, static_cast<size_t>(dot - start)));
         if (!found || dot == end || dot + 1 == end) {
             return found; // a trailing dot ends the path like no dot at all
         }
-        const DataModelPtr& nested = (*found)->modelValue();
+        const DataValue* value = found->object();
+        const DataModel* nested = value ? value->modelValue().get() : nullptr;
         if (!nested) {
             return nullptr;
         }
-        model = nested.get();
+        model = nested;
         start = dot + 1;
     }
 }
@@ -113,32 +121,34 @@ DataValuePtr DataModel::get(std::string_view path, bool plain) const
 
 int32_t DataModel::getInt(std::string_view path, int32_t defaultValue) const
 {
-    const DataValuePtr* found = find(path);
-    return found ? (*found)->toInt(defaultValue) : defaultValue;
+    const DataMap::Stored* found = lookup(path);
+    return found ? found->toInt(defaultValue) : defaultValue;
 }
 
 double DataModel::getDouble(std::string_view path, double defaultValue) const
 {
-    const DataValuePtr* found = find(path);
-    return found ? (*found)->toDouble(defaultValue) : defaultValue;
+    const DataMap::Stored* found = lookup(path);
+    return found ? found->toDouble(defaultValue) : defaultValue;
 }
 
 std::string DataModel::getString(std::string_view path, const std::string& defaultValue) const
 {
-    const DataValuePtr* found = find(path);
-    return found ? (*found)->toString(defaultValue) : defaultValue;
+    const DataMap::Stored* found = lookup(path);
+    return found ? found->toString(defaultValue) : defaultValue;
 }
 
 DataModelPtr DataModel::getData(std::string_view path) const
 {
-    const DataValuePtr* found = find(path);
-    return found ? (*found)->modelValue() : nullptr;
+    const DataMap::Stored* found = lookup(path);
+    const DataValue* value = found ? found->object() : nullptr;
+    return value ? value->modelValue() : nullptr;
 }
 
 DataArray DataModel::getArray(std::string_view path) const
 {
-    const DataValuePtr* found = find(path);
-    return found ? (*found)->arrayValue() : DataArray{};
+    const DataMap::Stored* found = lookup(path);
+    const DataValue* value = found ? found->object() : nullptr;
+    return value ? value->arrayValue() : DataArray{};
 }
 
 void DataModel::addInt(int32_t delta, std::string_view key)
@@ -157,7 +167,7 @@ std::vector<std::string> DataModel::allKeys() const
 {
     std::vector<std::string> keys;
     keys.reserve(map_->size());
-    map_->forEach([&](std::string_view key, const DataValuePtr&) { keys.emplace_back(key); });
+    map_->forEachKey([&](std::string_view key) { keys.emplace_back(key); });
     return keys;
 }
 
@@ -169,8 +179,12 @@ DataModelPtr DataModel::clone() const
 DataModelPtr DataModel::cloneAt(int depth) const
 {
     DataModelPtr copy = create();
-    map_->forEach([&](std::string_view key, const DataValuePtr& value) {
-        copy->setValue(cloneValueAt(value, depth + 1), key);
+    map_->forEachStored([&](std::string_view key, const DataMap::Stored& stored) {
+        if (stored.isInline()) {
+            copy->map_->set(key, DataMap::Stored::number(stored.inlineNumber()));
+        } else {
+            copy->setValue(cloneValueAt(stored.value(), depth + 1), key);
+        }
     });
     return copy;
 }

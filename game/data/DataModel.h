@@ -61,7 +61,7 @@ class DataModel
     // A new list of the array's elements when the value is an array, else an empty list.
     DataArray getArray(std::string_view path) const;
     // True when something is stored at the path.
-    bool has(std::string_view path) const { return find(path) != nullptr; }
+    bool has(std::string_view path) const { return lookup(path) != nullptr; }
     // The stored value at a path (with plain true, the whole argument is one key), or null.
     // Touches no reference count, for readers on hot paths; the pointer stays valid only while
     // nothing changes this model or the models on the path.
@@ -73,6 +73,12 @@ class DataModel
     std::vector<std::string> allKeys() const;
     // Calls f(key, value) for every entry in order; f must not change this model.
     template <typename F> void forEach(F&& f) const { map_->forEach(std::forward<F>(f)); }
+    // Calls f(key, const DataMap::Stored&) for every entry in order, making no value for a
+    // number kept inline (for the writer and clone).
+    template <typename F> void forEachStored(F&& f) const
+    {
+        map_->forEachStored(std::forward<F>(f));
+    }
 
     // A deep copy with the same key order; nested models and arrays are copied too. Containers
     // nested deeper than kMaxCloneDepth levels (only a model that contains itself gets there)
@@ -103,6 +109,8 @@ class DataModel
   private:
     static void destroy(const DataModel* model) noexcept;
     DataModelPtr cloneAt(int depth) const;
+    // What is stored at a path (see find), making nothing.
+    const DataMap::Stored* lookup(std::string_view path, bool plain = false) const;
     static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 
     // The map to hand to copyData: own_ moves to the heap the first time it is shared, so

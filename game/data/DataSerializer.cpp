@@ -243,6 +243,10 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         double value = 0.0;
         switch (readNumber(std::string_view(text, length), value)) {
         case NumberKind::Value:
+            if (depth_ > 0 && !top().isArray) {
+                members_[memberCount_ - 1].value = DataMap::Stored::number(value);
+                return true;
+            }
             return add(DataValue::createDouble(value));
         case NumberKind::Nothing:
             return skip();
@@ -414,7 +418,13 @@ template <typename Writer> void writeValue(Writer& writer, const DataValue& valu
 template <typename Writer> void writeModel(Writer& writer, const DataModel& model, int depth)
 {
     writer.StartObject();
-    model.forEach([&](std::string_view key, const DataValuePtr& value) {
+    model.forEachStored([&](std::string_view key, const DataMap::Stored& stored) {
+        if (stored.isInline()) { // a whole number: always written
+            writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+            writeDouble(writer, stored.inlineNumber());
+            return;
+        }
+        const DataValuePtr& value = stored.value();
         if (!isWritableAt(value, depth)) {
             return;
         }

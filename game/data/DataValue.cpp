@@ -330,7 +330,7 @@ int32_t DataValue::toInt(int32_t defaultValue) const
     case Kind::Integer:
         return intValue();
     case Kind::Double:
-        return clampToInt(doubleValue());
+        return intOfDouble(doubleValue());
     case Kind::String:
         return leadingInteger(stringView().data());
     default:
@@ -354,17 +354,28 @@ double DataValue::toDouble(double defaultValue) const
 
 std::string DataValue::toString(const std::string& defaultValue) const
 {
-    char buffer[400]; // "%.0f" of the largest double has 309 digits
+    char buffer[16];
     switch (kind()) {
     case Kind::Integer:
         std::snprintf(buffer, sizeof buffer, "%d", intValue());
         return buffer;
     case Kind::Double:
-        std::snprintf(buffer, sizeof buffer, "%.0f", doubleValue());
-        return buffer;
+        return textOfDouble(doubleValue());
     case Kind::String:
         return std::string(stringView());
     default:
         return defaultValue;
     }
+}
+
+int32_t DataValue::intOfDouble(double value)
+{
+    return clampToInt(value);
+}
+
+std::string DataValue::textOfDouble(double value)
+{
+    char buffer[400]; // "%.0f" of the largest double has 309 digits
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
 }

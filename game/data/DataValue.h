@@ -72,6 +72,9 @@ class DataValue
     int32_t toInt(int32_t defaultValue) const;
     double toDouble(double defaultValue) const;
     std::string toString(const std::string& defaultValue) const;
+    // toInt and toString of a double value.
+    static int32_t intOfDouble(double value);
+    static std::string textOfDouble(double value);
 
     DataValue(const DataValue&) = delete;
     DataValue& operator=(const DataValue&) = delete;

@@ -9,7 +9,9 @@
 //   static void release(const T* ) noexcept;    // one holder fewer; the last one destroys
 // and a new object starts with a count of one, which SharedRef::adopt takes over.
 // Copying, moving, comparing and the null state behave as they do for std::shared_ptr.
+#include <atomic>
 #include <compare>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -78,8 +80,28 @@ template <typename T> class SharedRef
         return std::compare_three_way()(a.object_, b.object_);
     }
 
+    // For a container that keeps a tagged word (always odd, so never an object's address) in
+    // a SharedRef's place until it makes the object (DataMap's inline numbers). None of these
+    // touches a count; a SharedRef holding a tagged word must get a real object or null with
+    // setWord before it is copied, compared with a pointer or destroyed.
+    uintptr_t word() const noexcept
+    {
+        return reinterpret_cast<uintptr_t>(std::atomic_ref<T*>(object_).load(std::memory_order_acquire));
+    }
+    void setWord(uintptr_t word) noexcept { object_ = reinterpret_cast<T*>(word); }
+    // Installs object (taking over its reference) in place of the word expected, unless some
+    // thread changed the word first; atomic against word() and other calls on other threads.
+    bool replaceWord(uintptr_t expected, T* object) const noexcept
+    {
+        T* seen = reinterpret_cast<T*>(expected);
+        return std::atomic_ref<T*>(object_).compare_exchange_strong(
+            seen, object, std::memory_order_acq_rel, std::memory_order_acquire);
+    }
+    // Gives up the reference without letting go of the object (replaceWord took it over).
+    T* leak() noexcept { return std::exchange(object_, nullptr); }
+
   private:
-    T* object_ = nullptr;
+    mutable T* object_ = nullptr;
 };
 
 template <typename T> struct std::hash<SharedRef<T>>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,82 @@ TEST(ParsedTree, KeysOfEveryLengthAndLastByte)
             EXPECT_EQ(valueAt(parsed, keys[i]), -1) << i << " " << filler;
         }
         EXPECT_EQ(parsed->count(), filler);
+    }
+}
+
+// A parsed whole number is kept in its entry until a value is asked for; every read must give
+// what a double value of the same number gives, on both sides of the edges where it stops
+// being kept inline, before and after a value is made.
+TEST(ParsedTree, NumbersReadAsDoubleValuesDo)
+{
+    const char* const numbers[] = {
+        "0",        "-0",       "-0.0",     "1",        "-1",       "7.0",
+        "0.5",      "-2.5",     "2147483647",           "2147483648",
+        "-2147483648",          "-2147483649",          "4503599627370495",
+        "4503599627370496",     "-4503599627370495",    "-4503599627370496",
+        "9007199254740993",     "1e300",    "-1e300",   "1e-300",   "123456.789",
+    };
+    for (const char* number : numbers) {
+        std::string json = std::string(R"({"a":)") + number + R"(,"b":)" + number + "}";
+        DataModelPtr parsed = DataSerializer::parseJson(json);
+        ASSERT_NE(parsed, nullptr) << number;
+        double expected = DataSerializer::parseJson(std::string(R"({"x":[)") + number + "]}")
+                              ->getArray("x")[0]
+                              ->doubleValue(); // an array element is always a value
+        DataValuePtr reference = DataValue::createDouble(expected);
+
+        EXPECT_TRUE(parsed->has("a")) << number;
+        EXPECT_EQ(parsed->getInt("a", 7), reference->toInt(7)) << number;
+        EXPECT_EQ(parsed->getString("a", "?"), reference->toString("?")) << number;
+        double read = parsed->getDouble("a", 7.0);
+        EXPECT_EQ(read, expected) << number;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << number;
+        EXPECT_EQ(parsed->getData("a"), nullptr) << number;
+        EXPECT_TRUE(parsed->getArray("a").empty()) << number;
+
+        DataModelPtr built = DataModel::create();
+        built->setDouble(expected, "a");
+        built->setDouble(expected, "b");
+        EXPECT_EQ(parsed->serialize(), built->serialize()) << number;
+        EXPECT_EQ(parsed->clone()->serialize(), built->serialize()) << number;
+
+        DataValuePtr value = parsed->get("b");
+        ASSERT_NE(value, nullptr) << number;
+        EXPECT_TRUE(value->isDouble()) << number;
+        EXPECT_EQ(value->doubleValue(), expected) << number;
+        EXPECT_EQ(std::signbit(value->doubleValue()), std::signbit(expected)) << number;
+        EXPECT_EQ(parsed->get("b"), value) << number; // made once, then the stored one
+        parsed->setValue(value, "b");                 // the very object: nothing moves
+        parsed->setValue(parsed->get("a"), "a");
+        EXPECT_EQ(parsed->allKeys(), (Keys{"a", "b"})) << number;
+        EXPECT_EQ(parsed->serialize(), built->serialize()) << number;
+    }
+}
+
+// Many threads asking at once for the value of the same inline number all get one object.
+TEST(ParsedTree, NumbersMadeOnceUnderConcurrentReaders)
+{
+    for (int round = 0; round < 20; ++round) {
+        DataModelPtr parsed = DataSerializer::parseJson(R"({"n":42,"o":{"m":-3}})");
+        ASSERT_NE(parsed, nullptr);
+        std::vector<const DataValue*> seen(8, nullptr);
+        std::vector<int> sums(8, 0);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < seen.size(); ++t) {
+            threads.emplace_back([&, t] {
+                sums[t] = parsed->getInt("n") + parsed->getInt("o.m");
+                seen[t] = parsed->get("n").get();
+                parsed->forEach([](std::string_view, const DataValuePtr&) {});
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (size_t t = 0; t < seen.size(); ++t) {
+            EXPECT_EQ(seen[t], seen[0]);
+            EXPECT_EQ(sums[t], 39);
+        }
+        EXPECT_EQ(seen[0]->doubleValue(), 42.0);
     }
 }
 
