@@ -336,11 +336,11 @@ void DataMap::compactIfSparse()
     if (holes < 8 || holes * 2 < entries_.size()) {
         return;
     }
-    std::vector<Entry, NodeAllocator<Entry>> kept;
+    PooledList<Entry> kept;
     kept.reserve(live_);
     for (Entry& entry : entries_) {
         if (entry.value) {
-            kept.push_back(std::move(entry));
+            kept.emplace_back(std::move(entry));
         }
     }
     entries_ = std::move(kept);

@@ -3,18 +3,18 @@
 //
 // Re-setting a key appends a fresh entry and leaves a hole where the old one was, so listing
 // order is "order of last write" without moving entries around; holes are squeezed out once
-// they make up half the vector. Small maps (up to kIndexThreshold entries, holes included)
+// they make up half the list. Small maps (up to kIndexThreshold entries, holes included)
 // are searched by comparing keys, which for a record's short keys is quicker than hashing;
 // larger ones keep an open-addressing table of entry positions.
 #include "game/data/DataValue.h"
 #include "game/data/NodePool.h"
+#include "game/data/PooledList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 class DataMap
 {
@@ -215,7 +215,7 @@ class DataMap
     bool indexed() const { return slotCount_ != 0; }
     void releaseSlots() noexcept;
 
-    std::vector<Entry, NodeAllocator<Entry>> entries_;
+    PooledList<Entry> entries_;
     uint64_t* slots_ = nullptr; // the hash index; none while the map is small
     uint32_t slotCount_ = 0;    // a power of two, or 0
     uint32_t live_ = 0;

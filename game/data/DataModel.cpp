@@ -3,7 +3,7 @@
 #include "game/data/DataSerializer.h"
 #include "game/data/NodePool.h"
 
-DataModel::DataModel() : map_(&own_) {}
+DataModel::DataModel() = default;
 
 DataModelPtr DataModel::create()
 {
@@ -34,17 +34,17 @@ std::string DataModel::serialize(bool pretty) const
 
 void DataModel::setInt(int32_t value, std::string_view key)
 {
-    map_->set(key, DataValue::createInt(value));
+    map().set(key, DataValue::createInt(value));
 }
 
 void DataModel::setDouble(double value, std::string_view key)
 {
-    map_->set(key, DataValue::createDouble(value));
+    map().set(key, DataValue::createDouble(value));
 }
 
 void DataModel::setString(std::string value, std::string_view key)
 {
-    map_->set(key, DataValue::createString(std::move(value)));
+    map().set(key, DataValue::createString(std::move(value)));
 }
 
 void DataModel::setData(const DataModelPtr& model, std::string_view key)
@@ -52,27 +52,27 @@ void DataModel::setData(const DataModelPtr& model, std::string_view key)
     if (!model) {
         return;
     }
-    const DataMap::Stored* existing = map_->findStored(key);
+    const DataMap::Stored* existing = map().findStored(key);
     const DataValue* stored = existing ? existing->object() : nullptr;
     if (stored && stored->modelValue() == model) {
         return; // the very model already stored: nothing moves
     }
-    map_->set(key, DataValue::createModel(model));
+    map().set(key, DataValue::createModel(model));
 }
 
 void DataModel::setArray(const DataArray& list, std::string_view key)
 {
-    map_->set(key, DataValue::createArray(list));
+    map().set(key, DataValue::createArray(list));
 }
 
 void DataModel::setValue(DataValuePtr value, std::string_view key)
 {
-    map_->set(key, std::move(value));
+    map().set(key, std::move(value));
 }
 
 void DataModel::remove(std::string_view key)
 {
-    map_->remove(key);
+    map().remove(key);
 }
 
 const DataValuePtr* DataModel::find(std::string_view path, bool plain) const
@@ -84,7 +84,7 @@ const DataValuePtr* DataModel::find(std::string_view path, bool plain) const
 const DataMap::Stored* DataModel::lookup(std::string_view path, bool plain) const
 {
     if (plain) {
-        return map_->findStored(path);
+        return map().findStored(path);
     }
     if (path.empty()) {
         return nullptr;
@@ -99,7 +99,7 @@ const DataMap::Stored* DataModel::lookup(std::string_view path, bool plain) cons
             ++dot;
         }
         const DataMap::Stored* found =
-            model->map_->findStored(std::string_view(start, static_cast<size_t>(dot - start)));
+            model->map().findStored(std::string_view(start, static_cast<size_t>(dot - start)));
         if (!found || dot == end || dot + 1 == end) {
             return found; // a trailing dot ends the path like no dot at all
         }
@@ -166,8 +166,8 @@ void DataModel::addDouble(double delta, std::string_view key)
 std::vector<std::string> DataModel::allKeys() const
 {
     std::vector<std::string> keys;
-    keys.reserve(map_->size());
-    map_->forEachKey([&](std::string_view key) { keys.emplace_back(key); });
+    keys.reserve(map().size());
+    map().forEachKey([&](std::string_view key) { keys.emplace_back(key); });
     return keys;
 }
 
@@ -179,9 +179,9 @@ DataModelPtr DataModel::clone() const
 DataModelPtr DataModel::cloneAt(int depth) const
 {
     DataModelPtr copy = create();
-    map_->forEachStored([&](std::string_view key, const DataMap::Stored& stored) {
+    map().forEachStored([&](std::string_view key, const DataMap::Stored& stored) {
         if (stored.isInline()) {
-            copy->map_->set(key, DataMap::Stored::number(stored.inlineNumber()));
+            copy->map().set(key, DataMap::Stored::number(stored.inlineNumber()));
         } else {
             copy->setValue(cloneValueAt(stored.value(), depth + 1), key);
         }
@@ -228,23 +228,31 @@ DataValuePtr DataModel::cloneValueAt(const DataValuePtr& value, int depth)
     return value;
 }
 
-const std::shared_ptr<DataMap>& DataModel::sharedMap() const
+void DataModel::SharedMap::release(const SharedMap* shared) noexcept
+{
+    if (shared->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        auto* block = const_cast<SharedMap*>(shared);
+        block->~SharedMap();
+        NodePool::deallocate(block, sizeof(SharedMap));
+    }
+}
+
+const SharedRef<DataModel::SharedMap>& DataModel::sharedMap() const
 {
     if (!shared_) {
-        shared_ = std::allocate_shared<DataMap>(NodeAllocator<DataMap>(), std::move(own_));
+        auto* shared = new (NodePool::allocate(sizeof(SharedMap))) SharedMap{std::move(own_)};
         own_.clear();
-        map_ = shared_.get();
+        shared_ = SharedRef<SharedMap>::adopt(shared);
     }
     return shared_;
 }
 
 void DataModel::copyData(const DataModel& other)
 {
-    if (map_ == other.map_) {
+    if (&map() == &other.map()) {
         return;
     }
-    std::shared_ptr<DataMap> map = other.sharedMap(); // held before our own map is let go
-    shared_ = std::move(map);
-    map_ = shared_.get();
+    SharedRef<SharedMap> shared = other.sharedMap(); // held before our own map is let go
+    shared_ = std::move(shared);
     own_.clear();
 }

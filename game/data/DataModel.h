@@ -31,8 +31,8 @@ class DataModel
     // JSON text of this model, compact or indented by four blanks.
     std::string serialize(bool pretty = false) const;
 
-    int count() const { return static_cast<int>(map_->size()); }
-    void clear() { map_->clear(); }
+    int count() const { return static_cast<int>(map().size()); }
+    void clear() { map().clear(); }
 
     void setInt(int32_t value, std::string_view key);
     void setDouble(double value, std::string_view key);
@@ -45,11 +45,11 @@ class DataModel
     void setValue(DataValuePtr value, std::string_view key);
     void remove(std::string_view key);
     // Makes room for count more keys (a hint for builders; changes nothing visible).
-    void reserve(size_t count) { map_->reserve(count); }
+    void reserve(size_t count) { map().reserve(count); }
     // Stores the pending values in order, as setValue one by one would (for builders).
     void setValues(DataMap::Pending* first, DataMap::Pending* last)
     {
-        map_->appendAll(first, last);
+        map().appendAll(first, last);
     }
 
     // The raw value at a dotted path, or null; with plain true the whole argument is one key.
@@ -72,12 +72,12 @@ class DataModel
 
     std::vector<std::string> allKeys() const;
     // Calls f(key, value) for every entry in order; f must not change this model.
-    template <typename F> void forEach(F&& f) const { map_->forEach(std::forward<F>(f)); }
+    template <typename F> void forEach(F&& f) const { map().forEach(std::forward<F>(f)); }
     // Calls f(key, const DataMap::Stored&) for every entry in order, making no value for a
     // number kept inline (for the writer and clone).
     template <typename F> void forEachStored(F&& f) const
     {
-        map_->forEachStored(std::forward<F>(f));
+        map().forEachStored(std::forward<F>(f));
     }
 
     // A deep copy with the same key order; nested models and arrays are copied too. Containers
@@ -113,13 +113,23 @@ class DataModel
     const DataMap::Stored* lookup(std::string_view path, bool plain = false) const;
     static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 
-    // The map to hand to copyData: own_ moves to the heap the first time it is shared, so
-    // a model that is never shared (nearly all of them) costs one block instead of two.
-    const std::shared_ptr<DataMap>& sharedMap() const;
+    // A map that several models read and write (see copyData).
+    struct SharedMap
+    {
+        DataMap map;
+        mutable std::atomic<uint32_t> refs{1};
 
-    mutable DataMap own_;                     // the map while no other model shares it
-    mutable std::shared_ptr<DataMap> shared_; // the map once shared (own_ is then empty)
-    mutable DataMap* map_;                    // &own_ or shared_.get()
+        void retain() const noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+        static void release(const SharedMap* shared) noexcept;
+    };
+
+    // The map to hand to copyData: own_ moves to a block of its own the first time it is
+    // shared, so a model that is never shared (nearly all of them) costs one block, not two.
+    const SharedRef<SharedMap>& sharedMap() const;
+    DataMap& map() const { return shared_ ? shared_->map : own_; }
+
+    mutable DataMap own_;                      // the map while no other model shares it
+    mutable SharedRef<SharedMap> shared_;      // the map once shared (own_ is then empty)
     mutable std::atomic<uint32_t> refs_{1};
     bool inValueBlock_ = false; // made with the value that holds it (see DataValue)
     friend class DataValue;

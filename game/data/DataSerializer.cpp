@@ -234,6 +234,12 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     // How many string values point into the buffer (each releases it once).
     uint64_t borrowedTexts() const { return borrowed_; }
 
+    // Reserves the member stack for a text of this size. A member takes at least five bytes
+    // of text, so one in eight is plenty for any document of ours; the reservation is only
+    // address space until members fill it, where growing by doubling would copy the stack
+    // into fresh memory over and over for one large object (the message table's 16,000 keys).
+    void reserveFor(size_t textSize) { members_.reserve(textSize / 8 + 16); }
+
     DataModelPtr takeRoot() { return std::move(root_); }
 
     bool Null() { return skip(); }
@@ -497,6 +503,7 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     TextBufferPtr buffer = TextBuffer::copyOf(text); // read and decoded in place
     buffer->takeReaderShare();
     ModelBuilder builder(*buffer, mayHoldEscapedNul(text));
+    builder.reserveFor(text.size());
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer->data());
     bool read = !reader.Parse<kParseFlags>(stream, builder).IsError();
