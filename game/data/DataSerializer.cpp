@@ -220,16 +220,42 @@ std::string_view upToNul(const char* text, size_t length)
 // elements and object members wait on two shared stacks until their container ends, so every
 // container is made at once in its final size. Members are stored in document order, so a
 // repeated name ends at its last position.
+struct ReaderFrame
+{
+    bool isArray = false;
+    size_t first = 0; // where the container's members or elements start on their stack
+};
+
+// The builder's stacks, kept per thread between parses so that a parse in a loop allocates
+// none of them. Everything they hold is let go at the end of each parse; their memory (about
+// 24 bytes per member of the most open members one document had) stays with the thread.
+struct ReaderStacks
+{
+    std::vector<ReaderFrame> frames;
+    DataArray elements;
+    std::vector<DataMap::Pending> members;
+    bool inUse = false; // a parse on this thread has them (a nested one takes its own)
+};
+
 class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ModelBuilder>
 {
   public:
     // Texts are views into the reader's buffer, which the string values made from them go on
     // pointing into. With mayHoldNul false no string holds a NUL byte, so none is searched
     // for one.
-    ModelBuilder(const TextBuffer& buffer, bool mayHoldNul)
-        : buffer_(buffer), mayHoldNul_(mayHoldNul)
+    ModelBuilder(ReaderStacks& stacks, const TextBuffer& buffer, bool mayHoldNul)
+        : frames_(stacks.frames), elements_(stacks.elements), members_(stacks.members),
+          buffer_(buffer), mayHoldNul_(mayHoldNul)
     {
     }
+    ~ModelBuilder()
+    {
+        frames_.clear();
+        elements_.clear();
+        members_.clear();
+    }
+    ModelBuilder(const ModelBuilder&) = delete;
+    ModelBuilder& operator=(const ModelBuilder&) = delete;
 
     // How many string values point into the buffer (each releases it once).
     uint64_t borrowedTexts() const { return borrowed_; }
@@ -238,7 +264,12 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     // of text, so one in eight is plenty for any document of ours; the reservation is only
     // address space until members fill it, where growing by doubling would copy the stack
     // into fresh memory over and over for one large object (the message table's 16,000 keys).
-    void reserveFor(size_t textSize) { members_.reserve(textSize / 8 + 16); }
+    void reserveFor(size_t textSize)
+    {
+        if (members_.capacity() < textSize / 8 + 16) {
+            members_.reserve(textSize / 8 + 16);
+        }
+    }
 
     DataModelPtr takeRoot() { return std::move(root_); }
 
@@ -306,11 +337,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     }
 
   private:
-    struct Frame
-    {
-        bool isArray = false;
-        size_t first = 0; // where the container's members or elements start on their stack
-    };
+    using Frame = ReaderFrame;
     // A member's value is null while it is being read, and when it maps to nothing.
     using Member = DataMap::Pending;
 
@@ -353,9 +380,9 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         return true;
     }
 
-    std::vector<Frame> frames_;
-    DataArray elements_;
-    std::vector<Member> members_; // [0, memberCount_) are in use
+    std::vector<Frame>& frames_;
+    DataArray& elements_;
+    std::vector<Member>& members_; // [0, memberCount_) are in use
     size_t memberCount_ = 0;
     const TextBuffer& buffer_;
     uint64_t borrowed_ = 0;
@@ -502,7 +529,16 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
     }
     TextBufferPtr buffer = TextBuffer::copyOf(text); // read and decoded in place
     buffer->takeReaderShare();
-    ModelBuilder builder(*buffer, mayHoldEscapedNul(text));
+    thread_local ReaderStacks kept;
+    ReaderStacks own;
+    ReaderStacks& stacks = kept.inUse ? own : kept;
+    stacks.inUse = true;
+    struct Release
+    {
+        ReaderStacks& stacks;
+        ~Release() { stacks.inUse = false; }
+    } release{stacks};
+    ModelBuilder builder(stacks, *buffer, mayHoldEscapedNul(text));
     builder.reserveFor(text.size());
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer->data());
