@@ -316,7 +316,9 @@ DataMap::Key::Key(std::string_view text)
 DataMap::Key& DataMap::Key::operator=(Key&& other) noexcept
 {
     if (this != &other) {
-        releaseFar();
+        if (static_cast<uint8_t>(raw_.bytes[kTagAt]) == kFarTag) {
+            releaseFar();
+        }
         raw_ = other.raw_;
         other.raw_.bytes[kTagAt] = 0;
     }
@@ -325,9 +327,7 @@ DataMap::Key& DataMap::Key::operator=(Key&& other) noexcept
 
 void DataMap::Key::releaseFar() noexcept
 {
-    if (static_cast<uint8_t>(raw_.bytes[kTagAt]) == kFarTag) {
-        NodePool::deallocate(raw_.far.text, raw_.far.length);
-    }
+    NodePool::deallocate(raw_.far.text, raw_.far.length);
 }
 
 void DataMap::compactIfSparse()

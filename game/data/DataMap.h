@@ -31,7 +31,12 @@ class DataMap
         Key& operator=(Key&& other) noexcept;
         Key(const Key&) = delete;
         Key& operator=(const Key&) = delete;
-        ~Key() { releaseFar(); }
+        ~Key()
+        {
+            if (static_cast<uint8_t>(raw_.bytes[kTagAt]) == kFarTag) {
+                releaseFar();
+            }
+        }
 
         std::string_view view() const
         {
@@ -49,7 +54,7 @@ class DataMap
         static constexpr size_t kInlineBytes = 16;
         static constexpr size_t kTagAt = 15; // the byte that tells (see above)
         static constexpr uint8_t kFarTag = 0xFF; // the bytes are in a block of their own
-        void releaseFar() noexcept;
+        void releaseFar() noexcept; // frees the block of a far key
 
         union Raw {
             char bytes[16];
@@ -81,6 +86,13 @@ class DataMap
                 reset();
                 ref_.swap(other.ref_);
             }
+            return *this;
+        }
+        // Stores value in place of what was here (no Stored is made for the move).
+        Stored& operator=(DataValuePtr&& value) noexcept
+        {
+            reset();
+            ref_.swap(value);
             return *this;
         }
         Stored(const Stored&) = delete;
