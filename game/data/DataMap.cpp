@@ -61,7 +61,7 @@ uint64_t keyBit(std::string_view key)
 
 long DataMap::position(std::string_view key) const
 {
-    return position(key, !indexed() ? 0 : hashKey(key));
+    return position(key, indexed() ? hashKey(key) : 0);
 }
 
 long DataMap::position(std::string_view key, uint64_t hash) const
@@ -111,7 +111,7 @@ void DataMap::set(std::string_view key, Stored value)
         remove(key);
         return;
     }
-    uint64_t hash = !indexed() ? 0 : hashKey(key);
+    uint64_t hash = indexed() ? hashKey(key) : 0;
     long at = position(key, hash);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
@@ -123,7 +123,7 @@ void DataMap::set(std::string_view key, Stored value)
     }
     entries_.emplace_back(key, std::move(value));
     ++live_;
-    if (!!indexed() && entries_.size() * 2 <= slotCount_) {
+    if (indexed() && entries_.size() * 2 <= slotCount_) {
         indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
     } else if (entries_.size() > kIndexThreshold) {
         rebuildIndex();
@@ -233,7 +233,6 @@ DataMap::DataMap(DataMap&& other) noexcept
     : entries_(std::move(other.entries_)), slots_(std::exchange(other.slots_, nullptr)),
       slotCount_(std::exchange(other.slotCount_, 0)), live_(std::exchange(other.live_, 0))
 {
-    other.entries_.clear();
 }
 
 DataMap& DataMap::operator=(DataMap&& other) noexcept
@@ -241,7 +240,6 @@ DataMap& DataMap::operator=(DataMap&& other) noexcept
     if (this != &other) {
         clear();
         entries_ = std::move(other.entries_);
-        other.entries_.clear();
         slots_ = std::exchange(other.slots_, nullptr);
         slotCount_ = std::exchange(other.slotCount_, 0);
         live_ = std::exchange(other.live_, 0);
@@ -271,7 +269,7 @@ const DataValuePtr& DataMap::Stored::madeValue() const
         DataValuePtr made = DataValue::createDouble(inlineNumber());
         if (ref_.replaceWord(word, made.get())) {
             made.leak(); // the entry holds it now
-        } // else another thread made it first, and this one goes
+        }                // else another thread made it first, and this one goes
     }
     return ref_;
 }

@@ -52,9 +52,9 @@ class DataMap
 
       private:
         static constexpr size_t kInlineBytes = 16;
-        static constexpr size_t kTagAt = 15; // the byte that tells (see above)
+        static constexpr size_t kTagAt = 15;     // the byte that tells (see above)
         static constexpr uint8_t kFarTag = 0xFF; // the bytes are in a block of their own
-        void releaseFar() noexcept; // frees the block of a far key
+        void releaseFar() noexcept;              // frees the block of a far key
 
         union Raw {
             char bytes[16];
@@ -123,7 +123,10 @@ class DataMap
             return (word & 1) ? nullptr : reinterpret_cast<const DataValue*>(word);
         }
         bool isInline() const { return (ref_.word() & 1) != 0; }
-        double inlineNumber() const { return static_cast<double>(static_cast<int64_t>(ref_.word()) >> 1); }
+        double inlineNumber() const
+        {
+            return static_cast<double>(static_cast<int64_t>(ref_.word()) >> 1);
+        }
         // DataValue's read coercions, without making a value for an inline number.
         int32_t toInt(int32_t defaultValue) const;
         double toDouble(double defaultValue) const;

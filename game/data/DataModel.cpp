@@ -230,7 +230,7 @@ DataValuePtr DataModel::cloneValueAt(const DataValuePtr& value, int depth)
 
 void DataModel::SharedMap::release(const SharedMap* shared) noexcept
 {
-    if (shared->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (shared->refs.releaseLast()) {
         auto* block = const_cast<SharedMap*>(shared);
         block->~SharedMap();
         NodePool::deallocate(block, sizeof(SharedMap));
@@ -240,7 +240,7 @@ void DataModel::SharedMap::release(const SharedMap* shared) noexcept
 const SharedRef<DataModel::SharedMap>& DataModel::sharedMap() const
 {
     if (!shared_) {
-        auto* shared = new (NodePool::allocate(sizeof(SharedMap))) SharedMap{std::move(own_)};
+        auto* shared = new (NodePool::allocate(sizeof(SharedMap))) SharedMap(std::move(own_));
         own_.clear();
         shared_ = SharedRef<SharedMap>::adopt(shared);
     }

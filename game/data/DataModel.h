@@ -14,8 +14,8 @@
 //   obtained from a parent changes the parent.
 #include "game/data/DataMap.h"
 #include "game/data/DataValue.h"
+#include "game/data/RefCount.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,11 +97,10 @@ class DataModel
     DataModel& operator=(const DataModel&) = delete;
 
     // Sharing (see SharedRef); only models made by create() are ever released.
-    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void retain() const noexcept { refs_.retain(); }
     static void release(const DataModel* model) noexcept
     {
-        if (model->refs_.load(std::memory_order_acquire) == 1 ||
-            model->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (model->refs_.releaseLast()) {
             destroy(model);
         }
     }
@@ -116,10 +115,12 @@ class DataModel
     // A map that several models read and write (see copyData).
     struct SharedMap
     {
-        DataMap map;
-        mutable std::atomic<uint32_t> refs{1};
+        explicit SharedMap(DataMap&& moved) : map(std::move(moved)) {}
 
-        void retain() const noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+        DataMap map;
+        RefCount refs;
+
+        void retain() const noexcept { refs.retain(); }
         static void release(const SharedMap* shared) noexcept;
     };
 
@@ -128,9 +129,9 @@ class DataModel
     const SharedRef<SharedMap>& sharedMap() const;
     DataMap& map() const { return shared_ ? shared_->map : own_; }
 
-    mutable DataMap own_;                      // the map while no other model shares it
-    mutable SharedRef<SharedMap> shared_;      // the map once shared (own_ is then empty)
-    mutable std::atomic<uint32_t> refs_{1};
+    mutable DataMap own_;                 // the map while no other model shares it
+    mutable SharedRef<SharedMap> shared_; // the map once shared (own_ is then empty)
+    RefCount refs_;
     bool inValueBlock_ = false; // made with the value that holds it (see DataValue)
     friend class DataValue;
 };

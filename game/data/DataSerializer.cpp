@@ -245,7 +245,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     // for one.
     ModelBuilder(ReaderStacks& stacks, const TextBuffer& buffer, bool mayHoldNul)
         : frames_(stacks.frames), elements_(stacks.elements), members_(stacks.members),
-          buffer_(buffer), mayHoldNul_(mayHoldNul)
+          buffer_(buffer), mayBorrow_(buffer.size() <= DataValue::kMaxBorrowingSize),
+          mayHoldNul_(mayHoldNul)
     {
     }
     ~ModelBuilder()
@@ -294,7 +295,11 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        std::string_view kept = mayHoldNul_ ? upToNul(text, length) : std::string_view(text, length);
+        std::string_view kept =
+            mayHoldNul_ ? upToNul(text, length) : std::string_view(text, length);
+        if (!mayBorrow_) {
+            return add(DataValue::createText(kept));
+        }
         ++borrowed_;
         return add(DataValue::createBorrowedText(buffer_, kept));
     }
@@ -385,6 +390,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     std::vector<Member>& members_; // [0, memberCount_) are in use
     size_t memberCount_ = 0;
     const TextBuffer& buffer_;
+    bool mayBorrow_; // texts point into the buffer (they hold 32-bit offsets)
     uint64_t borrowed_ = 0;
     bool mayHoldNul_ = true;
     DataModelPtr root_;

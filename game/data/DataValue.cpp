@@ -19,20 +19,6 @@ const DataArray kEmptyArray;
 const DataModelPtr kNullModel;
 const std::shared_ptr<void> kNullObject;
 
-int32_t clampToInt(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value); // truncates toward zero
-}
-
 // atoi's reading (leading blanks, optional sign, digits), without its undefined overflow.
 // text ends with a NUL byte.
 int32_t leadingInteger(const char* text)
@@ -246,10 +232,6 @@ DataValuePtr DataValue::createText(std::string_view text)
 
 DataValuePtr DataValue::createBorrowedText(const TextBuffer& source, std::string_view text)
 {
-    if (source.size() > UINT32_MAX) {
-        TextBuffer::release(&source); // the reader counted this text as one pointing into it
-        return createText(text);
-    }
     return makeValue<BorrowedText>(source, text);
 }
 
@@ -370,7 +352,16 @@ std::string DataValue::toString(const std::string& defaultValue) const
 
 int32_t DataValue::intOfDouble(double value)
 {
-    return clampToInt(value);
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value); // truncates toward zero
 }
 
 std::string DataValue::textOfDouble(double value)

@@ -3,9 +3,9 @@
 // nested model, or an opaque object that only the program itself uses (never written to JSON).
 // Values are immutable once made and shared by a reference count of their own (SharedRef):
 // storing one in a map never copies it.
+#include "game/data/RefCount.h"
 #include "game/data/SharedRef.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,8 +39,10 @@ class DataValue
     // value's block instead of taking a heap string of its own (what the JSON reader makes).
     static DataValuePtr createText(std::string_view text);
     // For the JSON reader: a string value whose bytes stay where they are in source, which
-    // must hold a NUL right after them. Takes none of source's references: the value releases
-    // one when it goes, so the reader counts what it makes (see TextBuffer).
+    // must hold a NUL right after them and be at most 4 GB (kMaxBorrowingSize). Takes none of
+    // source's references: the value releases one when it goes, so the reader counts what it
+    // makes (see TextBuffer).
+    static constexpr size_t kMaxBorrowingSize = UINT32_MAX;
     static DataValuePtr createBorrowedText(const TextBuffer& source, std::string_view text);
     static DataValuePtr createArray(DataArray elements);
     static DataValuePtr createModel(DataModelPtr model); // model must not be null
@@ -81,11 +83,10 @@ class DataValue
 
     // Sharing (see SharedRef). The last holder to let go destroys the value; a holder that
     // finds itself the only one destroys it without an atomic decrement.
-    void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void retain() const noexcept { refs_.retain(); }
     static void release(const DataValue* value) noexcept
     {
-        if (value->refs_.load(std::memory_order_acquire) == 1 ||
-            value->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (value->refs_.releaseLast()) {
             destroy(value);
         }
     }
@@ -126,7 +127,7 @@ class DataValue
 
     Kind kind_;
     Form form_ = Form::Plain;
-    mutable std::atomic<uint32_t> refs_{1};
+    RefCount refs_;
     union {
         int32_t integer;
         double real;

@@ -11,8 +11,8 @@
 // Copying, moving, comparing and the null state behave as they do for std::shared_ptr.
 #include <atomic>
 #include <compare>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -86,7 +86,8 @@ template <typename T> class SharedRef
     // setWord before it is copied, compared with a pointer or destroyed.
     uintptr_t word() const noexcept
     {
-        return reinterpret_cast<uintptr_t>(std::atomic_ref<T*>(object_).load(std::memory_order_acquire));
+        return reinterpret_cast<uintptr_t>(
+            std::atomic_ref<T*>(object_).load(std::memory_order_acquire));
     }
     void setWord(uintptr_t word) noexcept { object_ = reinterpret_cast<T*>(word); }
     // Installs object (taking over its reference) in place of the word expected, unless some

@@ -154,6 +154,7 @@ TEST(ParsedTree, KeysOfEveryLengthAndLastByte)
 // being kept inline, before and after a value is made.
 TEST(ParsedTree, NumbersReadAsDoubleValuesDo)
 {
+    // clang-format off
     const char* const numbers[] = {
         "0",        "-0",       "-0.0",     "1",        "-1",       "7.0",
         "0.5",      "-2.5",     "2147483647",           "2147483648",
@@ -161,6 +162,7 @@ TEST(ParsedTree, NumbersReadAsDoubleValuesDo)
         "4503599627370496",     "-4503599627370495",    "-4503599627370496",
         "9007199254740993",     "1e300",    "-1e300",   "1e-300",   "123456.789",
     };
+    // clang-format on
     for (const char* number : numbers) {
         std::string json = std::string(R"({"a":)") + number + R"(,"b":)" + number + "}";
         DataModelPtr parsed = DataSerializer::parseJson(json);
