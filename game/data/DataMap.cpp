@@ -1,6 +1,7 @@
 #include "game/data/DataMap.h"
 
 #include "game/data/KeyText.h"
+#include "game/data/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,16 +94,16 @@ long DataMap::position(std::string_view key, uint64_t hash) const
     }
 }
 
-const DataMap::Stored* DataMap::findStored(std::string_view key) const
+DataMap::Found DataMap::findStored(std::string_view key) const
 {
     long at = position(key);
-    return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].value;
+    return at < 0 ? Found() : Found(entries_[static_cast<size_t>(at)].value, texts_);
 }
 
 const DataValuePtr* DataMap::find(std::string_view key) const
 {
-    const Stored* stored = findStored(key);
-    return stored ? &stored->value() : nullptr;
+    Found found = findStored(key);
+    return found ? &found.value() : nullptr;
 }
 
 void DataMap::set(std::string_view key, Stored value)
@@ -131,8 +132,11 @@ void DataMap::set(std::string_view key, Stored value)
     compactIfSparse();
 }
 
-void DataMap::appendAll(Pending* first, Pending* last)
+void DataMap::appendAll(Pending* first, Pending* last, const TextBuffer* texts)
 {
+    if (texts) {
+        holdTexts(first, last, texts);
+    }
     size_t count = static_cast<size_t>(last - first);
     entries_.reserve(entries_.size() + count);
     if (!indexed() && entries_.size() + count <= kIndexThreshold) {
@@ -219,7 +223,31 @@ void DataMap::clear()
 {
     entries_.clear();
     releaseSlots();
+    releaseTexts();
     live_ = 0;
+}
+
+void DataMap::holdTexts(Pending* first, Pending* last, const TextBuffer* texts)
+{
+    if (!texts_) {
+        texts_ = texts;
+        return;
+    }
+    if (texts_ != texts) { // the entries here read another buffer: the new texts become values
+        for (Pending* pending = first; pending != last; ++pending) {
+            if (pending->value.isInlineText()) {
+                pending->value.value(texts);
+            }
+        }
+    }
+    TextBuffer::release(texts); // the map holds one reference already
+}
+
+void DataMap::releaseTexts() noexcept
+{
+    if (texts_) {
+        TextBuffer::release(std::exchange(texts_, nullptr));
+    }
 }
 
 void DataMap::releaseSlots() noexcept
@@ -231,7 +259,8 @@ void DataMap::releaseSlots() noexcept
 
 DataMap::DataMap(DataMap&& other) noexcept
     : entries_(std::move(other.entries_)), slots_(std::exchange(other.slots_, nullptr)),
-      slotCount_(std::exchange(other.slotCount_, 0)), live_(std::exchange(other.live_, 0))
+      slotCount_(std::exchange(other.slotCount_, 0)), live_(std::exchange(other.live_, 0)),
+      texts_(std::exchange(other.texts_, nullptr))
 {
 }
 
@@ -243,6 +272,7 @@ DataMap& DataMap::operator=(DataMap&& other) noexcept
         slots_ = std::exchange(other.slots_, nullptr);
         slotCount_ = std::exchange(other.slotCount_, 0);
         live_ = std::exchange(other.live_, 0);
+        texts_ = std::exchange(other.texts_, nullptr);
     }
     return *this;
 }
@@ -262,11 +292,31 @@ DataMap::Stored DataMap::Stored::number(double value)
     return Stored(DataValue::createDouble(value));
 }
 
-const DataValuePtr& DataMap::Stored::madeValue() const
+DataMap::Stored DataMap::Stored::text(const TextBuffer& buffer, std::string_view text)
+{
+    auto offset = static_cast<uint64_t>(text.data() - buffer.data());
+    Stored stored;
+    stored.ref_.setWord((uint64_t(text.size()) << 34) | (offset << 2) | kTextTag);
+    return stored;
+}
+
+std::string_view DataMap::Stored::inlineText(const TextBuffer& texts) const
+{
+    uint64_t word = ref_.word();
+    return {texts.data() + ((word >> 2) & 0xFFFFFFFFu), static_cast<size_t>(word >> 34)};
+}
+
+const DataValuePtr& DataMap::Stored::madeValue(const TextBuffer* texts) const
 {
     uintptr_t word = ref_.word();
-    if (word & 1) {
-        DataValuePtr made = DataValue::createDouble(inlineNumber());
+    if (word & kTagBits) {
+        DataValuePtr made;
+        if (word & kNumberTag) {
+            made = DataValue::createDouble(inlineNumber());
+        } else {
+            texts->retain(); // the value's own, released when it goes
+            made = DataValue::createBorrowedText(*texts, inlineText(*texts));
+        }
         if (ref_.replaceWord(word, made.get())) {
             made.leak(); // the entry holds it now
         }                // else another thread made it first, and this one goes
@@ -274,22 +324,37 @@ const DataValuePtr& DataMap::Stored::madeValue() const
     return ref_;
 }
 
-int32_t DataMap::Stored::toInt(int32_t defaultValue) const
+int32_t DataMap::Found::toInt(int32_t defaultValue) const
 {
-    const DataValue* stored = object();
-    return stored ? stored->toInt(defaultValue) : DataValue::intOfDouble(inlineNumber());
+    if (const DataValue* stored = object()) {
+        return stored->toInt(defaultValue);
+    }
+    if (stored_->isInlineNumber()) {
+        return DataValue::intOfDouble(stored_->inlineNumber());
+    }
+    return DataValue::intOfText(inlineText());
 }
 
-double DataMap::Stored::toDouble(double defaultValue) const
+double DataMap::Found::toDouble(double defaultValue) const
 {
-    const DataValue* stored = object();
-    return stored ? stored->toDouble(defaultValue) : inlineNumber();
+    if (const DataValue* stored = object()) {
+        return stored->toDouble(defaultValue);
+    }
+    if (stored_->isInlineNumber()) {
+        return stored_->inlineNumber();
+    }
+    return DataValue::intOfText(inlineText());
 }
 
-std::string DataMap::Stored::toString(const std::string& defaultValue) const
+std::string DataMap::Found::toString(const std::string& defaultValue) const
 {
-    const DataValue* stored = object();
-    return stored ? stored->toString(defaultValue) : DataValue::textOfDouble(inlineNumber());
+    if (const DataValue* stored = object()) {
+        return stored->toString(defaultValue);
+    }
+    if (stored_->isInlineNumber()) {
+        return DataValue::textOfDouble(stored_->inlineNumber());
+    }
+    return std::string(inlineText());
 }
 
 DataMap::Key::Key(std::string_view text)

@@ -66,11 +66,13 @@ class DataMap
         } raw_;
     };
 
-    // What an entry holds: a value, nothing, or a whole number the JSON reader kept in the
-    // entry itself. Most numbers of a parsed record are only ever read (getInt and the like)
-    // or written out, never handed out as a value, so they need no block of their own; the
-    // value is made the first time one is handed out (value()) and kept, and two threads
-    // asking at once get the same one.
+    // What an entry holds: a value, nothing, or a whole number or a text the JSON reader kept
+    // in the entry itself. Most numbers and texts of a parsed record are only ever read
+    // (getInt, getString and the like) or written out, never handed out as a value, so they
+    // need no block of their own; the value is made the first time one is handed out
+    // (value()) and kept, and two threads asking at once get the same one. An inline text is
+    // an offset and a length into the parsed document's buffer, which the map holds for all
+    // its texts (see DataMap::holdTexts), so reading one needs that buffer (see Found).
     class Stored
     {
       public:
@@ -79,6 +81,11 @@ class DataMap
         // A double as the reader makes it: kept inline when it is whole (not -0) and below
         // 2^52 in magnitude, else as a value.
         static Stored number(double value);
+        // For the JSON reader: text kept inline as its place in buffer, which must be at most
+        // DataValue::kMaxBorrowingSize bytes and hold a NUL right after text, and text shorter
+        // than kMaxInlineText. The map it goes into must hold buffer (see appendAll).
+        static constexpr size_t kMaxInlineText = size_t(1) << 30;
+        static Stored text(const TextBuffer& buffer, std::string_view text);
         Stored(Stored&& other) noexcept : ref_(std::move(other.ref_)) {}
         Stored& operator=(Stored&& other) noexcept
         {
@@ -108,34 +115,65 @@ class DataMap
             }
         }
         explicit operator bool() const { return ref_.word() != 0; }
-        // True when other holds the very object stored (an inline number is no object yet).
+        // True when other holds the very object stored (an inline scalar is no object yet).
         bool is(const Stored& other) const
         {
             uintptr_t word = ref_.word();
-            return (word & 1) == 0 && word == other.ref_.word();
+            return (word & kTagBits) == 0 && word == other.ref_.word();
         }
-        // The stored value, made now when the number is inline.
-        const DataValuePtr& value() const { return isInline() ? madeValue() : ref_; }
-        // The stored object, or null for an inline number (read it with the coercions below).
+        // The stored object, or null for an inline scalar (read it through a Found).
         const DataValue* object() const
         {
             uintptr_t word = ref_.word();
-            return (word & 1) ? nullptr : reinterpret_cast<const DataValue*>(word);
+            return (word & kTagBits) ? nullptr : reinterpret_cast<const DataValue*>(word);
         }
-        bool isInline() const { return (ref_.word() & 1) != 0; }
+        bool isInline() const { return (ref_.word() & kTagBits) != 0; }
+        bool isInlineNumber() const { return (ref_.word() & kNumberTag) != 0; }
+        bool isInlineText() const { return (ref_.word() & kTagBits) == kTextTag; }
         double inlineNumber() const
         {
             return static_cast<double>(static_cast<int64_t>(ref_.word()) >> 1);
         }
-        // DataValue's read coercions, without making a value for an inline number.
+        // The bytes of an inline text; texts is the buffer its map holds.
+        std::string_view inlineText(const TextBuffer& texts) const;
+        // The stored value, made now when it is inline (texts as for inlineText).
+        const DataValuePtr& value(const TextBuffer* texts) const
+        {
+            return isInline() ? madeValue(texts) : ref_;
+        }
+
+      private:
+        // An object's address is 8-aligned; a word with a low bit set is an inline scalar: a
+        // whole number times two plus one, or a text's length (high 30 bits) and offset
+        // (next 32) followed by the bits 10.
+        static constexpr uintptr_t kTagBits = 3;
+        static constexpr uintptr_t kNumberTag = 1;
+        static constexpr uintptr_t kTextTag = 2;
+        const DataValuePtr& madeValue(const TextBuffer* texts) const;
+
+        DataValuePtr ref_; // an object, null, or an inline scalar (see above)
+    };
+
+    // What a lookup found: an entry's Stored and the buffer of its map's inline texts, which
+    // together read as the value would, without making one.
+    class Found
+    {
+      public:
+        Found() = default;
+        Found(const Stored& stored, const TextBuffer* texts) : stored_(&stored), texts_(texts) {}
+        explicit operator bool() const { return stored_ != nullptr; }
+        const Stored& stored() const { return *stored_; }
+        const DataValue* object() const { return stored_->object(); }
+        std::string_view inlineText() const { return stored_->inlineText(*texts_); }
+        const DataValuePtr& value() const { return stored_->value(texts_); }
+        // DataValue's read coercions, without making a value for an inline scalar.
         int32_t toInt(int32_t defaultValue) const;
         double toDouble(double defaultValue) const;
         std::string toString(const std::string& defaultValue) const;
 
       private:
-        const DataValuePtr& madeValue() const;
-
-        DataValuePtr ref_; // an object, null, or (odd) a whole number times two plus one
+        const Stored* stored_ = nullptr;
+        const TextBuffer* texts_ = nullptr;
     };
 
     struct Entry
@@ -154,13 +192,16 @@ class DataMap
         Stored value; // nothing: nothing to store
     };
 
-    // The stored value (made now when it is an inline number), or null.
+    // The stored value (made now when it is inline), or null.
     const DataValuePtr* find(std::string_view key) const;
-    // What is stored under key, or null; makes nothing.
-    const Stored* findStored(std::string_view key) const;
+    // What is stored under key (false when nothing is); makes nothing.
+    Found findStored(std::string_view key) const;
     // Stores each pending value in order, exactly as set() one by one would (a repeated key
     // ends with its last value at its last position), but quicker for a map being filled.
-    void appendAll(Pending* first, Pending* last);
+    // Pending inline texts must be in texts, and the map takes over one reference to it that
+    // the caller counted (see TextBuffer); a map already holding another buffer's texts makes
+    // values of the pending ones instead.
+    void appendAll(Pending* first, Pending* last, const TextBuffer* texts = nullptr);
     // Stores value under key. Storing the object already there changes nothing; anything else
     // moves the key to the end.
     void set(std::string_view key, Stored value);
@@ -174,31 +215,35 @@ class DataMap
     DataMap& operator=(DataMap&& other) noexcept;
     DataMap(const DataMap&) = delete;
     DataMap& operator=(const DataMap&) = delete;
-    ~DataMap() { releaseSlots(); }
+    ~DataMap()
+    {
+        releaseSlots();
+        releaseTexts();
+    }
 
     // Calls f(key, value) for each live entry in order. f must not change this map. The key
     // is a std::string_view; an f that takes a const std::string& gets a copy made for it.
-    // Inline numbers get their values made (see Stored); forEachStored and forEachKey make
+    // Inline scalars get their values made (see Stored); forEachStored and forEachKey make
     // nothing.
     template <typename F> void forEach(F&& f) const
     {
         for (const Entry& entry : entries_) {
             if (entry.value) {
                 if constexpr (std::is_invocable_v<F&, std::string_view, const DataValuePtr&>) {
-                    f(entry.key.view(), entry.value.value());
+                    f(entry.key.view(), entry.value.value(texts_));
                 } else {
                     const std::string key(entry.key.view());
-                    f(key, entry.value.value());
+                    f(key, entry.value.value(texts_));
                 }
             }
         }
     }
-    // Calls f(key, const Stored&) for each live entry in order.
+    // Calls f(key, Found) for each live entry in order.
     template <typename F> void forEachStored(F&& f) const
     {
         for (const Entry& entry : entries_) {
             if (entry.value) {
-                f(entry.key.view(), entry.value);
+                f(entry.key.view(), Found(entry.value, texts_));
             }
         }
     }
@@ -229,9 +274,13 @@ class DataMap
     void indexInsert(uint32_t position, uint64_t hash);
     bool indexed() const { return slotCount_ != 0; }
     void releaseSlots() noexcept;
+    // Takes over the reader's reference to texts (see appendAll).
+    void holdTexts(Pending* first, Pending* last, const TextBuffer* texts);
+    void releaseTexts() noexcept;
 
     PooledList<Entry> entries_;
     uint64_t* slots_ = nullptr; // the hash index; none while the map is small
     uint32_t slotCount_ = 0;    // a power of two, or 0
     uint32_t live_ = 0;
+    const TextBuffer* texts_ = nullptr; // the buffer inline texts point into (one reference)
 };

@@ -52,8 +52,8 @@ void DataModel::setData(const DataModelPtr& model, std::string_view key)
     if (!model) {
         return;
     }
-    const DataMap::Stored* existing = map().findStored(key);
-    const DataValue* stored = existing ? existing->object() : nullptr;
+    DataMap::Found existing = map().findStored(key);
+    const DataValue* stored = existing ? existing.object() : nullptr;
     if (stored && stored->modelValue() == model) {
         return; // the very model already stored: nothing moves
     }
@@ -77,17 +77,17 @@ void DataModel::remove(std::string_view key)
 
 const DataValuePtr* DataModel::find(std::string_view path, bool plain) const
 {
-    const DataMap::Stored* stored = lookup(path, plain);
-    return stored ? &stored->value() : nullptr;
+    DataMap::Found found = lookup(path, plain);
+    return found ? &found.value() : nullptr;
 }
 
-const DataMap::Stored* DataModel::lookup(std::string_view path, bool plain) const
+DataMap::Found DataModel::lookup(std::string_view path, bool plain) const
 {
     if (plain) {
         return map().findStored(path);
     }
     if (path.empty()) {
-        return nullptr;
+        return {};
     }
     const DataModel* model = this;
     const char* start = path.data();
@@ -98,15 +98,15 @@ const DataMap::Stored* DataModel::lookup(std::string_view path, bool plain) cons
         while (dot != end && *dot != '.') {
             ++dot;
         }
-        const DataMap::Stored* found =
+        DataMap::Found found =
             model->map().findStored(std::string_view(start, static_cast<size_t>(dot - start)));
         if (!found || dot == end || dot + 1 == end) {
             return found; // a trailing dot ends the path like no dot at all
         }
-        const DataValue* value = found->object();
+        const DataValue* value = found.object();
         const DataModel* nested = value ? value->modelValue().get() : nullptr;
         if (!nested) {
-            return nullptr;
+            return {};
         }
         model = nested;
         start = dot + 1;
@@ -121,33 +121,33 @@ DataValuePtr DataModel::get(std::string_view path, bool plain) const
 
 int32_t DataModel::getInt(std::string_view path, int32_t defaultValue) const
 {
-    const DataMap::Stored* found = lookup(path);
-    return found ? found->toInt(defaultValue) : defaultValue;
+    DataMap::Found found = lookup(path);
+    return found ? found.toInt(defaultValue) : defaultValue;
 }
 
 double DataModel::getDouble(std::string_view path, double defaultValue) const
 {
-    const DataMap::Stored* found = lookup(path);
-    return found ? found->toDouble(defaultValue) : defaultValue;
+    DataMap::Found found = lookup(path);
+    return found ? found.toDouble(defaultValue) : defaultValue;
 }
 
 std::string DataModel::getString(std::string_view path, const std::string& defaultValue) const
 {
-    const DataMap::Stored* found = lookup(path);
-    return found ? found->toString(defaultValue) : defaultValue;
+    DataMap::Found found = lookup(path);
+    return found ? found.toString(defaultValue) : defaultValue;
 }
 
 DataModelPtr DataModel::getData(std::string_view path) const
 {
-    const DataMap::Stored* found = lookup(path);
-    const DataValue* value = found ? found->object() : nullptr;
+    DataMap::Found found = lookup(path);
+    const DataValue* value = found ? found.object() : nullptr;
     return value ? value->modelValue() : nullptr;
 }
 
 DataArray DataModel::getArray(std::string_view path) const
 {
-    const DataMap::Stored* found = lookup(path);
-    const DataValue* value = found ? found->object() : nullptr;
+    DataMap::Found found = lookup(path);
+    const DataValue* value = found ? found.object() : nullptr;
     return value ? value->arrayValue() : DataArray{};
 }
 
@@ -179,11 +179,14 @@ DataModelPtr DataModel::clone() const
 DataModelPtr DataModel::cloneAt(int depth) const
 {
     DataModelPtr copy = create();
-    map().forEachStored([&](std::string_view key, const DataMap::Stored& stored) {
-        if (stored.isInline()) {
+    map().forEachStored([&](std::string_view key, DataMap::Found found) {
+        const DataMap::Stored& stored = found.stored();
+        if (stored.isInlineNumber()) {
             copy->map().set(key, DataMap::Stored::number(stored.inlineNumber()));
+        } else if (stored.isInlineText()) {
+            copy->setValue(DataValue::createText(found.inlineText()), key);
         } else {
-            copy->setValue(cloneValueAt(stored.value(), depth + 1), key);
+            copy->setValue(cloneValueAt(found.value(), depth + 1), key);
         }
     });
     return copy;

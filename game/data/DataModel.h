@@ -46,10 +46,12 @@ class DataModel
     void remove(std::string_view key);
     // Makes room for count more keys (a hint for builders; changes nothing visible).
     void reserve(size_t count) { map().reserve(count); }
-    // Stores the pending values in order, as setValue one by one would (for builders).
-    void setValues(DataMap::Pending* first, DataMap::Pending* last)
+    // Stores the pending values in order, as setValue one by one would (for builders; texts
+    // as for DataMap::appendAll).
+    void setValues(DataMap::Pending* first, DataMap::Pending* last,
+                   const TextBuffer* texts = nullptr)
     {
-        map().appendAll(first, last);
+        map().appendAll(first, last, texts);
     }
 
     // The raw value at a dotted path, or null; with plain true the whole argument is one key.
@@ -61,7 +63,7 @@ class DataModel
     // A new list of the array's elements when the value is an array, else an empty list.
     DataArray getArray(std::string_view path) const;
     // True when something is stored at the path.
-    bool has(std::string_view path) const { return lookup(path) != nullptr; }
+    bool has(std::string_view path) const { return static_cast<bool>(lookup(path)); }
     // The stored value at a path (with plain true, the whole argument is one key), or null.
     // Touches no reference count, for readers on hot paths; the pointer stays valid only while
     // nothing changes this model or the models on the path.
@@ -73,8 +75,8 @@ class DataModel
     std::vector<std::string> allKeys() const;
     // Calls f(key, value) for every entry in order; f must not change this model.
     template <typename F> void forEach(F&& f) const { map().forEach(std::forward<F>(f)); }
-    // Calls f(key, const DataMap::Stored&) for every entry in order, making no value for a
-    // number kept inline (for the writer and clone).
+    // Calls f(key, DataMap::Found) for every entry in order, making no value for a number or
+    // text kept inline (for the writer and clone).
     template <typename F> void forEachStored(F&& f) const
     {
         map().forEachStored(std::forward<F>(f));
@@ -109,7 +111,7 @@ class DataModel
     static void destroy(const DataModel* model) noexcept;
     DataModelPtr cloneAt(int depth) const;
     // What is stored at a path (see find), making nothing.
-    const DataMap::Stored* lookup(std::string_view path, bool plain = false) const;
+    DataMap::Found lookup(std::string_view path, bool plain = false) const;
     static DataValuePtr cloneValueAt(const DataValuePtr& value, int depth);
 
     // A map that several models read and write (see copyData).

@@ -223,7 +223,8 @@ std::string_view upToNul(const char* text, size_t length)
 struct ReaderFrame
 {
     bool isArray = false;
-    size_t first = 0; // where the container's members or elements start on their stack
+    bool holdsTexts = false; // an object with members kept inline as texts of the buffer
+    size_t first = 0;        // where the container's members or elements start on their stack
 };
 
 // The builder's stacks, kept per thread between parses so that a parse in a loop allocates
@@ -258,7 +259,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     ModelBuilder(const ModelBuilder&) = delete;
     ModelBuilder& operator=(const ModelBuilder&) = delete;
 
-    // How many string values point into the buffer (each releases it once).
+    // How many string values and maps point into the buffer (each releases it once).
     uint64_t borrowedTexts() const { return borrowed_; }
 
     // Reserves the member stack for a text of this size. A member takes at least five bytes
@@ -300,6 +301,11 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         if (!mayBorrow_) {
             return add(DataValue::createText(kept));
         }
+        if (depth_ > 0 && !top().isArray && kept.size() < DataMap::Stored::kMaxInlineText) {
+            members_[memberCount_ - 1].value = DataMap::Stored::text(buffer_, kept);
+            top().holdsTexts = true;
+            return true;
+        }
         ++borrowed_;
         return add(DataValue::createBorrowedText(buffer_, kept));
     }
@@ -315,6 +321,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     bool EndObject(rapidjson::SizeType)
     {
         size_t first = top().first;
+        bool holdsTexts = top().holdsTexts;
         leave();
         DataModel* model = nullptr;
         DataValuePtr value;
@@ -324,7 +331,9 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         } else {
             value = DataValue::createWithNewModel(model);
         }
-        model->setValues(members_.data() + first, members_.data() + memberCount_);
+        model->setValues(members_.data() + first, members_.data() + memberCount_,
+                         holdsTexts ? &buffer_ : nullptr);
+        borrowed_ += holdsTexts ? 1 : 0; // the model's map holds the buffer once for them all
         memberCount_ = first;
         return depth_ == 0 || add(std::move(value));
     }
@@ -356,6 +365,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         }
         ++depth_;
         top().isArray = isArray;
+        top().holdsTexts = false;
         top().first = isArray ? elements_.size() : memberCount_;
         return true;
     }
@@ -457,13 +467,19 @@ template <typename Writer> void writeValue(Writer& writer, const DataValue& valu
 template <typename Writer> void writeModel(Writer& writer, const DataModel& model, int depth)
 {
     writer.StartObject();
-    model.forEachStored([&](std::string_view key, const DataMap::Stored& stored) {
-        if (stored.isInline()) { // a whole number: always written
+    model.forEachStored([&](std::string_view key, DataMap::Found found) {
+        const DataMap::Stored& stored = found.stored();
+        if (stored.isInline()) { // a whole number or a text: always written
             writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-            writeDouble(writer, stored.inlineNumber());
+            if (stored.isInlineNumber()) {
+                writeDouble(writer, stored.inlineNumber());
+            } else {
+                std::string_view text = found.inlineText();
+                writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+            }
             return;
         }
-        const DataValuePtr& value = stored.value();
+        const DataValuePtr& value = found.value();
         if (!isWritableAt(value, depth)) {
             return;
         }

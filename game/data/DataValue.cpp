@@ -19,12 +19,13 @@ const DataArray kEmptyArray;
 const DataModelPtr kNullModel;
 const std::shared_ptr<void> kNullObject;
 
+} // namespace
+
 // atoi's reading (leading blanks, optional sign, digits), without its undefined overflow.
-// text ends with a NUL byte.
-int32_t leadingInteger(const char* text)
+int32_t DataValue::intOfText(std::string_view text)
 {
     errno = 0;
-    long long value = std::strtoll(text, nullptr, 10);
+    long long value = std::strtoll(text.data(), nullptr, 10);
     if (value > INT32_MAX) {
         return INT32_MAX;
     }
@@ -33,8 +34,6 @@ int32_t leadingInteger(const char* text)
     }
     return static_cast<int32_t>(value);
 }
-
-} // namespace
 
 // The block of each kind: a number is the base part alone; the other kinds carry their
 // content after it. The content accessors below read it back by kind.
@@ -314,7 +313,7 @@ int32_t DataValue::toInt(int32_t defaultValue) const
     case Kind::Double:
         return intOfDouble(doubleValue());
     case Kind::String:
-        return leadingInteger(stringView().data());
+        return intOfText(stringView());
     default:
         return defaultValue;
     }
@@ -328,7 +327,7 @@ double DataValue::toDouble(double defaultValue) const
     case Kind::Double:
         return doubleValue();
     case Kind::String:
-        return leadingInteger(stringView().data());
+        return intOfText(stringView());
     default:
         return defaultValue;
     }

@@ -74,9 +74,11 @@ class DataValue
     int32_t toInt(int32_t defaultValue) const;
     double toDouble(double defaultValue) const;
     std::string toString(const std::string& defaultValue) const;
-    // toInt and toString of a double value.
+    // toInt and toString of a double value, and toInt of a string's bytes (which must be
+    // followed by a NUL byte).
     static int32_t intOfDouble(double value);
     static std::string textOfDouble(double value);
+    static int32_t intOfText(std::string_view text);
 
     DataValue(const DataValue&) = delete;
     DataValue& operator=(const DataValue&) = delete;

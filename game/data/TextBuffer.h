@@ -1,11 +1,12 @@
 #pragma once
-// A copy of a JSON document that the reader decodes in place and whose texts the parsed string
-// values go on pointing into, so a parsed text costs no copy and no block of its own. The
-// buffer lives while any of those values does.
+// A copy of a JSON document that the reader decodes in place and whose texts the parsed tree
+// goes on pointing into, so a parsed text costs no copy: a map's member texts are kept in its
+// entries as places in the buffer (the map holds one reference for all of them), an array's
+// texts are string values that hold one each. The buffer lives while any of those holders does.
 //
-// The reader does not take one reference per text it makes: it takes kReaderShare at the
-// start, which no number of texts released during the parse can use up, and hands back what
-// it did not give away once it knows how many texts it made (settle).
+// The reader does not take one reference per holder it makes: it takes kReaderShare at the
+// start, which no number of holders released during the parse can use up, and hands back what
+// it did not give away once it knows how many holders it made (settle).
 #include "game/data/SharedRef.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ class TextBuffer
     size_t size() const { return size_; }
 
     // Takes the reader's share (see above); settle(made) ends it, made being the number of
-    // values that point into this buffer and release it each.
+    // values and maps that point into this buffer and release it each.
     void takeReaderShare() noexcept { refs_.fetch_add(kReaderShare, std::memory_order_relaxed); }
     void settle(uint64_t made) noexcept { drop(this, kReaderShare - made); }
 

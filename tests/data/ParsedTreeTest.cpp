@@ -3,6 +3,7 @@
 // keep pieces after the rest of the tree is gone and change trees through handed-out parts.
 #include "game/data/DataModel.h"
 #include "game/data/DataSerializer.h"
+#include "game/data/TextBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -200,31 +201,113 @@ TEST(ParsedTree, NumbersReadAsDoubleValuesDo)
     }
 }
 
-// Many threads asking at once for the value of the same inline number all get one object.
-TEST(ParsedTree, NumbersMadeOnceUnderConcurrentReaders)
+// A parsed text of an object is kept in its entry as a place in the document's buffer until
+// a value is asked for; every read must give what a string value of the same text gives.
+TEST(ParsedTree, TextsReadAsStringValuesDo)
 {
-    for (int round = 0; round < 20; ++round) {
-        DataModelPtr parsed = DataSerializer::parseJson(R"({"n":42,"o":{"m":-3}})");
-        ASSERT_NE(parsed, nullptr);
-        std::vector<const DataValue*> seen(8, nullptr);
-        std::vector<int> sums(8, 0);
-        std::vector<std::thread> threads;
-        for (size_t t = 0; t < seen.size(); ++t) {
-            threads.emplace_back([&, t] {
-                sums[t] = parsed->getInt("n") + parsed->getInt("o.m");
-                seen[t] = parsed->get("n").get();
-                parsed->forEach([](std::string_view, const DataValuePtr&) {});
-            });
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        for (size_t t = 0; t < seen.size(); ++t) {
-            EXPECT_EQ(seen[t], seen[0]);
-            EXPECT_EQ(sums[t], 39);
-        }
-        EXPECT_EQ(seen[0]->doubleValue(), 42.0);
+    const std::string longText(1500, 'x'); // longer than a pooled block
+    // JSON texts, escapes as written in the document
+    const std::vector<std::string> texts = {
+        "",
+        "Aria",
+        "12 swords",
+        "  -7",
+        "abc",
+        "2147483648",
+        R"(\"quoted\" \\ and \n)",
+        R"(\u00e9t\u00e9)",
+        R"(cut\u0000here)",
+        "勇者",
+        longText,
+    };
+    for (const std::string& text : texts) {
+        std::string json = R"({"a":")" + text + R"(","b":")" + text + R"("})";
+        DataModelPtr parsed = DataSerializer::parseJson(json);
+        ASSERT_NE(parsed, nullptr) << text;
+        DataValuePtr element = DataSerializer::parseJson(R"({"x":[")" + text + R"("]})")
+                                   ->getArray("x")[0]; // an array element is always a value
+        std::string expected = element->stringValue();
+
+        EXPECT_TRUE(parsed->has("a")) << text;
+        EXPECT_EQ(parsed->getString("a", "?"), expected) << text;
+        EXPECT_EQ(parsed->getInt("a", 7), element->toInt(7)) << text;
+        EXPECT_EQ(parsed->getDouble("a", 7.0), element->toDouble(7.0)) << text;
+        EXPECT_EQ(parsed->getData("a"), nullptr) << text;
+        EXPECT_TRUE(parsed->getArray("a").empty()) << text;
+
+        DataModelPtr built = DataModel::create();
+        built->setString(expected, "a");
+        built->setString(expected, "b");
+        EXPECT_EQ(parsed->serialize(), built->serialize()) << text;
+        EXPECT_EQ(parsed->serialize(true), built->serialize(true)) << text;
+        DataModelPtr copy = parsed->clone();
+
+        DataValuePtr value = parsed->get("b");
+        ASSERT_NE(value, nullptr) << text;
+        EXPECT_TRUE(value->isString()) << text;
+        EXPECT_EQ(value->stringValue(), expected) << text;
+        EXPECT_EQ(parsed->get("b"), value) << text; // made once, then the stored one
+        parsed->setValue(value, "b");               // the very object: nothing moves
+        parsed->setValue(parsed->get("a"), "a");
+        EXPECT_EQ(parsed->allKeys(), (Keys{"a", "b"})) << text;
+
+        parsed.reset(); // the clone and the handed-out value stand on their own
+        EXPECT_EQ(copy->serialize(), built->serialize()) << text;
+        EXPECT_EQ(value->stringView(), expected) << text;
     }
+}
+
+// Many threads asking at once for the value of the same inline number or text all get one
+// object.
+TEST(ParsedTree, InlineValuesMadeOnceUnderConcurrentReaders)
+{
+    for (const char* key : {"n", "t"}) {
+        for (int round = 0; round < 20; ++round) {
+            DataModelPtr parsed =
+                DataSerializer::parseJson(R"({"n":42,"t":"5 stars","o":{"m":-3}})");
+            ASSERT_NE(parsed, nullptr);
+            std::vector<const DataValue*> seen(8, nullptr);
+            std::vector<int> sums(8, 0);
+            std::vector<std::thread> threads;
+            for (size_t t = 0; t < seen.size(); ++t) {
+                threads.emplace_back([&, t] {
+                    sums[t] = parsed->getInt(key) + parsed->getInt("o.m");
+                    seen[t] = parsed->get(key).get();
+                    parsed->forEach([](std::string_view, const DataValuePtr&) {});
+                });
+            }
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+            for (size_t t = 0; t < seen.size(); ++t) {
+                EXPECT_EQ(seen[t], seen[0]) << key;
+                EXPECT_EQ(sums[t], parsed->getInt(key) - 3) << key;
+            }
+            EXPECT_EQ(seen[0]->toInt(0), parsed->getInt(key)) << key;
+        }
+    }
+}
+
+// A map holds the buffer of one document for its inline texts; texts of another document
+// stored into it later become values of their own, which keep their own buffer.
+TEST(ParsedTree, TextsOfAnotherBufferBecomeValues)
+{
+    DataModelPtr parsed = DataSerializer::parseJson(R"({"old":"from the document"})");
+    ASSERT_NE(parsed, nullptr);
+    const std::string other = R"(later text)";
+    TextBufferPtr buffer = TextBuffer::copyOf(other);
+    std::vector<DataMap::Pending> pending(2);
+    pending[0].key = "new";
+    pending[0].value = DataMap::Stored::text(*buffer, std::string_view(buffer->data(), 5));
+    pending[1].key = "old"; // a repeated key moves to the end
+    pending[1].value = DataMap::Stored::text(*buffer, std::string_view(buffer->data() + 6, 4));
+    buffer->retain(); // the reference the map takes over
+    parsed->setValues(pending.data(), pending.data() + pending.size(), buffer.get());
+    buffer.reset(); // the map's values are now the only holders of the other buffer
+    EXPECT_EQ(parsed->serialize(), R"({"new":"later","old":"text"})");
+    DataValuePtr made = parsed->get("new");
+    parsed.reset();
+    EXPECT_EQ(made->stringValue(), "later");
 }
 
 } // namespace
