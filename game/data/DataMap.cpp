@@ -4,9 +4,11 @@
 #include "game/data/TextBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -42,10 +44,25 @@ inline uint64_t hashKey(std::string_view key)
     return mix(mix(h));
 }
 
-bool sameKey(const DataMap::Key& stored, std::string_view key)
+// A key being looked for, made ready to compare with stored keys: a short key is compared as
+// the one word a stored key of its length is, a long one by length and bytes.
+class KeyProbe
 {
-    return KeyText::equals(stored.view(), key);
-}
+  public:
+    explicit KeyProbe(std::string_view key)
+        : key_(key),
+          word_(key.size() <= DataMap::Key::kInlineBytes ? DataMap::Key::inlineWord(key) : 0)
+    {
+    }
+    bool matches(const DataMap::Key& stored, const TextBuffer* texts) const
+    {
+        return word_ ? stored.word() == word_ : stored.isLong(key_, texts);
+    }
+
+  private:
+    std::string_view key_;
+    uint64_t word_; // the short key's word, or 0 (no key's word) for a long key
+};
 
 // One of 64 bits picked by a key's length and end bytes: keys with different bits differ, so
 // a small map being filled searches its entries only for a key whose bit is already taken.
@@ -60,6 +77,11 @@ uint64_t keyBit(std::string_view key)
 
 } // namespace
 
+uint64_t DataMap::hashOf(std::string_view key)
+{
+    return hashKey(key);
+}
+
 long DataMap::position(std::string_view key) const
 {
     return position(key, indexed() ? hashKey(key) : 0);
@@ -67,10 +89,11 @@ long DataMap::position(std::string_view key) const
 
 long DataMap::position(std::string_view key, uint64_t hash) const
 {
+    KeyProbe probe(key);
     if (!indexed()) {
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& entry = entries_[i];
-            if (sameKey(entry.key, key) && entry.value) {
+            if (probe.matches(entry.key, texts_) && entry.value) {
                 return static_cast<long>(i);
             }
         }
@@ -88,7 +111,7 @@ long DataMap::position(std::string_view key, uint64_t hash) const
         }
         size_t at = static_cast<uint32_t>(stored);
         const Entry& entry = entries_[at];
-        if (entry.value && sameKey(entry.key, key)) {
+        if (entry.value && probe.matches(entry.key, texts_)) {
             return static_cast<long>(at);
         }
     }
@@ -122,7 +145,7 @@ void DataMap::set(std::string_view key, Stored value)
         old.value.reset(); // leaves a hole; the slot index stays valid and skips it
         --live_;
     }
-    entries_.emplace_back(key, std::move(value));
+    entries_.emplace_back(key, std::move(value), texts_);
     ++live_;
     if (indexed() && entries_.size() * 2 <= slotCount_) {
         indexInsert(static_cast<uint32_t>(entries_.size() - 1), hash);
@@ -151,7 +174,7 @@ void DataMap::appendSmall(Pending* first, Pending* last)
 {
     uint64_t taken = 0;
     for (const Entry& entry : entries_) {
-        taken |= entry.value ? keyBit(entry.key.view()) : 0;
+        taken |= entry.value ? keyBit(entry.key.view(texts_)) : 0;
     }
     for (Pending* pending = first; pending != last; ++pending) {
         if (!pending->value) {
@@ -164,7 +187,7 @@ void DataMap::appendSmall(Pending* first, Pending* last)
             --live_;
         }
         taken |= bit;
-        entries_.emplace_back(pending->key, std::move(pending->value));
+        entries_.emplace_back(pending->key, std::move(pending->value), texts_);
         ++live_;
     }
 }
@@ -183,7 +206,7 @@ void DataMap::appendIndexed(Pending* first, Pending* last)
         }
         // One probe finds either the live entry of a repeated key, whose slot the new entry
         // takes over (the old one becomes a hole), or the empty slot the new entry goes in.
-        uint64_t hash = hashKey(pending->key);
+        uint64_t hash = pending->hash ? pending->hash : hashKey(pending->key);
         uint64_t tag = hash & kTagMask;
         auto at = static_cast<uint32_t>(entries_.size());
         size_t slot = hash & mask;
@@ -196,14 +219,14 @@ void DataMap::appendIndexed(Pending* first, Pending* last)
                 continue;
             }
             Entry& entry = entries_[static_cast<uint32_t>(stored)];
-            if (entry.value && sameKey(entry.key, pending->key)) {
+            if (entry.value && KeyProbe(pending->key).matches(entry.key, texts_)) {
                 entry.value.reset(); // a repeated key: leaves a hole
                 --live_;
                 break;
             }
         }
         slots_[slot] = tag | at;
-        entries_.emplace_back(pending->key, std::move(pending->value));
+        entries_.emplace_back(pending->key, std::move(pending->value), texts_);
         ++live_;
     }
 }
@@ -229,7 +252,8 @@ void DataMap::clear()
 
 void DataMap::holdTexts(Pending* first, Pending* last, const TextBuffer* texts)
 {
-    if (!texts_) {
+    bool placeable = texts->size() <= DataValue::kMaxBorrowingSize; // offsets are 32-bit
+    if (!texts_ && placeable) {
         texts_ = texts;
         return;
     }
@@ -357,40 +381,61 @@ std::string DataMap::Found::toString(const std::string& defaultValue) const
     return std::string(inlineText());
 }
 
-DataMap::Key::Key(std::string_view text)
+static_assert(std::endian::native == std::endian::little, "a short key's bytes follow its tag");
+
+void DataMap::Key::makeFar(std::string_view text)
 {
-    if (text.size() <= kTagAt) {
-        std::memcpy(raw_.bytes, text.data(), text.size());
-        raw_.bytes[kTagAt] = static_cast<char>(text.size());
-        return;
+    if (text.size() > UINT32_MAX) {
+        throw std::length_error("DataMap: key too long");
     }
-    auto last = static_cast<uint8_t>(text.back());
-    if (text.size() == kInlineBytes && last > kTagAt && last != kFarTag) {
-        std::memcpy(raw_.bytes, text.data(), kInlineBytes);
-        return;
-    }
-    auto* far = static_cast<char*>(NodePool::allocate(text.size()));
-    std::memcpy(far, text.data(), text.size());
-    raw_.far.text = far;
-    raw_.far.length = static_cast<uint32_t>(text.size());
-    raw_.bytes[kTagAt] = static_cast<char>(kFarTag);
+    auto* block = static_cast<FarBlock*>(NodePool::allocate(sizeof(FarBlock) + text.size()));
+    block->length = static_cast<uint32_t>(text.size());
+    std::memcpy(block->bytes(), text.data(), text.size());
+    word_ = reinterpret_cast<uint64_t>(block);
 }
 
 DataMap::Key& DataMap::Key::operator=(Key&& other) noexcept
 {
     if (this != &other) {
-        if (static_cast<uint8_t>(raw_.bytes[kTagAt]) == kFarTag) {
+        if ((word_ & kTagBits) == kFarTag) {
             releaseFar();
         }
-        raw_ = other.raw_;
-        other.raw_.bytes[kTagAt] = 0;
+        word_ = std::exchange(other.word_, kEmptyWord);
     }
     return *this;
 }
 
+std::string_view DataMap::Key::view(const TextBuffer* texts) const
+{
+    switch (word_ & kTagBits) {
+    case kInlineTag:
+        return {reinterpret_cast<const char*>(&word_) + 1, (word_ & 0xFF) >> 2};
+    case kPlaceTag:
+        return {texts->data() + ((word_ >> 2) & 0xFFFFFFFFu), static_cast<size_t>(word_ >> 34)};
+    default:
+        return {far()->bytes(), far()->length};
+    }
+}
+
+bool DataMap::Key::isLong(std::string_view key, const TextBuffer* texts) const
+{
+    switch (word_ & kTagBits) {
+    case kPlaceTag:
+        return (word_ >> 34) == key.size() &&
+               KeyText::sameBytes(texts->data() + ((word_ >> 2) & 0xFFFFFFFFu), key.data(),
+                                  key.size());
+    case kFarTag:
+        return far()->length == key.size() &&
+               KeyText::sameBytes(far()->bytes(), key.data(), key.size());
+    default:
+        return false;
+    }
+}
+
 void DataMap::Key::releaseFar() noexcept
 {
-    NodePool::deallocate(raw_.far.text, raw_.far.length);
+    auto* block = reinterpret_cast<FarBlock*>(word_);
+    NodePool::deallocate(block, sizeof(FarBlock) + block->length);
 }
 
 void DataMap::compactIfSparse()
@@ -427,7 +472,7 @@ void DataMap::rebuildIndex(size_t room)
     std::fill(slots_, slots_ + capacity, kEmptySlot);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].value) {
-            indexInsert(static_cast<uint32_t>(i), hashKey(entries_[i].key.view()));
+            indexInsert(static_cast<uint32_t>(i), hashKey(entries_[i].key.view(texts_)));
         }
     }
 }

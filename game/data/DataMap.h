@@ -7,63 +7,101 @@
 // are searched by comparing keys, which for a record's short keys is quicker than hashing;
 // larger ones keep an open-addressing table of entry positions.
 #include "game/data/DataValue.h"
+#include "game/data/KeyText.h"
 #include "game/data/NodePool.h"
 #include "game/data/PooledList.h"
+#include "game/data/TextBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 class DataMap
 {
   public:
-    // An entry's name. Record keys are a few bytes long: one of up to 16 bytes is kept in the
-    // entry itself, a longer one in a pooled block of its own, so an entry is 24 bytes. The
-    // last byte tells which: a length up to 15, kFarTag, or else the key's own last byte (a
-    // 16-byte key whose last byte could be mistaken for a tag goes to a block).
+    // An entry's name in one word. Record keys are a few bytes long: one of up to 7 bytes is
+    // kept in the word itself; a longer one that lies in the buffer the map holds for its
+    // parsed texts (every key the JSON reader hands over) is kept as its place there, like an
+    // inline text; any other lives in a pooled block of its own. So an entry is 16 bytes.
     class Key
     {
       public:
-        explicit Key(std::string_view text);
-        Key(Key&& other) noexcept : raw_(other.raw_) { other.raw_.bytes[kTagAt] = 0; }
+        // texts: the buffer the map holds, or null.
+        Key(std::string_view text, const TextBuffer* texts)
+        {
+            if (text.size() <= kInlineBytes) {
+                word_ = inlineWord(text);
+                return;
+            }
+            // A key before the buffer wraps to a large offset, so one test tells.
+            size_t size = texts ? texts->size() : 0;
+            uintptr_t offset = texts ? reinterpret_cast<uintptr_t>(text.data()) -
+                                           reinterpret_cast<uintptr_t>(texts->data())
+                                     : 0;
+            if (offset < size && text.size() <= size - offset && text.size() < kMaxPlaceLength) {
+                word_ = (uint64_t(text.size()) << 34) | (uint64_t(offset) << 2) | kPlaceTag;
+                return;
+            }
+            makeFar(text);
+        }
+        Key(Key&& other) noexcept : word_(std::exchange(other.word_, kEmptyWord)) {}
         Key& operator=(Key&& other) noexcept;
         Key(const Key&) = delete;
         Key& operator=(const Key&) = delete;
         ~Key()
         {
-            if (static_cast<uint8_t>(raw_.bytes[kTagAt]) == kFarTag) {
+            if ((word_ & kTagBits) == kFarTag) {
                 releaseFar();
             }
         }
 
-        std::string_view view() const
+        // texts: the buffer the map holds (read only for a key kept as a place in it).
+        std::string_view view(const TextBuffer* texts) const;
+        // The word a key of up to kInlineBytes bytes is kept as: equal words, equal keys.
+        static uint64_t inlineWord(std::string_view text)
         {
-            auto tag = static_cast<uint8_t>(raw_.bytes[kTagAt]);
-            if (tag <= kTagAt) {
-                return {raw_.bytes, tag};
+            // The bytes go above the tag byte; overlapping loads gather them without a loop.
+            const char* p = text.data();
+            size_t n = text.size();
+            uint64_t bytes = 0;
+            if (n >= 4) {
+                bytes =
+                    KeyText::load32(p) | (uint64_t(KeyText::load32(p + n - 4)) << (8 * (n - 4)));
+            } else if (n > 0) {
+                bytes = uint64_t(uint8_t(p[0])) | (uint64_t(uint8_t(p[n >> 1])) << (8 * (n >> 1))) |
+                        (uint64_t(uint8_t(p[n - 1])) << (8 * (n - 1)));
             }
-            if (tag != kFarTag) {
-                return {raw_.bytes, kInlineBytes};
-            }
-            return {raw_.far.text, raw_.far.length};
+            return (bytes << 8) | (n << 2) | kInlineTag;
         }
+        static constexpr size_t kInlineBytes = 7;
+        // True when this is key, which is longer than kInlineBytes (so never kept inline).
+        bool isLong(std::string_view key, const TextBuffer* texts) const;
+        uint64_t word() const { return word_; }
 
       private:
-        static constexpr size_t kInlineBytes = 16;
-        static constexpr size_t kTagAt = 15;     // the byte that tells (see above)
-        static constexpr uint8_t kFarTag = 0xFF; // the bytes are in a block of their own
-        void releaseFar() noexcept;              // frees the block of a far key
+        // The low two bits tell what the word is: 01 the key itself (its length times four
+        // plus one in the low byte, the bytes above it), 10 a place in the map's buffer (as
+        // Stored keeps a text), 00 the address of a far block (its length, then its bytes).
+        static constexpr uint64_t kTagBits = 3;
+        static constexpr uint64_t kInlineTag = 1;
+        static constexpr uint64_t kPlaceTag = 2;
+        static constexpr uint64_t kFarTag = 0;
+        static constexpr uint64_t kEmptyWord = kInlineTag; // the inline empty key
+        struct FarBlock
+        {
+            uint32_t length;
+            char* bytes() { return reinterpret_cast<char*>(this + 1); }
+            const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+        };
+        static constexpr size_t kMaxPlaceLength = size_t(1) << 30;
+        const FarBlock* far() const { return reinterpret_cast<const FarBlock*>(word_); }
+        void makeFar(std::string_view text); // copies text into a far block
+        void releaseFar() noexcept;          // frees the block of a far key
 
-        union Raw {
-            char bytes[16];
-            struct
-            {
-                char* text;
-                uint32_t length;
-            } far;
-        } raw_;
+        uint64_t word_;
     };
 
     // What an entry holds: a value, nothing, or a whole number or a text the JSON reader kept
@@ -178,8 +216,11 @@ class DataMap
 
     struct Entry
     {
-        // Made in place from a view, so the key's bytes are copied once.
-        Entry(std::string_view name, Stored stored) : key(name), value(std::move(stored)) {}
+        // Made in place from a view, so the key's bytes are copied once (if at all).
+        Entry(std::string_view name, Stored stored, const TextBuffer* texts)
+            : key(name, texts), value(std::move(stored))
+        {
+        }
 
         Key key;
         Stored value; // nothing marks a removed entry (a hole)
@@ -189,8 +230,15 @@ class DataMap
     struct Pending
     {
         std::string_view key;
-        Stored value; // nothing: nothing to store
+        Stored value;      // nothing: nothing to store
+        uint64_t hash = 0; // hashOf(key), or 0 when not known yet (appendAll works it out)
     };
+
+    // A map of more entries than this keeps a hash index.
+    static constexpr size_t kIndexThreshold = 16;
+    // The hash an index files key under. A reader filling a large map can work it out while
+    // the key's bytes are still in the nearest cache.
+    static uint64_t hashOf(std::string_view key);
 
     // The stored value (made now when it is inline), or null.
     const DataValuePtr* find(std::string_view key) const;
@@ -230,9 +278,9 @@ class DataMap
         for (const Entry& entry : entries_) {
             if (entry.value) {
                 if constexpr (std::is_invocable_v<F&, std::string_view, const DataValuePtr&>) {
-                    f(entry.key.view(), entry.value.value(texts_));
+                    f(entry.key.view(texts_), entry.value.value(texts_));
                 } else {
-                    const std::string key(entry.key.view());
+                    const std::string key(entry.key.view(texts_));
                     f(key, entry.value.value(texts_));
                 }
             }
@@ -243,7 +291,7 @@ class DataMap
     {
         for (const Entry& entry : entries_) {
             if (entry.value) {
-                f(entry.key.view(), Found(entry.value, texts_));
+                f(entry.key.view(texts_), Found(entry.value, texts_));
             }
         }
     }
@@ -251,13 +299,12 @@ class DataMap
     {
         for (const Entry& entry : entries_) {
             if (entry.value) {
-                f(entry.key.view());
+                f(entry.key.view(texts_));
             }
         }
     }
 
   private:
-    static constexpr size_t kIndexThreshold = 16;
     // A slot holds an entry's position in its low 32 bits and the high 32 bits of its key's
     // hash, which settle most mismatches without reading the entry.
     static constexpr uint64_t kEmptySlot = UINT64_MAX;

@@ -190,23 +190,54 @@ NumberKind readNumber(std::string_view text, double& value)
     return NumberKind::Invalid;
 }
 
-// Whether the JSON text may write a NUL byte into a string ("\u0000"); only then do parsed
-// strings need to be searched for one. A backslash is rare in our documents, so this costs
-// one fast scan of the text.
-bool mayHoldEscapedNul(std::string_view text)
+// Looks for an escaped NUL byte ("\u0000") in a JSON text, a part at a time; only a text that
+// has one needs its parsed strings searched for a NUL. A backslash is rare in our documents.
+class EscapedNulSearch
 {
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\\', static_cast<size_t>(end - at))))) {
-        if (end - at >= 6 && std::memcmp(at + 1, "u0000", 5) == 0) {
-            return true;
-        }
-        at += 2; // the escaped character can not start another escape
-        if (at >= end) {
-            break;
+  public:
+    explicit EscapedNulSearch(std::string_view text) : text_(text) {}
+
+    // Looks at the escapes that start before end.
+    void searchUpTo(size_t end)
+    {
+        while (next_ < end && !found_) {
+            const void* hit = std::memchr(text_.data() + next_, '\\', end - next_);
+            if (!hit) {
+                next_ = end;
+                return;
+            }
+            size_t at = static_cast<size_t>(static_cast<const char*>(hit) - text_.data());
+            found_ = text_.size() - at >= 6 && std::memcmp(text_.data() + at + 1, "u0000", 5) == 0;
+            next_ = at + 2; // the escaped character can not start another escape
         }
     }
-    return false;
+    bool found() const { return found_; }
+
+  private:
+    std::string_view text_;
+    size_t next_ = 0; // where the next escape may start
+    bool found_ = false;
+};
+
+// The reader's copy of text, made a slice at a time and each slice searched while it is in
+// the nearest cache: for a raw NUL byte, which is never valid JSON (and which the reader would
+// take for the end of the text), and for an escaped one (mayHoldNul). Null when text holds a
+// raw NUL byte.
+TextBufferPtr copyForReading(std::string_view text, bool& mayHoldNul)
+{
+    constexpr size_t kSlice = 16 * 1024;
+    TextBufferPtr buffer = TextBuffer::withSize(text.size());
+    EscapedNulSearch escapes(text);
+    for (size_t at = 0; at < text.size(); at += kSlice) {
+        size_t length = std::min(kSlice, text.size() - at);
+        if (std::memchr(text.data() + at, '\0', length)) {
+            return nullptr;
+        }
+        std::memcpy(buffer->data() + at, text.data() + at, length);
+        escapes.searchUpTo(at + length);
+    }
+    mayHoldNul = escapes.found();
+    return buffer;
 }
 
 // The text up to its first NUL byte (which then ends it, as the reader's NUL ends any text).
@@ -223,8 +254,8 @@ std::string_view upToNul(const char* text, size_t length)
 struct ReaderFrame
 {
     bool isArray = false;
-    bool holdsTexts = false; // an object with members kept inline as texts of the buffer
-    size_t first = 0;        // where the container's members or elements start on their stack
+    bool readsBuffer = false; // an object whose members keep texts or keys as places in the buffer
+    size_t first = 0;         // where the container's members or elements start on their stack
 };
 
 // The builder's stacks, kept per thread between parses so that a parse in a loop allocates
@@ -303,7 +334,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         }
         if (depth_ > 0 && !top().isArray && kept.size() < DataMap::Stored::kMaxInlineText) {
             members_[memberCount_ - 1].value = DataMap::Stored::text(buffer_, kept);
-            top().holdsTexts = true;
+            top().readsBuffer = true;
             return true;
         }
         ++borrowed_;
@@ -314,14 +345,22 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         if (members_.size() == memberCount_) {
             members_.emplace_back();
         }
-        members_[memberCount_++].key = std::string_view(text, length);
+        Member& member = members_[memberCount_++];
+        member.key = std::string_view(text, length);
+        // A large object's keys are hashed now, while they are in the nearest cache; the first
+        // few are hashed when the object ends, if it turns out to be large.
+        bool large = memberCount_ - top().first > DataMap::kIndexThreshold;
+        member.hash = large ? DataMap::hashOf(member.key) : 0;
+        if (mayBorrow_ && length > DataMap::Key::kInlineBytes) {
+            top().readsBuffer = true; // the map keeps the key as its place in the buffer
+        }
         return true;
     }
     bool StartObject() { return enter(false); }
     bool EndObject(rapidjson::SizeType)
     {
         size_t first = top().first;
-        bool holdsTexts = top().holdsTexts;
+        bool readsBuffer = top().readsBuffer;
         leave();
         DataModel* model = nullptr;
         DataValuePtr value;
@@ -332,8 +371,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
             value = DataValue::createWithNewModel(model);
         }
         model->setValues(members_.data() + first, members_.data() + memberCount_,
-                         holdsTexts ? &buffer_ : nullptr);
-        borrowed_ += holdsTexts ? 1 : 0; // the model's map holds the buffer once for them all
+                         readsBuffer ? &buffer_ : nullptr);
+        borrowed_ += readsBuffer ? 1 : 0; // the model's map holds the buffer once for all of them
         memberCount_ = first;
         return depth_ == 0 || add(std::move(value));
     }
@@ -355,6 +394,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
     // A member's value is null while it is being read, and when it maps to nothing.
     using Member = DataMap::Pending;
 
+    // The innermost open container's frame is kept in the builder itself (top()), the
+    // enclosing ones on the frame stack, so the handlers of its members reach it directly.
     bool enter(bool isArray)
     {
         if (depth_ >= DataSerializer::kMaxDepth) {
@@ -363,15 +404,20 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         if (frames_.size() == static_cast<size_t>(depth_)) {
             frames_.emplace_back();
         }
+        frames_[static_cast<size_t>(depth_)] = open_;
         ++depth_;
-        top().isArray = isArray;
-        top().holdsTexts = false;
-        top().first = isArray ? elements_.size() : memberCount_;
+        open_.isArray = isArray;
+        open_.readsBuffer = false;
+        open_.first = isArray ? elements_.size() : memberCount_;
         return true;
     }
 
-    void leave() { --depth_; }
-    Frame& top() { return frames_[static_cast<size_t>(depth_ - 1)]; }
+    void leave()
+    {
+        --depth_;
+        open_ = frames_[static_cast<size_t>(depth_)];
+    }
+    Frame& top() { return open_; }
 
     bool add(DataValuePtr value)
     {
@@ -395,7 +441,8 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
         return true;
     }
 
-    std::vector<Frame>& frames_;
+    std::vector<Frame>& frames_; // the frames of the containers around the innermost one
+    Frame open_;                 // the innermost open container's (when depth_ > 0)
     DataArray& elements_;
     std::vector<Member>& members_; // [0, memberCount_) are in use
     size_t memberCount_ = 0;
@@ -545,12 +592,12 @@ template <typename Write> std::string writeText(bool pretty, Write&& write)
 
 DataModelPtr DataSerializer::parseJson(const std::string& text)
 {
-    // A raw NUL byte is never valid JSON, and rapidjson would take it for the end of the text.
-    if (text.empty() || std::memchr(text.data(), '\0', text.size())) {
+    bool mayHoldNul = false;
+    TextBufferPtr buffer = text.empty() ? nullptr : copyForReading(text, mayHoldNul);
+    if (!buffer) {
         return nullptr;
     }
-    TextBufferPtr buffer = TextBuffer::copyOf(text); // read and decoded in place
-    buffer->takeReaderShare();
+    buffer->takeReaderShare(); // the copy is read and decoded in place
     thread_local ReaderStacks kept;
     ReaderStacks own;
     ReaderStacks& stacks = kept.inUse ? own : kept;
@@ -560,7 +607,7 @@ DataModelPtr DataSerializer::parseJson(const std::string& text)
         ReaderStacks& stacks;
         ~Release() { stacks.inUse = false; }
     } release{stacks};
-    ModelBuilder builder(stacks, *buffer, mayHoldEscapedNul(text));
+    ModelBuilder builder(stacks, *buffer, mayHoldNul);
     builder.reserveFor(text.size());
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer->data());

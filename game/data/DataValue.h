@@ -3,6 +3,7 @@
 // nested model, or an opaque object that only the program itself uses (never written to JSON).
 // Values are immutable once made and shared by a reference count of their own (SharedRef):
 // storing one in a map never copies it.
+#include "game/data/NodePool.h"
 #include "game/data/RefCount.h"
 #include "game/data/SharedRef.h"
 
@@ -17,7 +18,8 @@ class DataValue;
 class TextBuffer;
 using DataModelPtr = SharedRef<DataModel>;
 using DataValuePtr = SharedRef<DataValue>;
-using DataArray = std::vector<DataValuePtr>;
+// Pooled like the values, so the many short arrays of a parsed document cost no heap block.
+using DataArray = std::vector<DataValuePtr, NodeAllocator<DataValuePtr>>;
 
 class DataValue
 {

@@ -6,10 +6,10 @@
 namespace {
 
 // A bottom-up merge sort: bounded work and no out-of-range steps whatever the test answers.
-template <typename T, typename Before> void mergeSort(std::vector<T>& list, Before before)
+template <typename List, typename Before> void mergeSort(List& list, Before before)
 {
     size_t n = list.size();
-    std::vector<T> buffer(n);
+    List buffer(n);
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t low = 0; low < n; low += 2 * width) {
             size_t mid = std::min(low + width, n);

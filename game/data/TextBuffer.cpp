@@ -5,10 +5,16 @@
 
 SharedRef<TextBuffer> TextBuffer::copyOf(std::string_view text)
 {
-    void* memory = ::operator new(sizeof(TextBuffer) + text.size() + 1);
-    auto* buffer = new (memory) TextBuffer(text.size());
+    SharedRef<TextBuffer> buffer = withSize(text.size());
     std::memcpy(buffer->data(), text.data(), text.size());
-    buffer->data()[text.size()] = '\0';
+    return buffer;
+}
+
+SharedRef<TextBuffer> TextBuffer::withSize(size_t size)
+{
+    void* memory = ::operator new(sizeof(TextBuffer) + size + 1);
+    auto* buffer = new (memory) TextBuffer(size);
+    buffer->data()[size] = '\0';
     return SharedRef<TextBuffer>::adopt(buffer);
 }
 

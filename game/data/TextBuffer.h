@@ -21,6 +21,8 @@ class TextBuffer
 
     // A buffer holding text followed by a NUL byte, with one reference for the caller.
     static SharedRef<TextBuffer> copyOf(std::string_view text);
+    // A buffer of size bytes for the caller to fill, followed by a NUL byte.
+    static SharedRef<TextBuffer> withSize(size_t size);
 
     char* data() { return reinterpret_cast<char*>(this + 1); }
     const char* data() const { return reinterpret_cast<const char*>(this + 1); }

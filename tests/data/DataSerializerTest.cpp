@@ -173,6 +173,34 @@ TEST(DataSerializerParse, StringEscapesAndNulCuts)
     EXPECT_EQ(keyed->getString("plain"), "w");
 }
 
+// The reader copies and searches a large text a slice (16 KB) at a time; a NUL byte, raw or
+// escaped, is found wherever it falls against a slice's edge, and an escaped backslash
+// before "u0000" is told from an escaped NUL there too.
+TEST(DataSerializerParse, NulBytesAtSliceEdges)
+{
+    for (size_t edge : {size_t(16384), size_t(32768)}) {
+        for (size_t at = edge - 7; at <= edge + 1; ++at) { // where the marked byte falls
+            auto around = [&](const std::string& head, const std::string& tail) {
+                std::string text = R"({"s":")" + head;
+                text += std::string(at - text.size(), 'x') + tail + R"(","after":"tail"})";
+                return text;
+            };
+            DataModelPtr escaped = DataSerializer::parseJson(around("ab", R"(\u0000cd)"));
+            ASSERT_NE(escaped, nullptr) << at;
+            EXPECT_EQ(escaped->getString("s"), "ab" + std::string(at - 8, 'x')) << at;
+            EXPECT_EQ(escaped->getString("after"), "tail") << at;
+
+            std::string letters = around("ab", R"(\\u0000cd)"); // a backslash, then letters
+            DataModelPtr notEscaped = DataSerializer::parseJson(letters);
+            ASSERT_NE(notEscaped, nullptr) << at;
+            EXPECT_EQ(notEscaped->getString("s").substr(at - 6), "\\u0000cd") << at;
+
+            std::string raw = around("ab", std::string(1, '\0'));
+            EXPECT_EQ(DataSerializer::parseJson(raw), nullptr) << at;
+        }
+    }
+}
+
 // A parsed text keeps its bytes in its own value block up to a few hundred bytes and in a heap
 // string beyond; every read gives the same text on both sides of each capacity edge, clones and
 // writes them unchanged, and the string handed out by stringValue is made once, also when
