@@ -13,37 +13,6 @@
 
 namespace {
 
-// Multiplying first lets every input bit reach the high half, which the shift folds back into
-// the low bits the table uses.
-uint64_t mix(uint64_t h)
-{
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    return h;
-}
-
-// A multiply-mix over 8-byte words: a record key of up to 16 bytes costs two loads and one
-// mix, against the general byte-string hash's loop. The two loads of a short key overlap
-// instead of looping over the tail.
-inline uint64_t hashKey(std::string_view key)
-{
-    const char* p = key.data();
-    size_t n = key.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
-    if (n >= 8) {
-        for (; n > 16; p += 8, n -= 8) {
-            h = mix(h ^ KeyText::load64(p));
-        }
-        h = mix(h ^ KeyText::load64(p)) ^ KeyText::load64(p + n - 8);
-    } else if (n >= 4) {
-        h ^= (uint64_t(KeyText::load32(p)) << 32) | KeyText::load32(p + n - 4);
-    } else if (n > 0) {
-        h ^= (uint64_t(uint8_t(p[0])) << 16) | (uint64_t(uint8_t(p[n >> 1])) << 8) |
-             uint8_t(p[n - 1]);
-    }
-    return mix(mix(h));
-}
-
 // A key being looked for, made ready to compare with stored keys: a short key is compared as
 // the one word a stored key of its length is, a long one by length and bytes.
 class KeyProbe
@@ -77,14 +46,9 @@ uint64_t keyBit(std::string_view key)
 
 } // namespace
 
-uint64_t DataMap::hashOf(std::string_view key)
-{
-    return hashKey(key);
-}
-
 long DataMap::position(std::string_view key) const
 {
-    return position(key, indexed() ? hashKey(key) : 0);
+    return position(key, indexed() ? KeyText::hash(key) : 0);
 }
 
 long DataMap::position(std::string_view key, uint64_t hash) const
@@ -135,7 +99,7 @@ void DataMap::set(std::string_view key, Stored value)
         remove(key);
         return;
     }
-    uint64_t hash = indexed() ? hashKey(key) : 0;
+    uint64_t hash = indexed() ? KeyText::hash(key) : 0;
     long at = position(key, hash);
     if (at >= 0) {
         Entry& old = entries_[static_cast<size_t>(at)];
@@ -206,7 +170,7 @@ void DataMap::appendIndexed(Pending* first, Pending* last)
         }
         // One probe finds either the live entry of a repeated key, whose slot the new entry
         // takes over (the old one becomes a hole), or the empty slot the new entry goes in.
-        uint64_t hash = pending->hash ? pending->hash : hashKey(pending->key);
+        uint64_t hash = pending->hash ? pending->hash : KeyText::hash(pending->key);
         uint64_t tag = hash & kTagMask;
         auto at = static_cast<uint32_t>(entries_.size());
         size_t slot = hash & mask;
@@ -309,7 +273,7 @@ DataMap::Stored DataMap::Stored::number(double value)
         bool negativeZero = whole == 0 && std::signbit(value);
         if (static_cast<double>(whole) == value && !negativeZero) {
             Stored stored;
-            stored.ref_.setWord((static_cast<uint64_t>(whole) << 1) | 1);
+            stored.ref_.setWord((static_cast<uint64_t>(whole) << 1) | kNumberTag);
             return stored;
         }
     }
@@ -472,7 +436,7 @@ void DataMap::rebuildIndex(size_t room)
     std::fill(slots_, slots_ + capacity, kEmptySlot);
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].value) {
-            indexInsert(static_cast<uint32_t>(i), hashKey(entries_[i].key.view(texts_)));
+            indexInsert(static_cast<uint32_t>(i), KeyText::hash(entries_[i].key.view(texts_)));
         }
     }
 }

@@ -238,7 +238,7 @@ class DataMap
     static constexpr size_t kIndexThreshold = 16;
     // The hash an index files key under. A reader filling a large map can work it out while
     // the key's bytes are still in the nearest cache.
-    static uint64_t hashOf(std::string_view key);
+    static uint64_t hashOf(std::string_view key) { return KeyText::hash(key); }
 
     // The stored value (made now when it is inline), or null.
     const DataValuePtr* find(std::string_view key) const;

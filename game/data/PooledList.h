@@ -57,7 +57,7 @@ template <typename T> class PooledList
     template <typename... Args> T& emplace_back(Args&&... args)
     {
         if (size_ == capacity_) {
-            moveTo(capacity_ == 0 ? 4 : size_t(capacity_) * 2);
+            grow();
         }
         T* made = new (items_ + size_) T(std::forward<Args>(args)...);
         ++size_;
@@ -74,6 +74,10 @@ template <typename T> class PooledList
     }
 
   private:
+    // Out of line, so that adding to a list with room (a map being filled) stays a few
+    // instructions where it is called.
+    [[gnu::noinline]] void grow() { moveTo(capacity_ == 0 ? 4 : size_t(capacity_) * 2); }
+
     void moveTo(size_t capacity)
     {
         if (capacity > UINT32_MAX / 2) {
