@@ -260,7 +260,7 @@ struct ReaderFrame
 
 // The builder's stacks, kept per thread between parses so that a parse in a loop allocates
 // none of them. Everything they hold is let go at the end of each parse; their memory (about
-// 24 bytes per member of the most open members one document had) stays with the thread.
+// 32 bytes per member of the most open members one document had) stays with the thread.
 struct ReaderStacks
 {
     std::vector<ReaderFrame> frames;
