@@ -25,7 +25,7 @@ class KeyProbe
     }
     bool matches(const DataMap::Key& stored, const TextBuffer* texts) const
     {
-        return word_ ? stored.word() == word_ : stored.isLong(key_, texts);
+        return word_ ? stored.word() == word_ : stored.equalsLongKey(key_, texts);
     }
 
   private:
@@ -381,7 +381,7 @@ std::string_view DataMap::Key::view(const TextBuffer* texts) const
     }
 }
 
-bool DataMap::Key::isLong(std::string_view key, const TextBuffer* texts) const
+bool DataMap::Key::equalsLongKey(std::string_view key, const TextBuffer* texts) const
 {
     switch (word_ & kTagBits) {
     case kPlaceTag:

@@ -77,8 +77,8 @@ class DataMap
             return (bytes << 8) | (n << 2) | kInlineTag;
         }
         static constexpr size_t kInlineBytes = 7;
-        // True when this is key, which is longer than kInlineBytes (so never kept inline).
-        bool isLong(std::string_view key, const TextBuffer* texts) const;
+        // True when this key is key, one longer than kInlineBytes (so never kept inline).
+        bool equalsLongKey(std::string_view key, const TextBuffer* texts) const;
         uint64_t word() const { return word_; }
 
       private:
