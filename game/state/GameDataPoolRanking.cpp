@@ -2,6 +2,7 @@
 // answers and the season rewards.
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+#include "game/state/RankingDocument.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,8 @@ void GameDataPool::setRankingData(const DataModelPtr& answer)
     int prevSeason = answer->getInt("prev_season", -1);
     int prevPeriod = answer->getInt("prev_period", -1);
     if (prevSeason >= 0 && prevPeriod >= 0) {
-        DataModelPtr previous = answer->getData(documentName("prev_ranking", prevSeason, prevPeriod));
+        DataModelPtr previous = RankingDocument::fromAnswer(
+            answer->getData(documentName("prev_ranking", prevSeason, prevPeriod)));
         if (previous) {
             DataModelPtr rankings = getOrCreateModel("ranking_data");
             rankings->setData(previous, "prev_ranking");
@@ -44,7 +46,8 @@ void GameDataPool::setRankingData(const DataModelPtr& answer)
     if (season == -1 || period == -1) {
         return;
     }
-    DataModelPtr current = answer->getData(documentName("ranking", season, period));
+    DataModelPtr current =
+        RankingDocument::fromAnswer(answer->getData(documentName("ranking", season, period)));
     if (current) {
         DataModelPtr rankings = getOrCreateModel("ranking_data");
         rankings->setData(current, "current_ranking");

@@ -78,7 +78,7 @@ TEST_F(GameDataPoolRankingTest, PartsWithoutTheirDocumentKeepWhatWasStored)
 TEST_F(GameDataPoolRankingTest, OnlyThePreviousRankingMayArriveAlone)
 {
     pool.setRankingData(json(R"({"season":-1,"prev_season":0,"prev_period":0,
-                                 "prev_ranking_0_0":{"ranking_data":[{"uid":"z"}]}})"));
+                                 "prev_ranking_0_0":{"ranking_data":[{"uid":"z","rank":1,"score":0}]}})"));
     EXPECT_EQ(uids(pool.getPrevSeasonRanking()), (std::vector<std::string>{"z"}));
     EXPECT_TRUE(pool.getCurrentSeasonRanking().empty());
     EXPECT_EQ(pool.getCurrentSeasonCreateDate(), -1);
@@ -86,6 +86,82 @@ TEST_F(GameDataPoolRankingTest, OnlyThePreviousRankingMayArriveAlone)
     // A current document without "create_date" stores 0.
     pool.setRankingData(json(R"({"season":0,"period":0,"ranking_0_0":{"ranking_data":[]}})"));
     EXPECT_EQ(pool.getCurrentSeasonCreateDate(), 0);
+}
+
+// A ranking answer whose current ranking holds the one entry (JSON text).
+std::string answerWithEntry(const std::string& entry)
+{
+    return R"({"season":1,"period":1,"ranking_1_1":{"ranking_data":[)" + entry + "]}}";
+}
+
+TEST_F(GameDataPoolRankingTest, EntriesOfTheWrongKindOrOutOfRangeAreLeftOut)
+{
+    struct Case
+    {
+        const char* entry;
+        bool kept;
+    };
+    const Case cases[] = {
+        {R"({"uid":"a","rank":1,"score":90})", true},
+        {R"({"uid":"a","rank":2147483647,"score":2147483647,"party":[]})", true},
+        {R"({"uid":"a","rank":1e300,"score":90})", false},
+        {R"({"uid":"a","rank":0,"score":90})", false},
+        {R"({"uid":"a","rank":1.5,"score":90})", false},
+        {R"({"uid":"a","rank":"1","score":90})", false},
+        {R"({"uid":"a","rank":1,"score":-1})", false},
+        {R"({"uid":"a","rank":1,"score":[]})", false},
+        {R"({"uid":"a","rank":1,"score":1e300})", false},
+        {R"({"uid":"a","rank":1})", false},
+        {R"({"uid":7,"rank":1,"score":90})", false},
+        {R"({"uid":"","rank":1,"score":90})", false},
+        {R"({"rank":1,"score":90})", false},
+        {R"({"uid":"a","rank":1,"score":90,"party":{"name":"x"}})", false},
+        {R"("a")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        pool.setRankingData(json(answerWithEntry(c.entry)));
+        EXPECT_EQ(pool.getCurrentSeasonRanking().size(), c.kept ? 1u : 0u);
+    }
+}
+
+TEST_F(GameDataPoolRankingTest, StoredRankingsKeepWhatTheScreenShowsAndNoMore)
+{
+    const std::string longName(10000, 'n');
+    // "é" is two bytes: a cut at 64 bytes of 63 "a" and "é" would split it.
+    const std::string split = std::string(63, 'a') + "\xC3\xA9";
+    std::string list;
+    for (int i = 1; i <= 150; ++i) {
+        list += (i > 1 ? "," : "");
+        list += R"({"uid":")" + (i == 1 ? longName : std::to_string(i)) + R"(","rank":)" +
+                std::to_string(i) + R"(,"score":)" + std::to_string(1000 - i) +
+                R"(,"extra":")" + longName + R"(","party":[)" +
+                R"({"name":")" + longName + R"(","class":")" + split +
+                R"(","level":12,"image_info":"hero","bag":")" + longName +
+                R"(","slot_0":{"image":"w1","category":2,"extra":")" + longName + R"("}},)" +
+                R"(5,{"name":"b"},{"name":"c"},{"name":"d"},{"name":"e"}]})";
+    }
+    pool.setRankingData(json(R"({"season":1,"period":1,"ranking_1_1":{"create_date":5,"ranking_data":[)" +
+                             list + "]}}"));
+
+    std::vector<DataModelPtr> entries = pool.getCurrentSeasonRanking();
+    ASSERT_EQ(entries.size(), 100u) << "the screen lists the top hundred";
+    EXPECT_EQ(entries[99]->getInt("rank"), 100);
+    EXPECT_EQ(entries[0]->getString("uid"), std::string(64, 'n'));
+    EXPECT_FALSE(entries[0]->has("extra"));
+    DataArray party = entries[0]->getArray("party");
+    ASSERT_EQ(party.size(), 4u) << "non-models dropped, four heroes kept";
+    DataModelPtr hero = party[0]->modelValue();
+    EXPECT_EQ(hero->getString("name"), std::string(64, 'n'));
+    EXPECT_EQ(hero->getString("class"), std::string(63, 'a')) << "a character is not split";
+    EXPECT_EQ(hero->getString("level"), "12");
+    EXPECT_EQ(hero->getString("image_info"), "hero");
+    EXPECT_FALSE(hero->has("bag"));
+    EXPECT_EQ(hero->getString("slot_0.image"), "w1");
+    EXPECT_EQ(hero->getString("slot_0.category"), "2");
+    EXPECT_FALSE(hero->has("slot_0.extra"));
+    EXPECT_EQ(party[3]->modelValue()->getString("name"), "d");
+    EXPECT_LT(pool.serialize().size(), 100000u) << "long texts do not grow the save (6 MB whole)";
 }
 
 TEST_F(GameDataPoolRankingTest, NothingStoredReadsAsDefaults)
