@@ -87,6 +87,7 @@ DialogLayerPtr DialogLayer::createItemDialog(const DataModelPtr& item, std::func
     auto dialog = std::make_shared<DialogLayer>();
     dialog->build(Kind::Item);
     dialog->closeSound_ = false;
+    dialog->tapGuardSeconds_ = kItemTapGuardSeconds;
     dialog->onTap_ = onClose;
     const Size& size = dialog->dialogSize_;
     if (NodePtr panel = UIUtil::createItemPanel(item, nullptr)) {
@@ -184,7 +185,7 @@ void DialogLayer::addButton(const std::string& text, int style, const char* name
 
 void DialogLayer::answer(const std::function<void()>& action)
 {
-    if (answered_) {
+    if (answered_ || guarding_) {
         return;
     }
     answered_ = true;
@@ -218,6 +219,15 @@ void DialogLayer::show(Node* parent)
     panel_->setScale(kOpenScale);
     runAction(Actions::fadeTo(kOpenSeconds, 255));
     panel_->runAction(Actions::scaleTo(kOpenSeconds, 1.0f));
+    if (tapGuardSeconds_ > 0) {
+        guarding_ = true;
+        std::weak_ptr<Node> weak = weak_from_this();
+        runAction(Actions::sequence(Actions::delay(tapGuardSeconds_), Actions::call([weak] {
+            if (auto self = std::dynamic_pointer_cast<DialogLayer>(weak.lock())) {
+                self->guarding_ = false;
+            }
+        })));
+    }
 }
 
 void DialogLayer::removeFromParent()

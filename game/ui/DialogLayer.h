@@ -10,6 +10,9 @@
 // area, so the buttons stay where they are whatever the length. An empty message leaves the
 // window without text; the buttons still work.
 //
+// The item dialog ignores taps (its OK button too) for its first half second, so the second
+// tap of a double tap on whatever opened it cannot close it unseen.
+//
 // Every answer runs once: the first press calls the callback and then removes the dialog;
 // later presses (or taps during the close) do nothing. Removing plays the "close" effect
 // unless the close sound is off (the item dialog has none).
@@ -38,6 +41,7 @@ class DialogLayer : public ModalLayer
     static constexpr float kAnswerOffsetX = 110.0f;
     static constexpr float kItemPanelLift = 100.0f;
     static constexpr double kOpenSeconds = 0.05;
+    static constexpr double kItemTapGuardSeconds = 0.5;
     // Message font sizes of the styles 0, 1, 2 (times the contents scale).
     static constexpr float kMessageSizes[] = {34.0f, 28.0f, 22.0f};
 
@@ -94,7 +98,7 @@ class DialogLayer : public ModalLayer
     void addMessage(float fontSize);
     void addButton(const std::string& text, int style, const char* name, float x, float y,
                    std::function<void()> onPress);
-    // Runs once: the action, then the removal.
+    // Runs once: the action, then the removal (nothing while the tap guard holds).
     void answer(const std::function<void()>& action);
 
     Size dialogSize_;
@@ -104,6 +108,9 @@ class DialogLayer : public ModalLayer
     bool closeSound_ = true;
     bool frameless_ = false;
     bool answered_ = false;
+    // Seconds after show() during which answers are ignored.
+    double tapGuardSeconds_ = 0.0;
+    bool guarding_ = false;
     NodePtr panel_;
     ScrollView* scroll_ = nullptr;
 };

@@ -28,6 +28,11 @@ std::string longMessage(size_t characters)
     return text;
 }
 
+int secondsToFrames(double seconds)
+{
+    return static_cast<int>(seconds * 60) + 1;
+}
+
 Vec2 okCentre(const DialogLayerPtr& dialog)
 {
     NodePtr ok = dialog->findChildByName(DialogLayer::kOkName);
@@ -172,11 +177,19 @@ TEST_F(DialogLayerTest, ItemDialogClosesOnAnyTapWithoutSound)
         EXPECT_EQ(dialog->findChildByName(DialogLayer::kWindowName), nullptr) << "no frame";
         ASSERT_NE(dialog->findChildByName(DialogLayer::kItemPanelName), nullptr);
         sound.effects.clear();
-        if (c.onOk) {
-            tapNamed(dialog, DialogLayer::kOkName);
-        } else {
-            tap(Vec2(30, 30));
-        }
+        auto press = [&] {
+            if (c.onOk) {
+                tapNamed(dialog, DialogLayer::kOkName);
+            } else {
+                tap(Vec2(30, 30));
+            }
+        };
+        // The second tap of a double tap on what opened it must not close it unseen.
+        press();
+        EXPECT_EQ(closed, 0) << "taps in the first half second are ignored";
+        EXPECT_NE(openDialog(), nullptr);
+        step(secondsToFrames(DialogLayer::kItemTapGuardSeconds));
+        press();
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(openDialog(), nullptr);
         EXPECT_EQ(effectsPlayed("res/se/"), 0);
@@ -185,7 +198,7 @@ TEST_F(DialogLayerTest, ItemDialogClosesOnAnyTapWithoutSound)
     int closed = 0;
     DialogLayerPtr empty = DialogLayer::createItemDialog(nullptr, [&closed] { ++closed; });
     empty->show(nullptr);
-    step(4);
+    step(secondsToFrames(DialogLayer::kItemTapGuardSeconds));
     tap(Vec2(30, 30));
     EXPECT_EQ(closed, 1);
 }

@@ -8,6 +8,7 @@
 #include "game/screens/shop/ShopItemSelectScene.h"
 #include "game/screens/shop/ShopSellScene.h"
 #include "game/screens/shop/ShopTopScene.h"
+#include "game/ui/DialogLayer.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include <algorithm>
@@ -237,6 +238,44 @@ TEST_F(ShopScreensTest, GachaDrawsAnItemIntoTheBagAndShowsIt)
             EXPECT_EQ(spent, ShopDataStore::getShopCost(ShopGachaScene::getEntryKey(c.kind, 1)));
         }
     }
+}
+
+TEST_F(ShopScreensTest, ADoubleTapOnAChestDrawsOnceAndTheDrawStaysOnScreen)
+{
+    pool.addGold(1'000'000);
+    int price = ShopDataStore::getShopCost(ShopGachaScene::getEntryKey(0, 1));
+
+    // Recorded dialogs take no touches: the screen itself refuses a second draw while the
+    // first is shown, and draws again once it is closed.
+    show(ShopGachaScene::createScene(0));
+    int gold = pool.getGold();
+    int count = pool.getItemCount();
+    ASSERT_TRUE(tap("gacha_1"));
+    ASSERT_TRUE(tap("gacha_1"));
+    EXPECT_EQ(dialogs.okMessages.size(), 1u);
+    EXPECT_EQ(pool.getGold(), gold - price);
+    EXPECT_EQ(pool.getItemCount(), count + 1);
+    dialogs.pressOk();
+    ASSERT_TRUE(tap("gacha_1"));
+    EXPECT_EQ(pool.getGold(), gold - 2 * price) << "the next draw after the close";
+
+    // The game's own item dialog: the second tap of a double tap does not close it.
+    director.setDialogPresenter(&sceneDialogs);
+    show(ShopGachaScene::createScene(0));
+    gold = pool.getGold();
+    ASSERT_TRUE(tap("gacha_1"));
+    ASSERT_TRUE(tap("gacha_1"));
+    auto dialog = screen<DialogLayer>();
+    ASSERT_NE(dialog, nullptr) << "the prize is still on screen";
+    EXPECT_EQ(pool.getGold(), gold - price);
+    step(0.3f);
+    tapAt(Vec2(30, 30));
+    EXPECT_NE(screen<DialogLayer>(), nullptr) << "within the first half second";
+    step(0.3f);
+    tapAt(Vec2(30, 30));
+    EXPECT_EQ(screen<DialogLayer>(), nullptr) << "a tap after half a second closes it";
+    EXPECT_EQ(pool.getGold(), gold - price);
+    director.setDialogPresenter(&dialogs);
 }
 
 TEST_F(ShopScreensTest, InventoryExtensionAsksThenAddsTenSlotsUntilTheLimit)

@@ -3,9 +3,12 @@
 #include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 
-void ShopDialogs::showItem(const DataModelPtr& item, const std::string& autoSoldText)
+void ShopDialogs::showItem(const DataModelPtr& item, const std::string& autoSoldText,
+                           std::function<void()> onClose)
 {
     if (DialogPresenter* dialogs = GameDirector::getInstance().getDialogPresenter()) {
-        dialogs->showItemDialog(nullptr, item, autoSoldText, nullptr);
+        dialogs->showItemDialog(nullptr, item, autoSoldText, std::move(onClose));
+    } else if (onClose) {
+        onClose();
     }
 }

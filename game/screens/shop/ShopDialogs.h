@@ -9,6 +9,8 @@
 class ShopDialogs
 {
   public:
-    // The item dialog with the auto-sale line over it when the item was sold at once.
-    static void showItem(const DataModelPtr& item, const std::string& autoSoldText);
+    // The item dialog with the auto-sale line over it when the item was sold at once; onClose
+    // runs once when it is closed.
+    static void showItem(const DataModelPtr& item, const std::string& autoSoldText,
+                         std::function<void()> onClose);
 };

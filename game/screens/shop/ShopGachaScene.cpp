@@ -94,6 +94,9 @@ void ShopGachaScene::onBack()
 
 void ShopGachaScene::onGacha(const std::string& key)
 {
+    if (drawOnScreen_) {
+        return;
+    }
     ShopDataStore::GachaResult result = ShopDataStore::buyGacha(key);
     switch (result.status) {
     case ShopDataStore::GachaStatus::NoEntry:
@@ -110,8 +113,14 @@ void ShopGachaScene::onGacha(const std::string& key)
         break;
     }
     updateHeader();
-    ShopDialogs::showItem(result.item, result.autoSold
-                                           ? ShopDataStore::getAutoSellDoneText(result.sellPrice)
-                                           : "");
+    drawOnScreen_ = true;
+    std::weak_ptr<Node> weak = weak_from_this();
+    ShopDialogs::showItem(
+        result.item, result.autoSold ? ShopDataStore::getAutoSellDoneText(result.sellPrice) : "",
+        [weak] {
+            if (auto self = std::dynamic_pointer_cast<ShopGachaScene>(weak.lock())) {
+                self->drawOnScreen_ = false;
+            }
+        });
     GameDirector::getInstance().playSE2(result.sound);
 }

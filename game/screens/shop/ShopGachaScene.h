@@ -3,7 +3,7 @@
 // "sgacha_1" ... "sgacha_5" for dia), each a button named "gacha_<k>" with its price and its
 // caption. A draw refuses a full bag ("DL_ITEMMAX") and a price the player cannot pay
 // ("DL_COST") before taking anything; a drawn item is shown in the item dialog, with the gold
-// it fetched when it was sold at once.
+// it fetched when it was sold at once. No draw starts while the last one is on screen.
 #include "game/screens/common/MenuScreen.h"
 
 #include <string>
@@ -30,4 +30,5 @@ class ShopGachaScene : public MenuScreen
     void build();
 
     int kind_ = 0;
+    bool drawOnScreen_ = false;
 };
