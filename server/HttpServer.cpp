@@ -41,6 +41,7 @@ struct HttpServer::Impl
     tcp::acceptor acceptor{io};
     net::steady_timer retry{io};
     std::vector<std::thread> threads;
+    CorsPolicy cors;
 
     void accept();
 };
@@ -87,6 +88,7 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
         parser_->header_limit(kHeaderLimit);
         parser_->body_limit(server_.limits.maxBodyBytes);
         started_ = Clock::now();
+        corsHeaders_.clear();
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = this->shared_from_this()](beast::error_code ec, size_t) {
                                     self->onHeader(ec);
@@ -99,6 +101,7 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
             return onReadError(ec);
         }
         auto& header = parser_->get();
+        corsHeaders_ = server_.cors.answerHeaders(std::string(header[http::field::origin]));
         if (beast::iequals(header[http::field::expect], "100-continue")) {
             auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
                                                                             11);
@@ -173,6 +176,10 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
         bool keepAlive = parser_->get().keep_alive();
         HttpRequestView request = view(true);
         HttpAnswer answer;
+        if (preflight(request, answer)) {
+            request.body.clear();
+            return write(std::move(request), std::move(answer), keepAlive);
+        }
         try {
             answer = server_.handler(request);
         } catch (const std::exception& error) {
@@ -183,6 +190,25 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
         }
         request.body.clear();
         write(std::move(request), std::move(answer), keepAlive);
+    }
+
+    // Answers a browser's cross-origin preflight itself; false for every other request.
+    bool preflight(const HttpRequestView& request, HttpAnswer& answer)
+    {
+        auto& header = parser_->get();
+        std::string origin(header[http::field::origin]);
+        std::string method(header[http::field::access_control_request_method]);
+        if (!server_.cors.isPreflight(request.method, origin, method)) {
+            return false;
+        }
+        CorsPolicy::Preflight checked = server_.cors.preflight(
+            origin, method, std::string(header[http::field::access_control_request_headers]));
+        answer.status = checked.status;
+        answer.body = std::move(checked.body);
+        answer.contentType = "text/plain; charset=utf-8";
+        answer.note = "preflight origin=" + origin;
+        corsHeaders_ = std::move(checked.headers);
+        return true;
     }
 
     void refuse(unsigned status, std::string text)
@@ -202,6 +228,9 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
         response->set(http::field::content_type, answer.contentType);
         if (!answer.allow.empty()) {
             response->set(http::field::allow, answer.allow);
+        }
+        for (const auto& [name, value] : corsHeaders_) {
+            response->set(name, value);
         }
         response->keep_alive(keepAlive);
         response->body() = std::move(answer.body);
@@ -251,6 +280,7 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     Clock::time_point started_ = Clock::now();
+    CorsPolicy::Headers corsHeaders_; // what the answer adds for a page of another origin
 };
 
 } // namespace
@@ -355,6 +385,11 @@ uint16_t HttpServer::port() const
 {
     beast::error_code ignored;
     return impl_->acceptor.local_endpoint(ignored).port();
+}
+
+void HttpServer::allowOrigins(CorsPolicy policy)
+{
+    impl_->cors = std::move(policy);
 }
 
 void HttpServer::run(int threads)

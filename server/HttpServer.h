@@ -10,7 +10,10 @@
 // - headers are limited to 8 KB (431), bodies to the body limit (413, refused from the
 //   Content-Length before any of the body is read);
 // - a malformed request gets 400 and the connection is closed.
+// Pages of other origins listed in the CorsPolicy may call it from a browser: the transport
+// answers their preflights itself and adds the Access-Control headers to every answer.
 // Handlers run on the pool's threads, several at once; each connection is served in order.
+#include "server/CorsPolicy.h"
 #include "server/HttpExchange.h"
 
 #include <chrono>
@@ -44,6 +47,8 @@ class HttpServer
     bool useTls(const std::string& certFile, const std::string& keyFile, std::string& error);
     // Opens the listening socket (port 0: any free port); false with a message.
     bool bind(const std::string& host, uint16_t port, std::string& error);
+    // The web pages that may call the server from a browser; none unless called.
+    void allowOrigins(CorsPolicy policy);
     uint16_t port() const;
     // Serves on `threads` threads until stop(), SIGINT or SIGTERM.
     void run(int threads);

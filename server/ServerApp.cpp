@@ -41,6 +41,7 @@ struct GivenValues
     int threads = defaults.threads;
     int64_t rankingInterval = defaults.rankingInterval, clockOffset = defaults.clockOffset;
     bool benchEndpoint = false, quiet = false;
+    std::vector<std::string> allowOrigins;
 };
 
 } // namespace
@@ -77,6 +78,10 @@ int ServerApp::run(int argc, char** argv)
     auto* bench = app.add_flag("--bench-endpoint", given.benchEndpoint,
                                "also answer POST bare with a fixed body (load benchmark)");
     auto* quiet = app.add_flag("--quiet", given.quiet, "no line per request");
+    auto* origins = app.add_option("--allow-origin", given.allowOrigins,
+                                   "origin of a web page that may call the server from a "
+                                   "browser, like http://127.0.0.1:8080 (repeatable; *: any)")
+                       ->type_name("ORIGIN");
     app.fallthrough();
 
     auto* admin = app.add_subcommand("admin", "inspect the database instead of serving");
@@ -107,6 +112,7 @@ int ServerApp::run(int argc, char** argv)
     if (offset->count()) options.clockOffset = given.clockOffset;
     if (bench->count()) options.benchEndpoint = true;
     if (quiet->count()) options.logRequests = false;
+    if (origins->count()) options.allowOrigins = given.allowOrigins;
     if (!options.validate(problem)) {
         err_ << "sablecrest-server: " << problem << "\n";
         return 1;
@@ -138,6 +144,7 @@ int ServerApp::serve(const ServerOptions& options)
         limits, [&service](const HttpRequestView& request) { return service.handle(request); },
         [&log](const HttpRequestView& request, const HttpAnswer& answer, size_t bytes,
                double millis) { log.write(request, answer, bytes, millis); });
+    server.allowOrigins(CorsPolicy(options.allowOrigins));
     std::string problem;
     bool tls = !options.tlsCert.empty();
     if (tls && !server.useTls(options.tlsCert, options.tlsKey, problem)) {

@@ -1,9 +1,11 @@
 #include "server/ServerOptions.h"
 
 #include "game/data/AppSettings.h"
+#include "server/CorsPolicy.h"
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -94,6 +96,20 @@ bool ServerOptions::loadFile(const std::string& path, std::string& error)
         {"max_text_bytes", int_(maxTextBytes)},
         {"bench_endpoint", bool_(benchEndpoint)},
         {"log_requests", bool_(logRequests)},
+        {"allow_origin", [this](const rapidjson::Value& v) {
+             if (!v.IsArray()) {
+                 return false;
+             }
+             std::vector<std::string> origins;
+             for (const auto& origin : v.GetArray()) {
+                 if (!origin.IsString()) {
+                     return false;
+                 }
+                 origins.emplace_back(origin.GetString());
+             }
+             allowOrigins = std::move(origins);
+             return true;
+         }},
     };
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string name = it->name.GetString();
@@ -130,6 +146,11 @@ bool ServerOptions::validate(std::string& error) const
         error = "TLS needs both tls_cert and tls_key";
     } else if (basePath.empty() || basePath.front() != '/' || basePath.back() != '/') {
         error = "base_path must begin and end with /";
+    } else if (auto bad = std::find_if_not(allowOrigins.begin(), allowOrigins.end(),
+                                           CorsPolicy::isOriginPattern);
+               bad != allowOrigins.end()) {
+        error = "allow_origin: \"" + *bad +
+                "\" is not an origin like http://127.0.0.1:8080 (or *)";
     } else {
         return true;
     }

@@ -8,6 +8,7 @@
 // SABLECREST_CLIENT_KEY overrides) so the server and a game of the same build agree.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ServerOptions
 {
@@ -35,6 +36,9 @@ struct ServerOptions
     int maxTextBytes = 64;       // each text of a party member (name, class, ...)
     bool benchEndpoint = false;  // POST "bare": a fixed enciphered answer, for the benchmark
     bool logRequests = true;
+    // Origins of web pages that may call the server from a browser ("*": any); none: no
+    // cross-origin headers at all.
+    std::vector<std::string> allowOrigins;
 
     // Reads a JSON config file over the current values; false with a message on any problem
     // (unreadable, not JSON, unknown member, wrong kind of value).

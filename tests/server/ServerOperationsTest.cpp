@@ -39,6 +39,7 @@ TEST(ServerCommandLineTest, BadConfigAndFlagsAreRefusedWithAMessage)
     std::string unknown = bed.writeFile("unknown.json", R"({"lisen": "127.0.0.1:1"})");
     std::string kind = bed.writeFile("kind.json", R"({"ranking_size": "ten"})");
     std::string broken = bed.writeFile("broken.json", R"({"db": )");
+    std::string origins = bed.writeFile("origins.json", R"({"allow_origin": "*"})");
     const Case cases[] = {
         {{"--config", unknown}, "unknown member \"lisen\""},
         {{"--config", kind}, "\"ranking_size\" has the wrong kind"},
@@ -46,6 +47,10 @@ TEST(ServerCommandLineTest, BadConfigAndFlagsAreRefusedWithAMessage)
         {{"--listen", "localhost"}, "HOST:PORT"},
         {{"--tls-cert", "c.pem"}, "both tls_cert and tls_key"},
         {{"--threads", "many"}, "many"},
+        {{"--config", origins}, "\"allow_origin\" has the wrong kind"},
+        {{"--allow-origin", "http://127.0.0.1:8080/"}, "not an origin"},
+        {{"--allow-origin", "127.0.0.1:8080"}, "not an origin"},
+        {{"--allow-origin", "http://a.example", "--allow-origin", "https://"}, "\"https://\""},
     };
     for (const Case& c : cases) {
         std::string output;

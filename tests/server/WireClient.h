@@ -4,12 +4,16 @@
 #include "game/data/DataModel.h"
 
 #include <string>
+#include <vector>
 
 struct WireReply
 {
     long status = 0;    // 0: no answer at all
     std::string body;   // raw answer bytes
     DataModelPtr json;  // the deciphered answer of a 200, null otherwise
+    std::string headers; // the answer's header lines as received
+    // The value of the named header (any case), empty when the answer has none.
+    std::string header(const std::string& name) const;
     int resultCode() const { return json ? json->getInt("result_code", -1) : -1; }
 };
 
@@ -26,6 +30,8 @@ class WireClient
     // Sends body as it is, with method.
     WireReply raw(const std::string& path, const std::string& body,
                   const std::string& method = "POST");
+    // Request headers sent with every call from now on ("Origin: http://...").
+    void sendHeaders(std::vector<std::string> lines) { headerLines_ = std::move(lines); }
     // Trusts this PEM certificate (for HTTPS); peers are verified.
     void trust(const std::string& caFile) { caFile_ = caFile; }
 
@@ -41,5 +47,6 @@ class WireClient
     std::string base_;
     std::string key_;
     std::string caFile_;
+    std::vector<std::string> headerLines_;
     void* curl_ = nullptr;
 };
