@@ -130,6 +130,14 @@ class DescriptionBuilder
         add(line, SkillDataStoreV2::kWhite);
     }
 
+    // A passive stat bonus: an amount when the value type is 1, else a percentage.
+    void addStatLine(const std::string& stat, const ActionNumbers& n)
+    {
+        std::string line = text(n.valueType == 1 ? "SKT_AURA_A" : "SKT_AURA");
+        line = replace(line, "$STAT$", stat);
+        add(replace(line, "$BUFF_RATE$", fixed0(n.value)), SkillDataStoreV2::kYellow);
+    }
+
     void addEffectLines(const DataModelPtr& action, const ActionNumbers& n)
     {
         const TextColor white = SkillDataStoreV2::kWhite;
@@ -172,12 +180,21 @@ class DescriptionBuilder
         case 3:
             addSummonLine(action, n);
             break;
-        case 14: {
-            std::string line = text(n.valueType == 1 ? "SKT_AURA_A" : "SKT_AURA");
-            line = replace(line, "$STAT$", text("STAT_DEF"));
-            add(replace(line, "$BUFF_RATE$", fixed0(n.value)), yellow);
+        case 13:
+            addStatLine(text("STAT_ATK"), n);
             break;
-        }
+        case 14:
+            addStatLine(text("STAT_DEF"), n);
+            break;
+        case 15:
+            addStatLine("HP", n);
+            break;
+        case 10:
+            // A guard chance is a percentage whatever the value type.
+            add(replace(replace(text("SKT_AURA"), "$STAT$", text("STAT_GD_RATE")), "$BUFF_RATE$",
+                        fixed0(n.value)),
+                yellow);
+            break;
         case 11:
             add(replace(text("SKT_GUARD_UP"), "$VALUE.1$", fixed0(n.value)), yellow);
             break;
@@ -211,6 +228,23 @@ class DescriptionBuilder
         case 24:
             return replace(replace(text("SKT_AURA_DOWN"), "$STAT$", text("STAT_DEF")),
                            "$BUFF_RATE$", fixed0(n.value));
+        case 17:
+            return replace(text("SKT_AURA_DOWN_R"), "$STAT$", text("STAT_ATK")) + "\n";
+        case 18:
+            return replace(text("SKT_AURA_DOWN_R"), "$STAT$", text("STAT_DEF")) + "\n";
+        case 19:
+            return replace(text("SKT_AURA_DOWN_R"), "$STAT$", text("STAT_SPD")) + "\n";
+        case 0:
+            return replace(text("SKT_BARRIER"), "$COUNT$", RuleMath::decimal(buff.getInt("count"))) +
+                   "\n";
+        case 1:
+            return text("SKT_BERSERK") + "\n";
+        case 2:
+            return text("SKT_STAGGER") + "\n";
+        case 3:
+            // Each level of a weakening takes 8 % off attack and armour.
+            return replace(text("SKT_WEAKEN"), "$VALUE.0$", fixed0(8.0 * buff.getInt("level"))) +
+                   "\n";
         case 7:
             return text("SKT_STAUNT") + "\n";
         case 4:
