@@ -25,6 +25,13 @@ if given --help "$@" || given -h "$@" || given --version "$@"; then
   exec "$game" "$@"
 fi
 
+# Without a display (and without --headless) the game plays itself: the autoplay demo.
+demo_mode=1
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]] ||
+  given --headless "$@"; then
+  demo_mode=0
+fi
+
 server_pid="$build/ranking/server.pid"
 mkdir -p "$build/ranking"
 stop_server() {
@@ -34,16 +41,23 @@ stop_server() {
   fi
 }
 trap stop_server EXIT
-if url=$("$root/scripts/ranking-server.sh" "$build" "$server_pid"); then
+# A player's server keeps the real clock; the demo's has a database of its own and a season
+# chosen on purpose (one that plays ranking map 100), so the demo never depends on the date.
+server_args=("$build/ranking")
+if ((demo_mode)); then
+  rm -rf "$build/demo/ranking"
+  read -r offset _ < <("$root/scripts/season-offset.sh" "$build/server/sablecrest-server" 100)
+  server_args=("$build/demo/ranking" --clock-offset "$offset")
+fi
+if url=$("$root/scripts/ranking-server.sh" "$build" "$server_pid" "${server_args[@]}"); then
   export SABLECREST_RANKING_SERVER_URL="$url"
-  echo "Ranking server: $url (log: $build/ranking/server.log)"
+  echo "Ranking server: $url (log: ${server_args[0]}/server.log)"
 else
   echo "Ranking server did not start; the game runs offline" >&2
 fi
 
 status=0
-if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]] ||
-  given --headless "$@"; then
+if ((!demo_mode)); then
   "$game" "$@" || status=$?
   exit "$status"
 fi

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
 #include "engine/base/FileUtil.h"
+#include "engine/platform/Device.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameDirector.h"
 #include "game/autoplay/AutoplayRun.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     if (!autoplay) {
         return App::getInstance().run(config, handlers);
     }
+    // The autoplay never opens the desktop's browser (the review prompt's store link and the
+    // like): addresses go to the recording stand-in.
+    Device::setRecordOnly(true);
     // The screenshot option names the folder for the run's screens, not one frame's picture.
     std::string shots = config.screenshot;
     config.screenshot.clear();

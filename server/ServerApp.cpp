@@ -12,6 +12,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -91,6 +92,12 @@ int ServerApp::run(int argc, char** argv)
     int season = 0, period = 0;
     ranking->add_option("SEASON", season, "season number")->required();
     ranking->add_option("PERIOD", period, "period number")->required();
+    auto* clock = admin->add_subcommand(
+        "clock-offset", "print the --clock-offset that puts the server about an hour into season "
+                        "SEASON (rehearsals and tests that need a season of their choosing)");
+    int offsetSeason = 0;
+    clock->add_option("SEASON", offsetSeason, "season number")->required()->check(
+        CLI::Range(1, 100000));
     if (auto status = cli.parse(argc, argv)) {
         return *status;
     }
@@ -123,6 +130,9 @@ int ServerApp::run(int argc, char** argv)
         }
         if (ranking->parsed()) {
             return adminRanking(options, season, period);
+        }
+        if (clock->parsed()) {
+            return adminClockOffset(options, offsetSeason);
         }
         return serve(options);
     } catch (const std::exception& error) {
@@ -198,6 +208,23 @@ int ServerApp::adminSeasons(const ServerOptions& options)
                       static_cast<long long>(s.points));
         out_ << line;
     }
+    return 0;
+}
+
+// One line of key=value pairs, for scripts: the offset, the season and period it lands in,
+// and the season number the game receives there. Needs no database.
+int ServerApp::adminClockOffset(const ServerOptions& options, int season)
+{
+    SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
+    // An hour in, or half the period when periods are shorter, so a run started now ends in
+    // the same period.
+    SeasonPeriod first = calendar.period(season, 1);
+    int64_t into = std::min<int64_t>(3600, (first.periodEnd - first.periodStart) / 2);
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    int64_t offset = calendar.clockOffsetFor(season, now, into);
+    SeasonPeriod there = calendar.at(now + offset);
+    out_ << "clock_offset=" << offset << " season=" << there.season << " period=" << there.period
+         << " wire_season=" << SeasonCalendar::wireSeason(there.season) << "\n";
     return 0;
 }
 

@@ -5,6 +5,7 @@
 //   sablecrest-server [--config FILE] [--listen HOST:PORT] [--db FILE | --pg CONNINFO] ...
 //   sablecrest-server admin seasons
 //   sablecrest-server admin ranking SEASON PERIOD
+//   sablecrest-server admin clock-offset SEASON
 //
 // Returns the process exit code: 0 done, 1 a problem (told on standard error), 2 a command
 // line that cannot be read.
@@ -28,6 +29,7 @@ class ServerApp
     int serve(const ServerOptions& options);
     int adminSeasons(const ServerOptions& options);
     int adminRanking(const ServerOptions& options, int season, int period);
+    int adminClockOffset(const ServerOptions& options, int season);
 
     std::ostream& out_;
     std::ostream& err_;

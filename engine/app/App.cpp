@@ -100,8 +100,8 @@ bool App::setUp()
     if (config_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Device::setRecordOnly(true); // no browser opens in a headless run
     }
-    Device::setHeadless(config_.headless);
     if (!config_.language.empty()) {
         Device::setLanguageOverride(config_.language);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string& lastUrl()
     return value;
 }
 
-bool& headlessFlag()
+bool& recordOnlyFlag()
 {
     static bool value = false;
     return value;
@@ -80,7 +81,12 @@ bool Device::openUrl(const std::string& url)
         return false;
     }
     lastUrl() = url;
-    if (headlessFlag()) {
+    const char* log = std::getenv("SABLECREST_URL_LOG");
+    if (log && *log) {
+        std::ofstream(log, std::ios::app) << url << "\n";
+        return true;
+    }
+    if (recordOnlyFlag()) {
         return true;
     }
     return SDL_OpenURL(url.c_str()) == 0;
@@ -91,7 +97,7 @@ const std::string& Device::getLastOpenedUrl()
     return lastUrl();
 }
 
-void Device::setHeadless(bool headless)
+void Device::setRecordOnly(bool recordOnly)
 {
-    headlessFlag() = headless;
+    recordOnlyFlag() = recordOnly;
 }

@@ -14,9 +14,14 @@ class Device
     static void setLanguageOverride(const std::string& code);
 
     // Opens an http, https or mailto address in the browser; other schemes are refused (an
-    // address from data must not start programs or open files). In headless mode nothing is
-    // opened; the address is only remembered. False when refused or the system failed.
+    // address from data must not start programs or open files). False when refused or the
+    // system failed.
+    //
+    // A recording stand-in takes the place of the browser in headless runs, under the
+    // autoplay (setRecordOnly) and whenever $SABLECREST_URL_LOG names a file (the window
+    // tests): nothing is opened, the address is remembered and, with $SABLECREST_URL_LOG,
+    // appended to that file as a line of its own.
     static bool openUrl(const std::string& url);
     static const std::string& getLastOpenedUrl();
-    static void setHeadless(bool headless);
+    static void setRecordOnly(bool recordOnly);
 };

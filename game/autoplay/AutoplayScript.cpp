@@ -4,6 +4,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "game/autoplay/AutoplayDriver.h"
+#include "game/app/GameDirector.h"
+#include "game/screens/ranking/RankingScene.h"
+#include "game/ui/DialogLayer.h"
+#include "game/state/GameDataPool.h"
 
 #include <memory>
 #include <optional>
@@ -15,6 +19,13 @@ using Status = AutoplayDriver::Status;
 using D = AutoplayDriver;
 
 constexpr const char* kTop = "DungeonSelectScene";
+
+// Whether the open dialog is the review prompt (its yes button is the review button).
+bool isReviewPrompt(AutoplayDriver& d)
+{
+    std::optional<UiTarget> yes = d.find(D::byName(DialogLayer::kYesName));
+    return yes && yes->text == GameDirector::getInstance().getLanguage("BT_REVIEW");
+}
 
 // Taps the first button of an open dialog (OK, yes) once the dialog has settled; closes an
 // advertisement that covers the screen.
@@ -39,10 +50,14 @@ bool answerDialog(AutoplayDriver& d)
         return false;
     }
     if (d.isSettled() && !d.isTapping()) {
-        // The answer that goes on: OK or yes by name, else the dialog's first button.
-        std::optional<UiTarget> answer = d.find(D::byName("ok"));
+        // The answer that goes on: OK or yes by name, else the dialog's first button; the
+        // review prompt is answered "later", so the run never opens the store.
+        std::optional<UiTarget> answer = d.find(D::byName(DialogLayer::kOkName));
+        if (!answer && isReviewPrompt(d)) {
+            answer = d.find(D::byName(DialogLayer::kNoName));
+        }
         if (!answer) {
-            answer = d.find(D::byName("yes"));
+            answer = d.find(D::byName(DialogLayer::kYesName));
         }
         std::vector<UiTarget> buttons = d.targets();
         if (!answer && !buttons.empty()) {
@@ -152,16 +167,45 @@ DriverAction tapName(const std::string& name)
     return D::tapButton(D::byName(name), name);
 }
 
-// A visible node of that name on the running screen (for what a player sees but cannot tap).
-DriverAction waitForVisible(const std::string& name, const std::string& what)
+// Every ranking row shown on the screen (named by the entry's uid).
+void collectRankingRows(const NodePtr& node, std::vector<NodePtr>& rows)
 {
-    return [name, what](AutoplayDriver& d) {
-        ScenePtr scene = Director::getInstance().getRunningScene();
-        NodePtr node = scene ? scene->findChildByName(name) : nullptr;
-        if (d.isSettled() && node && node->isVisibleInTree()) {
+    const std::string prefix = RankingScene::kRowNamePrefix;
+    for (const NodePtr& child : node->getChildren()) {
+        if (child->getName().compare(0, prefix.size(), prefix) == 0) {
+            rows.push_back(child);
+        } else {
+            collectRankingRows(child, rows);
+        }
+    }
+}
+
+// The ranking screen shows the row of the player's own entry (its "uid" is the saved "userid")
+// with its highlight frame, and no other row's.
+DriverAction waitForOwnRowHighlighted()
+{
+    return [](AutoplayDriver& d) {
+        const std::string userId = GameDataPool::getInstance().getString("userid");
+        std::vector<NodePtr> rows;
+        if (ScenePtr scene = Director::getInstance().getRunningScene()) {
+            collectRankingRows(scene, rows);
+        }
+        int ownLit = 0, othersLit = 0;
+        for (const NodePtr& row : rows) {
+            NodePtr frame = row->getChildByName(RankingScene::kOwnRowFrameName);
+            bool lit = frame && frame->isVisibleInTree();
+            bool own = !userId.empty() && row->getName() == RankingScene::kRowNamePrefix + userId;
+            ownLit += own && lit;
+            othersLit += !own && lit;
+        }
+        if (d.isSettled() && ownLit == 1 && othersLit == 0) {
+            d.note("own row highlighted among " + std::to_string(rows.size()) + " rows");
             return Status::Done;
         }
-        d.fail("no " + what + " on " + d.sceneKind());
+        d.fail("the ranking shows " + std::to_string(rows.size()) + " rows, the own row (" +
+               (userId.empty() ? std::string("no userid") : userId) + ") " +
+               (ownLit ? "lit" : "not lit") + ", " + std::to_string(othersLit) +
+               " other rows lit");
         return Status::Pending;
     };
 }
@@ -283,6 +327,6 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
                     3600.0f});
     driver.addStep({"open the ranking screen with the own entry highlighted",
                     {D::waitForScene(kTop), tapName("menu_ranking"), confirmDialogs(),
-                     D::waitForScene("RankingScene"), waitForVisible("bg2", "own highlighted row"),
+                     D::waitForScene("RankingScene"), waitForOwnRowHighlighted(),
                      backToTheTop()}});
 }

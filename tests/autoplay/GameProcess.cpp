@@ -1,6 +1,8 @@
 #include "tests/autoplay/GameProcess.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -80,7 +82,54 @@ std::string readTextFile(const std::string& path)
     return text.str();
 }
 
-RankingServer::RankingServer(const std::string& folder)
+std::string runServerCommand(const std::vector<std::string>& args)
+{
+    std::string command = SABLECREST_SERVER;
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'"; // the tests' own arguments: no quotes inside
+    }
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return "";
+    }
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
+        out.append(buffer, n);
+    }
+    return pclose(pipe) == 0 ? out : "";
+}
+
+namespace {
+
+// The number after "key=" in a line of key=value pairs, or fallback.
+long long valueOf(const std::string& line, const std::string& key, long long fallback)
+{
+    size_t at = line.find(key + "=");
+    return at == std::string::npos ? fallback : std::atoll(line.c_str() + at + key.size() + 1);
+}
+
+} // namespace
+
+PinnedSeason pinSeasonForRankingMap(int map)
+{
+    // Fixed seasons, so that the map played never depends on today's date.
+    for (int season = 21; season <= 24; ++season) {
+        std::string line = runServerCommand({"admin", "clock-offset", std::to_string(season)});
+        long long wire = valueOf(line, "wire_season", -1);
+        if (wire >= 0 && 100 + wire % 4 == map) {
+            PinnedSeason pinned;
+            pinned.ok = true;
+            pinned.clockOffset = valueOf(line, "clock_offset", 0);
+            pinned.season = static_cast<int>(valueOf(line, "season", 0));
+            pinned.period = static_cast<int>(valueOf(line, "period", 0));
+            return pinned;
+        }
+    }
+    return {};
+}
+
+RankingServer::RankingServer(const std::string& folder, int64_t clockOffset) : folder_(folder)
 {
     std::filesystem::create_directories(folder);
     std::string ready = folder + "/listening.txt";
@@ -92,8 +141,9 @@ RankingServer::RankingServer(const std::string& folder)
         dup2(log, 2);
         std::string program = SABLECREST_SERVER;
         std::string db = folder + "/ranking.db";
+        std::string offset = std::to_string(clockOffset);
         execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(),
-              static_cast<char*>(nullptr));
+              "--clock-offset", offset.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     // The server says "listening on <address>" once it takes connections.
@@ -111,9 +161,15 @@ RankingServer::RankingServer(const std::string& folder)
 
 RankingServer::~RankingServer()
 {
+    stop();
+}
+
+void RankingServer::stop()
+{
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);
+        pid_ = -1;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game as a separate process, as a user starts it: its output goes to a file, and it can
 // be waited for (with a generous limit, after which it is killed) or killed at any moment.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,36 @@ class GameProcess
 // The whole text of a file ("" when it cannot be read).
 std::string readTextFile(const std::string& path);
 
-// Our ranking server on a free loopback port with its database in folder, for as long as the
-// object lives; url() is "" when it did not start.
+// The output of our ranking server run to its end with args (its admin commands); "" when it
+// failed.
+std::string runServerCommand(const std::vector<std::string>& args);
+
+// A season of the server's calendar chosen for the ranking map it makes the game play (the
+// game plays map 100 + the season it receives modulo 4), with the clock offset that puts the
+// server an hour into its first period. ok is false when the server could not say.
+struct PinnedSeason
+{
+    bool ok = false;
+    int64_t clockOffset = 0;
+    int season = 0;
+    int period = 0;
+};
+PinnedSeason pinSeasonForRankingMap(int map);
+
+// Our ranking server on a free loopback port with its database in folder (ranking.db), its
+// clock moved by clockOffset seconds, for as long as the object lives (or until stop());
+// url() is "" when it did not start.
 class RankingServer
 {
   public:
-    explicit RankingServer(const std::string& folder);
+    explicit RankingServer(const std::string& folder, int64_t clockOffset = 0);
     ~RankingServer();
     const std::string& url() const { return url_; }
+    std::string database() const { return folder_ + "/ranking.db"; }
+    void stop();
 
   private:
     pid_t pid_ = -1;
+    std::string folder_;
     std::string url_;
 };

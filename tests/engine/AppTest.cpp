@@ -190,7 +190,7 @@ TEST(DeviceTest, LanguageComesFromTheOverrideThenTheEnvironment)
 
 TEST(DeviceTest, OpensOnlyWebAddresses)
 {
-    Device::setHeadless(true);
+    Device::setRecordOnly(true);
     EXPECT_TRUE(Device::openUrl("https://example.com/review"));
     EXPECT_EQ(Device::getLastOpenedUrl(), "https://example.com/review");
     EXPECT_FALSE(Device::openUrl("file:///etc/passwd"));

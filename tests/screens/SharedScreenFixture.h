@@ -36,7 +36,7 @@ class ScreenTest : public WidgetTest
         director.setDialogPresenter(&dialogs_);
         RuleWiring::install();
         AdManager::getInstance().setPlatform(&ads);
-        Device::setHeadless(true);
+        Device::setRecordOnly(true);
         setJapanese(false);
     }
     void TearDown() override

@@ -290,14 +290,16 @@ void RankingScene::fillCell(const TableViewCellPtr& cell, const DataModelPtr& en
 {
     const Size size = cell->getContentSize();
     const Vec2 middle(size.width / 2, size.height / 2);
-    for (auto [style, name] : {std::pair{kRowStyle, "bg"}, std::pair{kOwnRowStyle, "bg2"}}) {
+    cell->setName(kRowNamePrefix + entry->getString("uid"));
+    for (auto [style, name] :
+         {std::pair{kRowStyle, "bg"}, std::pair{kOwnRowStyle, kOwnRowFrameName}}) {
         if (NodePtr frame = TesselAssetsFactory::createWindow48(style, size.width, size.height)) {
             frame->setPosition(middle);
             cell->addChild(frame, 0, name);
         }
     }
     std::string userId = GameDataPool::getInstance().getString("userid");
-    if (NodePtr own = cell->getChildByName("bg2")) {
+    if (NodePtr own = cell->getChildByName(kOwnRowFrameName)) {
         own->setVisible(!userId.empty() && entry->getString("uid") == userId);
     }
 

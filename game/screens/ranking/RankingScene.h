@@ -27,6 +27,10 @@ class RankingScene : public MenuScreen, public TableViewDataSource
     static constexpr float kCellHeight = 200.0f;
     static constexpr float kRewardWindowHeight = 250.0f;
     static constexpr int kPartyShown = 4;
+    // Each row is named kRowNamePrefix + the entry's "uid"; its highlight frame (shown only on
+    // the player's own row) is its child kOwnRowFrameName.
+    static constexpr const char* kRowNamePrefix = "row:";
+    static constexpr const char* kOwnRowFrameName = "bg2";
 
     static ScenePtr createScene();
     static std::shared_ptr<RankingScene> create();
