@@ -200,4 +200,21 @@ TEST(DeviceTest, OpensOnlyWebAddresses)
     EXPECT_EQ(Device::getLastOpenedUrl(), "https://example.com/review");
 }
 
+TEST(DeviceTest, AUrlLogRecordsAddressesInsteadOfOpeningThem)
+{
+    Device::setRecordOnly(false); // as in a window: only the log keeps the browser shut
+    std::string log = testing::TempDir() + "urls.txt";
+    std::remove(log.c_str());
+    setenv("SABLECREST_URL_LOG", log.c_str(), 1);
+    EXPECT_TRUE(Device::openUrl("https://example.com/store"));
+    EXPECT_TRUE(Device::openUrl("mailto:team@example.com"));
+    EXPECT_FALSE(Device::openUrl("file:///etc/passwd"));
+    unsetenv("SABLECREST_URL_LOG");
+    Device::setRecordOnly(true);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "https://example.com/store\nmailto:team@example.com\n");
+}
+
 } // namespace
