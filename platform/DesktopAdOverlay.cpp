@@ -45,6 +45,12 @@ DesktopAdOverlay::DesktopAdOverlay(DesktopAdPlatform& platform, const Rect& bann
         return platform_.getOverlay() != DesktopAdPlatform::Overlay::None;
     };
     listener_->onEnded = [this](const Touch& touch) { onTouchEnded(touch.location); };
+    // The overlay spans the screen but hides it only while an ad covers it; otherwise just the
+    // banner's strip keeps the wheel and the hover from the screen below.
+    listener_->covers = [this](const Vec2& location) {
+        return platform_.getOverlay() != DesktopAdPlatform::Overlay::None ||
+               (banner_ && banner_->isVisible() && banner_->hitTest(location));
+    };
     Director::getInstance().getTouchDispatcher().addListener(this, listener_);
 }
 

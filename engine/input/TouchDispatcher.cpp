@@ -227,6 +227,15 @@ void TouchDispatcher::touchCancelled(int id)
     }
 }
 
+bool TouchDispatcher::coversAt(const Node& node, const TouchListener& listener,
+                               const Vec2& location)
+{
+    if (!listener.swallow) {
+        return false;
+    }
+    return listener.covers ? listener.covers(location) : node.hitTest(location);
+}
+
 void TouchDispatcher::mouseWheel(const Vec2& location, float steps)
 {
     if (Director::getInstance().isInTransition()) {
@@ -244,7 +253,7 @@ void TouchDispatcher::mouseWheel(const Vec2& location, float steps)
             }
             continue;
         }
-        if (keep->swallow && e.node->hitTest(location)) {
+        if (coversAt(*e.node, *keep, location)) {
             return;
         }
     }
@@ -265,7 +274,7 @@ void TouchDispatcher::mouseHover(const Vec2& location)
         if (keep->onHover) {
             keep->onHover(location, covered);
         }
-        if (keep->swallow && keep->onBegan && e.node->hitTest(location)) {
+        if (keep->onBegan && coversAt(*e.node, *keep, location)) {
             covered = true;
         }
     }

@@ -51,6 +51,8 @@ class TouchDispatcher
         std::vector<Entry> claimants;
     };
     std::vector<Entry> listenersInOrder();
+    // True when the listener's node hides what is below it from the wheel and the hover there.
+    static bool coversAt(const Node& node, const TouchListener& listener, const Vec2& location);
     bool isActive(const Entry& entry) const;
 
     std::vector<Entry> listeners_;

@@ -26,6 +26,10 @@ struct TouchListener
     // hears it, top-most first; covered is true when a swallowing listener above has its node
     // under the pointer (a dialog), so what lies below can drop its hover look.
     std::function<void(const Vec2& location, bool covered)> onHover;
+    // Whether the node hides what lies below it from the wheel and the hover at a point. Without
+    // it a swallowing listener hides its node's whole area; a full-screen layer that only takes
+    // touches now and then (an overlay that is mostly hidden) says where it is shown.
+    std::function<bool(const Vec2& location)> covers;
     bool swallow = true;
     bool intercept = false;
     bool enabled = true;

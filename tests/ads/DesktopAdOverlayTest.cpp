@@ -1,4 +1,5 @@
 #include "engine/core/Director.h"
+#include "engine/ui/ScrollView.h"
 #include "game/ads/AdManager.h"
 #include "platform/DesktopAdOverlay.h"
 #include "platform/DesktopAdPlatform.h"
@@ -70,6 +71,44 @@ TEST_F(DesktopAdOverlayTest, SkipButtonEndsTheVideoUnpaid)
     tap(Vec2(320, 383));
     EXPECT_EQ(platform.getLastVideoOutcome(), "skipped");
     EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(DesktopAdOverlayTest, TheWheelReachesTheScreenBelowUnlessAnAdCoversIt)
+{
+    // A list under the overlay, as every game screen is.
+    auto list = ScrollView::create(Size(640, 800));
+    list->setPosition(Vec2(0, 200));
+    list->setInnerSize(Size(640, 3000));
+    engine.getRunningScene()->addChild(list, 1);
+    engine.stepFrame(1.0f / 60);
+    platform.showAdMobBanner("id");
+    overlay->refresh();
+    float top = list->getContentOffset().y;
+    struct Case
+    {
+        const char* name;
+        Vec2 at;
+        bool interstitial;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"over the list", Vec2(320, 600), false, true},
+        {"over the banner", Vec2(320, 50), false, false},
+        {"while an ad covers the screen", Vec2(320, 600), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.interstitial) {
+            platform.loadAdMobInterstitial("id");
+            run(DesktopAdPlatform::kLoadSeconds + 0.1f);
+            platform.playAdMobInterstitial();
+            overlay->refresh();
+        }
+        list->setContentOffset(Vec2(0, top));
+        engine.getTouchDispatcher().mouseWheel(c.at, -2.0f);
+        engine.stepFrame(1.0f / 60);
+        EXPECT_EQ(list->getContentOffset().y > top, c.scrolls);
+    }
 }
 
 } // namespace

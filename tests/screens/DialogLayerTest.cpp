@@ -97,6 +97,33 @@ TEST_F(DialogLayerTest, LongMessagesScrollAndOkStaysWhereItIs)
     }
 }
 
+TEST_F(DialogLayerTest, TheMouseWheelScrollsALongMessageAndNothingBelow)
+{
+    // A list on the screen below the dialog, which the wheel must not reach.
+    auto below = ScrollView::create(Size(640, 1136));
+    below->setInnerSize(Size(640, 5000));
+    Director::getInstance().getRunningScene()->addChild(below, 1);
+    // The credits' dialog: the tall one with the small font.
+    DialogLayerPtr dialog = DialogLayer::createOkDialogLarge(longMessage(5000), 2, nullptr);
+    dialog->show(nullptr);
+    step(4);
+    ScrollView* scroll = dialog->getMessageScroll();
+    ASSERT_NE(scroll, nullptr);
+    float top = scroll->getContentOffset().y;
+    float belowTop = below->getContentOffset().y;
+    TouchDispatcher& touches = Director::getInstance().getTouchDispatcher();
+    touches.mouseWheel(centreOf(*scroll), -2.0f);
+    step();
+    EXPECT_GT(scroll->getContentOffset().y, top) << "wheel down shows the lines below";
+    touches.mouseWheel(centreOf(*scroll), 5.0f);
+    step();
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, top) << "and back up to the first line";
+    touches.mouseWheel(Vec2(5, 5), -2.0f);
+    step();
+    EXPECT_FLOAT_EQ(below->getContentOffset().y, belowTop) << "the dialog covers the screen";
+    dialog->removeFromParent();
+}
+
 TEST_F(DialogLayerTest, YesIsTheRightHandButtonAndAnswersOne)
 {
     struct Case

@@ -1,4 +1,5 @@
 // The hero, equipment and skill screens, tapped as a player would.
+#include "engine/ui/ScrollView.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/rules/skills/SkillDataStore.h"
@@ -280,6 +281,25 @@ TEST_F(SkillScreenTest, LearningPlacesAtOnceAndRaisingShowsTheNextLevel)
     step(0.1f);
     shown = SkillCustomV2Scene::getShownSkills(hero, "skill.super_0");
     EXPECT_EQ(shown.front()->getInt("level"), 4);
+}
+
+TEST_F(SkillScreenTest, TheMouseWheelScrollsTheSkillList)
+{
+    DataModelPtr hero = pool.getPartyHero(0);
+    openSlot(hero, "skill.primary");
+    auto list = std::dynamic_pointer_cast<ScrollView>(find(SkillCustomV2Scene::kListName));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->getInnerSize().height, list->getContentSize().height) << "a list to scroll";
+    float top = list->getContentOffset().y;
+    // Over a panel's buttons as well as between them.
+    for (Vec2 at : {centreOf(list), centreOf(list->getContainer()->getChildByName("panel_0"))}) {
+        engine.getTouchDispatcher().mouseWheel(at, -2.0f);
+        engine.stepFrame(kFrame);
+        EXPECT_GT(list->getContentOffset().y, top) << "wheel down shows the skills below";
+        engine.getTouchDispatcher().mouseWheel(at, 5.0f);
+        engine.stepFrame(kFrame);
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, top) << "and back up to the first";
+    }
 }
 
 TEST_F(SkillScreenTest, TooFewPointsAndThePassiveSlots)
