@@ -220,7 +220,7 @@ bool GameDirector::isTutorialDungeonIn()
 
 // Review prompt and addresses
 
-bool GameDirector::showReviewDialog(void* parent)
+bool GameDirector::showReviewDialog(void* parent, std::function<void()> onAnswered)
 {
     GameDataPool& pool = GameDataPool::getInstance();
     if (pool.getInt("is_review", 0) == 0 || pool.getInt("show_review_count", 0) >= 1) {
@@ -235,17 +235,28 @@ bool GameDirector::showReviewDialog(void* parent)
         return false;
     }
     dialogs_->showYesNoDialog(parent, getLanguage("DL_REVIEW"), getLanguage("BT_REVIEW"),
-                              getLanguage("BT_LATER"), [this, asked](int answer) {
-                                  GameDataPool& state = GameDataPool::getInstance();
-                                  state.setInt(static_cast<int32_t>(asked), "review_show_time");
-                                  if (answer == 1) {
-                                      state.addInt(1, "show_review_count");
-                                      if (dialogs_) {
-                                          dialogs_->openUrl(getReviewURL());
-                                      }
+                              getLanguage("BT_LATER"),
+                              [this, asked, onAnswered = std::move(onAnswered)](int answer) {
+                                  storeReviewAnswer(asked, answer);
+                                  if (onAnswered) {
+                                      onAnswered();
                                   }
                               });
     return true;
+}
+
+void GameDirector::storeReviewAnswer(int64_t asked, int answer)
+{
+    GameDataPool& state = GameDataPool::getInstance();
+    state.setInt(static_cast<int32_t>(asked), "review_show_time");
+    if (answer == 1) {
+        state.addInt(1, "show_review_count");
+        if (dialogs_) {
+            dialogs_->openUrl(getReviewURL());
+        }
+    }
+    // Kept at once: a run that ends before the next save must not bring the prompt back.
+    saveData();
 }
 
 std::string GameDirector::getReviewURL() const

@@ -134,7 +134,9 @@ class GameDirector
     bool isTutorialDungeonIn();
 
     // The store-review prompt, offered three days after the last answer until accepted once.
-    bool showReviewDialog(void* parent);
+    // The answer is stored and saved at once; onAnswered then runs (a screen that shows the
+    // prompt holds still until it is answered, so the prompt never leaves unanswered).
+    bool showReviewDialog(void* parent, std::function<void()> onAnswered = nullptr);
     std::string getReviewURL() const;
     std::string getFormURL() const;
 
@@ -313,6 +315,8 @@ class GameDirector
     // Replaces the running scene with the menu transition.
     void changeMenuScene(const ScenePtr& scene, bool back);
     void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
+    // Stores the time the review prompt was asked (and a yes) and saves.
+    void storeReviewAnswer(int64_t asked, int answer);
 
     bool battleMode_ = false;
     int battleFloor_ = 0;

@@ -1,5 +1,6 @@
 // The top screen and the floor screen, tapped as a player would.
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
+#include "game/screens/dungeon/DungeonLoadingScene.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/screens/hero/HeroDetailScene.h"
 #include "game/screens/hero/HeroSelectScene.h"
@@ -40,6 +41,61 @@ struct LockCase
     std::vector<const char*> cleared;
     std::vector<bool> open; // the five dungeons of the first map
 };
+
+TEST_F(DungeonScreensTest, TheLoadingScreenWaitsForTheReviewAnswerWhichIsKept)
+{
+    const float countdown = DungeonLoadingScene::kSkipAfterSeconds +
+                            DungeonLoadingScene::kCountFrom * DungeonLoadingScene::kCountStepSeconds;
+    clear({"1"});
+    pool.setString("1", "dg_id");
+    // The prompt waits for the second loading screen of a process.
+    show(DungeonLoadingScene::createScene());
+    struct Case
+    {
+        const char* name;
+        int answer;
+        int accepted;
+    };
+    for (const Case& c : {Case{"later", 0, 0}, Case{"yes", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        pool.setInt(1, "is_review");
+        pool.setInt(0, "show_review_count");
+        pool.remove("review_show_time");
+        dialogs.yesNoMessages.clear();
+        dialogs.urls.clear();
+        show(DungeonLoadingScene::createScene());
+        ASSERT_EQ(dialogs.yesNoMessages.size(), 1u) << "the prompt over the loading screen";
+        step(countdown + 1.0f);
+        auto loading = screen<DungeonLoadingScene>();
+        ASSERT_NE(loading, nullptr) << "the screen (and its prompt) stay until answered";
+        EXPECT_FALSE(loading->isFinished());
+
+        dialogs.answer(c.answer);
+        EXPECT_EQ(pool.getInt("review_show_time"), clock);
+        EXPECT_EQ(pool.getInt("show_review_count"), c.accepted);
+        EXPECT_EQ(dialogs.urls.size(), static_cast<size_t>(c.accepted));
+        step(countdown + 0.5f);
+        EXPECT_TRUE(loading->isFinished()) << "the countdown goes on after the answer";
+
+        // The answer is in the save file at once.
+        pool.copyData(DataModel());
+        ASSERT_EQ(director.loadData(), GameDirector::kLoadOk);
+        EXPECT_EQ(pool.getInt("review_show_time"), clock);
+        EXPECT_EQ(pool.getInt("show_review_count"), c.accepted);
+
+        // Not again within three days (a yes: never again).
+        pool.setInt(1, "is_review");
+        clock += GameDirector::kReviewInterval - 1;
+        show(DungeonLoadingScene::createScene());
+        EXPECT_EQ(dialogs.yesNoMessages.size(), 1u);
+        clock += 1;
+        show(DungeonLoadingScene::createScene());
+        EXPECT_EQ(dialogs.yesNoMessages.size(), c.accepted == 1 ? 1u : 2u);
+        if (dialogs.pendingAnswer) {
+            dialogs.answer(0);
+        }
+    }
+}
 
 TEST_F(DungeonScreensTest, LockedDungeonsShowQuestionMarksAndIgnoreTaps)
 {

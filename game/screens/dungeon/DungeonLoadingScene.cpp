@@ -119,8 +119,18 @@ void DungeonLoadingScene::setCount(int n)
 void DungeonLoadingScene::onEnterTransitionDidFinish()
 {
     Layer::onEnterTransitionDidFinish();
-    if (++entriesFinished() >= 2) {
-        GameDirector::getInstance().showReviewDialog(this);
+    if (++entriesFinished() < 2) {
+        return;
+    }
+    // The countdown waits for the answer: a prompt that left with this screen would be lost
+    // unanswered and come back at the next boss floor.
+    std::weak_ptr<Node> weak = weak_from_this();
+    if (GameDirector::getInstance().showReviewDialog(this, [weak] {
+            if (NodePtr self = weak.lock()) {
+                self->resume();
+            }
+        })) {
+        pause();
     }
 }
 
