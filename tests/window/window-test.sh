@@ -19,7 +19,9 @@ source "$(dirname "$0")/xvfb-display.sh"
 start_display
 
 # A new game with the gold for a draw: made headless, then edited with the data inspector.
+# A web address the game opens goes to a file, never to the desktop's browser.
 export SABLECREST_RANKING_SERVER_URL=http://127.0.0.1:9/ SDL_AUDIODRIVER=dummy
+export SABLECREST_URL_LOG="$work/urls.txt"
 "$game" --headless --frames 420 --data-dir "$work/data" >"$work/new-game.log" 2>&1
 "$data_tool" decode-save "$work/data/data" "$work/save.json"
 sed -i 's/"gold": [0-9]*/"gold": 5000/' "$work/save.json"
