@@ -144,10 +144,31 @@ void EditBox::onTextInput(const std::string& utf8)
     }
     composition_.clear();
     std::string before = text_;
-    setText(text_ + utf8);
+    std::string taken = text_;
+    size_t count = Utf8::length(text_);
+    bool refused = false;
+    for (uint32_t cp : Utf8::decode(utf8)) {
+        if (cp < 0x20 || cp == 0x7F) {
+            continue;
+        }
+        std::string candidate = taken;
+        Utf8::append(candidate, cp);
+        if ((maxLength_ > 0 && count >= maxLength_) || (accepts_ && !accepts_(candidate))) {
+            refused = true;
+            break;
+        }
+        taken = std::move(candidate);
+        ++count;
+    }
+    text_ = taken;
+    refresh();
     if (text_ != before && onChanged_) {
         auto fn = onChanged_;
         fn(text_);
+    }
+    if (refused && onRefused_) {
+        auto fn = onRefused_;
+        fn();
     }
 }
 

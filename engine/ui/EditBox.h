@@ -4,6 +4,9 @@
 // type into it, Backspace deletes the last character, Enter (return) confirms and ends editing,
 // the back key or a tap elsewhere ends editing without confirming. Line breaks and control
 // characters are never taken in; text beyond the maximum length (in characters) is cut off.
+// Typed text is taken one character at a time while the accept filter (when set) still
+// accepts the whole text, so input stops where a rule of the screen would refuse the text;
+// what is not taken is reported once per input (setOnRefused).
 //
 // The text shows in a bitmap font label, left-aligned and vertically centred, over an optional
 // background node stretched to the box. The anchor is the centre.
@@ -37,6 +40,10 @@ class EditBox : public Node, public TextInputTarget
     void setOnReturn(std::function<void(const std::string&)> fn) { onReturn_ = std::move(fn); }
     void setOnChanged(std::function<void(const std::string&)> fn) { onChanged_ = std::move(fn); }
     void setOnEditingEnded(std::function<void()> fn) { onEnded_ = std::move(fn); }
+    // Whether typed text may become the box's text (setText is not filtered).
+    void setAcceptFilter(std::function<bool(const std::string&)> fn) { accepts_ = std::move(fn); }
+    // Typed text was not taken (too long, or refused by the filter).
+    void setOnRefused(std::function<void()> fn) { onRefused_ = std::move(fn); }
 
     void beginEditing();
     void endEditing();
@@ -66,5 +73,7 @@ class EditBox : public Node, public TextInputTarget
     std::function<void(const std::string&)> onReturn_;
     std::function<void(const std::string&)> onChanged_;
     std::function<void()> onEnded_;
+    std::function<bool(const std::string&)> accepts_;
+    std::function<void()> onRefused_;
 };
 using EditBoxPtr = std::shared_ptr<EditBox>;

@@ -265,6 +265,44 @@ TEST_F(EditBoxTest, TypesUpToTheLimitAndConfirmsWithReturn)
     EXPECT_EQ(box->getText(), "あいA") << "not editing any more";
 }
 
+TEST_F(EditBoxTest, TypingStopsWhereTheFilterWouldRefuseTheText)
+{
+    // A rule of the screen's own: at most five bytes.
+    box->setMaxLength(0);
+    box->setAcceptFilter([](const std::string& text) { return text.size() <= 5; });
+    int refused = 0;
+    std::vector<std::string> changes;
+    box->setOnRefused([&] { ++refused; });
+    box->setOnChanged([&](const std::string& text) { changes.push_back(text); });
+    tap(Vec2(320, 500));
+    struct Case
+    {
+        const char* typed;
+        const char* text;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"ab", "ab", 0},
+        {"あc", "abあ", 1},   // "あ" is three bytes: "c" would make six
+        {"d", "abあ", 2},     // nothing more fits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keys().textInput(c.typed);
+        EXPECT_EQ(box->getText(), c.text);
+        EXPECT_EQ(refused, c.refusals);
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"ab", "abあ"})) << "a refused input changes nothing";
+    keys().keyPressed(KeyCode::Backspace);
+    keys().textInput("xy");
+    EXPECT_EQ(box->getText(), "abxy");
+    // The length limit refuses in the same way.
+    box->setMaxLength(4);
+    keys().textInput("z");
+    EXPECT_EQ(box->getText(), "abxy");
+    EXPECT_EQ(refused, 3);
+}
+
 TEST_F(EditBoxTest, BackKeyAndOutsideTapsEndEditingWithoutConfirming)
 {
     int backs = 0;

@@ -1,4 +1,6 @@
 // The hero, equipment and skill screens, tapped as a player would.
+#include "engine/input/KeyDispatcher.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/ScrollView.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
@@ -137,6 +139,63 @@ TEST_F(HeroScreensTest, GeneratedNamesPassTheWidthRuleAndWideOnesFail)
     EXPECT_TRUE(HeroCreateScene::nameLengthCheck("Abcdefghijkl"));
     EXPECT_FALSE(HeroCreateScene::nameLengthCheck("ＷＷＷＷＷＷＷＷＷＷＷＷ"));
     EXPECT_FALSE(HeroCreateScene::nameLengthCheck(std::string(200, 'm')));
+}
+
+TEST_F(HeroScreensTest, TheNameBoxShowsItsRoomAndTakesNoNameTheRuleWouldRefuse)
+{
+    pool.setInt(0, "create_mode");
+    pool.setString("mage", "create_hero");
+    struct Case
+    {
+        const char* name;
+        std::string typed;
+        size_t keptAtMost; // characters
+    };
+    const Case cases[] = {
+        {"twelve Japanese characters", "ゆうしゃゆうしゃゆうしゃ", 11},
+        {"a long English name", "Bartholomew-Montgomery", 12},
+        {"wide capitals", "WWWWWWWWWWWWWW", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(HeroCreateScene::createScene());
+        auto create = screen<HeroCreateScene>();
+        ASSERT_NE(create, nullptr);
+        auto room = std::dynamic_pointer_cast<Label>(find(HeroCreateScene::kNameRoomName));
+        ASSERT_NE(room, nullptr);
+        create->setName("", false);
+        EXPECT_NE(room->getString().find("100"), std::string::npos) << room->getString();
+        ASSERT_TRUE(tap(HeroCreateScene::kNameInputName));
+        // Typed one key at a time, as a player does, and then pasted whole.
+        for (uint32_t cp : Utf8::decode(c.typed)) {
+            std::string key;
+            Utf8::append(key, cp);
+            engine.getKeyDispatcher().textInput(key);
+        }
+        std::string kept = create->getName();
+        EXPECT_TRUE(HeroCreateScene::nameLengthCheck(kept)) << kept;
+        EXPECT_LE(Utf8::length(kept), c.keptAtMost) << kept;
+        EXPECT_EQ(c.typed.rfind(kept, 0), 0u) << "what was kept is the start of what was typed";
+        EXPECT_LE(HeroCreateScene::nameRoomLeft(kept), 10) << "little or no room left";
+        EXPECT_NE(room->getString().find(std::to_string(HeroCreateScene::nameRoomLeft(kept))),
+                  std::string::npos);
+        EXPECT_GT(room->getNumberOfRunningActions(), 0u) << "the refusal is shown";
+
+        create->setName("", false);
+        engine.getKeyDispatcher().textInput(c.typed);
+        EXPECT_EQ(create->getName(), kept) << "pasted, the same part is taken";
+        // The kept name is created as it stands: no refusal and no cut.
+        pool.setInt(1'000'000, "gold");
+        size_t heroes = pool.getAllHero().size();
+        dialogs.okMessages.clear();
+        ASSERT_TRUE(tap(HeroCreateScene::kCreateButtonName));
+        EXPECT_TRUE(dialogs.okMessages.empty());
+        EXPECT_EQ(pool.getAllHero().size(), heroes + 1);
+        settle();
+    }
+    EXPECT_EQ(HeroCreateScene::nameRoomLeft(""), 100);
+    EXPECT_GT(HeroCreateScene::nameRoomLeft("Ann"), HeroCreateScene::nameRoomLeft("Annabel"));
+    EXPECT_EQ(HeroCreateScene::nameRoomLeft(std::string(200, 'm')), 0);
 }
 
 TEST_F(HeroScreensTest, PartyOutEmptiesTheSlotAndDeleteIsOnlyOutsideTheParty)

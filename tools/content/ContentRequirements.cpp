@@ -52,6 +52,7 @@ const std::vector<std::string>& ContentRequirements::messageKeys()
          "LB_LVERROR",
          "LB_MID",
          "LB_NAMEINPUT",
+         "LB_NAME_ROOM",
          "LB_NODATA",
          "LB_REQLV",
          "LB_SALEPRICE",

@@ -1,6 +1,9 @@
 #include "game/screens/hero/HeroCreateScene.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/text/Utf8.h"
 #include "game/app/GameDirector.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/hero/HeroSelectScene.h"
@@ -25,6 +28,9 @@ constexpr float kCreateWidth = 300.0f;
 constexpr float kCreateHeight = 100.0f;
 constexpr float kPreviewScale = 2.5f;
 constexpr int kInputFrameStyle = 16;
+constexpr float kRoomFont = 22.0f;
+constexpr double kRefusedBlinkSeconds = 0.4;
+const Color3B kRoomFullColor(255, 120, 80);
 const std::string kEmpty;
 
 } // namespace
@@ -45,6 +51,16 @@ bool HeroCreateScene::nameLengthCheck(const std::string& name)
 {
     LabelPtr label = BMFontFactory::createBMFont(kNameFontSize, name);
     return label && label->getContentSize().width <= kMaxNameWidth;
+}
+
+int HeroCreateScene::nameRoomLeft(const std::string& name)
+{
+    LabelPtr label = BMFontFactory::createBMFont(kNameFontSize, name);
+    float width = name.empty() ? 0.0f : label ? label->getContentSize().width : kMaxNameWidth;
+    float byWidth = 1.0f - width / kMaxNameWidth;
+    float byLength = 1.0f - static_cast<float>(Utf8::length(name)) / kMaxNameCharacters;
+    float left = std::clamp(std::min(byWidth, byLength), 0.0f, 1.0f);
+    return static_cast<int>(left * 100.0f);
 }
 
 std::string HeroCreateScene::cleanName(const std::string& name)
@@ -92,8 +108,12 @@ void HeroCreateScene::build()
         input_->setAnchorPoint(Vec2(0.5f, 0.5f));
         input_->setPosition(Vec2(x, top - 130));
         input_->setOnReturn([this](const std::string&) { nameConfirmed_ = true; });
+        input_->setAcceptFilter([](const std::string& name) { return nameLengthCheck(name); });
+        input_->setOnChanged([this](const std::string&) { showNameRoom(false); });
+        input_->setOnRefused([this] { showNameRoom(true); });
         addChild(input_, 5, kNameInputName);
     }
+    addNameRoom(Vec2(x, top - 178));
     setName(hero ? hero->getString("name")
                  : CharacterDataStore::getCharacterName(heroClass_, getLook()),
             hero != nullptr);
@@ -148,6 +168,34 @@ void HeroCreateScene::setName(const std::string& name, bool confirmed)
         input_->setText(name);
     }
     nameConfirmed_ = confirmed;
+    showNameRoom(false);
+}
+
+void HeroCreateScene::addNameRoom(const Vec2& at)
+{
+    room_ = BMFontFactory::createBMFont(kRoomFont, "");
+    if (!room_) {
+        return;
+    }
+    room_->setPosition(at);
+    addChild(room_, 5, kNameRoomName);
+    showNameRoom(false);
+}
+
+void HeroCreateScene::showNameRoom(bool refused)
+{
+    if (!room_) {
+        return;
+    }
+    int left = nameRoomLeft(getName());
+    room_->setString(BaseUtility::replace(GameDirector::getInstance().getLanguage("LB_NAME_ROOM"),
+                                          "$ROOM$", std::to_string(left)));
+    room_->setColor(left > 0 ? Color3B::white() : kRoomFullColor);
+    if (refused) {
+        room_->stopAllActions();
+        room_->setVisible(true);
+        room_->runAction(Actions::sequence(Actions::blink(kRefusedBlinkSeconds, 2), Actions::show()));
+    }
 }
 
 void HeroCreateScene::showPreview()

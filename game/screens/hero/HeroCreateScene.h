@@ -3,6 +3,8 @@
 // of the shop entry "add_hero") and the edit screen ("create_mode" 1: the current hero's name
 // and look). The name input is prefilled with a generated name that follows the look until the
 // player confirms a name of their own; the look button cycles through the class's looks.
+// Under the name the room left shows as the player types; input that the width rule would
+// refuse is not taken (the room line blinks instead).
 #include "engine/ui/EditBox.h"
 #include "game/data/DataModel.h"
 #include "game/screens/common/MenuScreen.h"
@@ -21,6 +23,7 @@ class HeroCreateScene : public MenuScreen
     static constexpr float kNameFontSize = 20.0f;
     static constexpr float kMaxNameWidth = 170.0f;
     static constexpr const char* kNameInputName = "name_input";
+    static constexpr const char* kNameRoomName = "name_room";
     static constexpr const char* kLookButtonName = "look";
     static constexpr const char* kCreateButtonName = "create";
     static constexpr const char* kPreviewName = "preview";
@@ -30,6 +33,10 @@ class HeroCreateScene : public MenuScreen
 
     // Whether the name fits the width rule above.
     static bool nameLengthCheck(const std::string& name);
+    // How much of the name's room is still free, in percent (0 ... 100): the smaller of what
+    // the width rule and the character limit leave. The screen shows it as the player types;
+    // typing stops at 0.
+    static int nameRoomLeft(const std::string& name);
     // The name with control characters removed and surrounding spaces trimmed.
     static std::string cleanName(const std::string& name);
 
@@ -45,6 +52,8 @@ class HeroCreateScene : public MenuScreen
   private:
     void build();
     void showPreview();
+    void addNameRoom(const Vec2& at);
+    void showNameRoom(bool refused);
     void createHero(const std::string& name);
     void saveEdit(const std::string& name);
 
@@ -54,5 +63,6 @@ class HeroCreateScene : public MenuScreen
     size_t look_ = 0;
     bool nameConfirmed_ = false;
     std::shared_ptr<EditBox> input_;
+    LabelPtr room_;
     NodePtr previewHolder_;
 };
