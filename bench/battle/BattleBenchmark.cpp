@@ -24,6 +24,7 @@
 #include "game/battle/BattleViewPresenter.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/ProgressLine.h"
 #include "tools/sim/DungeonSimulator.h"
 
@@ -107,12 +108,16 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string dungeonId;
     int frames = 6000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--dungeon") == 0) {
-            dungeonId = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--frames") == 0) {
-            frames = std::max(60, std::atoi(argv[i + 1]));
-        }
+    CommandLine cli("bench_battle",
+                    "Prints the battle's speed with its goals: a whole dungeon headless, the "
+                    "logic of a 28-fighter frame, and that frame drawn by the GL renderer.");
+    cli.app().add_option("--dungeon", dungeonId,
+                         "id of the dungeon played whole (default: the first of 20 floors)");
+    cli.app()
+        .add_option("--frames", frames, "frames of each per-frame measurement")
+        ->check(CommandLine::inRange(60, 10000000));
+    if (auto status = cli.parse(argc, argv)) {
+        return *status;
     }
 
     // 1. A whole dungeon, headless, no views, played by a party that has played the dungeons

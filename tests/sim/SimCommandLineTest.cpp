@@ -69,16 +69,18 @@ class SimTest : public ::testing::Test
     std::filesystem::path dir_;
 };
 
-TEST_F(SimTest, RefusalsAreOneLineAndStatusTwo)
+TEST_F(SimTest, RefusalsAreOneLineAndComeBeforeAnyPlay)
 {
     std::ofstream(path("garbage.sav")) << "not a save at all";
+    std::filesystem::create_directories(path("a-folder"));
     struct Case
     {
         std::string args;
         const char* says;
+        int status = 2;
     } cases[] = {
         {"", "--dungeon is required"},
-        {"--dungeon 999", "unknown dungeon 999"},
+        {"--dungeon 999", "unknown dungeon 999; the dungeons are 1, 2, "},
         {"--dungeon abc", "unknown dungeon abc"},
         {"--dungeon 1 --runs 0", "--runs"},
         {"--dungeon 1 --runs many", "--runs"},
@@ -89,15 +91,25 @@ TEST_F(SimTest, RefusalsAreOneLineAndStatusTwo)
         {"--dungeon 1 --save " + path("missing.sav"), "cannot read save"},
         {"--dungeon 1 --save " + path("garbage.sav"), "cannot read save"},
         {"--dungeon 1 --frobnicate", "frobnicate"},
+        // Outputs that cannot be written are found before the simulation, not after it.
+        {"--dungeon 1 --csv /proc/nope/floors.csv", "cannot write /proc/nope/floors.csv: ", 1},
+        {"--dungeon 1 --plot " + path("a-folder"), "it is a folder", 1},
+        {"--dungeon 1 --csv " + path("floors.csv") + " --plot /nonexistent/floors.png",
+         "cannot write /nonexistent/floors.png: No such file", 1},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove_all(path("data"));
         Output r = sim(c.args);
-        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         EXPECT_EQ(r.err.rfind("sablecrest-sim: ", 0), 0u) << r.err;
+        if (c.status == 1) {
+            EXPECT_FALSE(std::filesystem::exists(path("data/data"))) << c.args << ": not played";
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(path("floors.csv"))) << "the probe leaves no file";
 }
 
 TEST_F(SimTest, JsonIsOneObjectWithEveryFloor)

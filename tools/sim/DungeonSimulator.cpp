@@ -92,6 +92,16 @@ std::string resourceRoot()
     return SABLECREST_BUILD_DIR;
 }
 
+// "1, 2, ... 12", for the refusal of an unknown --dungeon.
+std::string dungeonIds()
+{
+    std::string ids;
+    for (const DataModelPtr& dungeon : StageDataStore::getDungeonAll()) {
+        ids += (ids.empty() ? "" : ", ") + dungeon->getString("id");
+    }
+    return ids;
+}
+
 } // namespace
 
 DungeonSimulator::DungeonSimulator() : dialogs_(std::make_unique<SimDialogs>()) {}
@@ -143,7 +153,7 @@ bool DungeonSimulator::init(const SimOptions& options, std::string& error)
     StageDataStore::resetDungeonList();
     dungeon_ = StageDataStore::getDungeonInfo(options.dungeon);
     if (!dungeon_) {
-        error = "unknown dungeon " + options.dungeon;
+        error = "unknown dungeon " + options.dungeon + "; the dungeons are " + dungeonIds();
         return false;
     }
     floorCount_ = dungeon_->getInt("floor");

@@ -1,7 +1,10 @@
 // sablecrest-sim: plays dungeons without a window and prints what each floor pays, for
 // balancing the content. See docs/content.md for the tables of the shipped dungeons.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -27,6 +30,28 @@ bool writeText(const std::string& path, const std::string& text)
     return static_cast<bool>(out);
 }
 
+// Whether path can be written, found before a long simulation rather than after it. The probe
+// opens without truncating, and removes the file only when the probe made it.
+bool canWrite(const std::string& path, std::string& why)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        why = "it is a folder";
+        return false;
+    }
+    bool existed = std::filesystem::exists(path, ignored);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (!existed) {
+        std::filesystem::remove(path, ignored);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -34,6 +59,12 @@ int main(int argc, char** argv)
     SimOptions options;
     if (auto status = SimOptions::parse(argc, argv, options)) {
         return *status;
+    }
+    for (const std::string& output : {options.csv, options.plot}) {
+        std::string why;
+        if (!output.empty() && !canWrite(output, why)) {
+            return refuse("cannot write " + output + ": " + why, 1);
+        }
     }
     DungeonSimulator simulator;
     std::string error;
