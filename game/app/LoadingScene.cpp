@@ -1,8 +1,43 @@
 #include "game/app/LoadingScene.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/TransitionScene.h"
 #include "game/app/BootFont.h"
 #include "game/app/GameDirector.h"
+#include "game/screens/dungeon/DungeonSelectScene.h"
+
+namespace {
+
+// The top screen under node (a scene, or a transition holding the scenes), or null.
+std::shared_ptr<DungeonSelectScene> findTopScreen(const NodePtr& node, int depth)
+{
+    if (!node || depth < 0) {
+        return nullptr;
+    }
+    if (auto top = std::dynamic_pointer_cast<DungeonSelectScene>(node)) {
+        return top;
+    }
+    if (auto transition = std::dynamic_pointer_cast<TransitionScene>(node)) {
+        return findTopScreen(transition->getInScene(), depth - 1);
+    }
+    for (const NodePtr& child : node->getChildren()) {
+        if (auto top = findTopScreen(child, depth - 1)) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+// A login that ends while the top screen shows (or slides in) may open the ranking: the
+// screen is rebuilt.
+void refreshTopScreen()
+{
+    if (auto top = findTopScreen(Director::getInstance().getRunningScene(), 3)) {
+        top->rebuild();
+    }
+}
+
+} // namespace
 
 ScenePtr LoadingScene::createScene()
 {
@@ -24,8 +59,12 @@ LoadingScene::LoadingScene()
               }
           },
           [] { GameDirector::getInstance().preloadImage(); },
-          [](std::function<void()> done) {
-              GameDirector::getInstance().callLogin([done = std::move(done)](int) { done(); });
+          [] {
+              GameDirector::getInstance().callLogin([](int status) {
+                  if (status == 0) {
+                      refreshTopScreen();
+                  }
+              });
           },
           [] { GameDirector::getInstance().changeTopScene(false); },
       })

@@ -60,17 +60,10 @@ bool LoadingSteps::execLoad()
         }
         return true;
     case 8:
-        running_ = false;
-        if (callbacks_.callLogin) {
-            callbacks_.callLogin([this] {
-                ++step_;
-                running_ = true;
-            });
-        } else {
-            ++step_;
-            running_ = true;
+        if (callbacks_.startLogin) {
+            callbacks_.startLogin();
         }
-        return false;
+        return true;
     case 9:
         running_ = false;
         if (callbacks_.openTopScene) {
@@ -90,13 +83,19 @@ bool LoadingSteps::loadSave()
     if (code == GameDirector::kLoadOk) {
         return true;
     }
-    if (code != GameDirector::kLoadNoFile) {
-        dataError_ = true;
-    }
-    if (retries_ < kMaxRetries) {
-        ++retries_;
-        delay_ = kRetryDelay;
-        return false;
+    std::error_code error;
+    bool missing = code == GameDirector::kLoadNoFile &&
+                   !std::filesystem::exists(director.saveFilePath(), error) && !error;
+    // Only a file that is there and cannot be read is worth waiting for; no file is no save.
+    if (!missing) {
+        if (code != GameDirector::kLoadNoFile) {
+            dataError_ = true;
+        }
+        if (retries_ < kMaxRetries) {
+            ++retries_;
+            delay_ = kRetryDelay;
+            return false;
+        }
     }
     if (director.loadPreviousData() == GameDirector::kLoadOk) {
         dataError_ = false;

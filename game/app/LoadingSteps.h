@@ -1,13 +1,14 @@
 #pragma once
 // The boot work of the loading screen, one step per frame: settings and master data, the save
-// (or a new game), ads, sounds, images, the ranking login, then the top screen. The screen
+// (or a new game), ads, sounds, images, the start of the ranking login, then the top screen. The screen
 // owns one of these and calls update(dt) every frame; what it draws (the label) and where it
 // goes next are handed in as callbacks, so the sequence runs without a window in tests.
 //
-// The save step retries: the save is tried five times 1.2 s apart. When it is still missing,
-// unreadable or undecodable, the previous good save ("data.prev") is adopted if it loads and
-// the player is told ("DL_SAVE_RESTORED"). Otherwise a missing save starts a new game, which
-// is written at once; a damaged or unreadable one shows "DL_DATA_ERROR" with two choices:
+// The save step: with no save file at all the previous good save ("data.prev") is adopted if
+// it loads (the player is told, "DL_SAVE_RESTORED"), else a new game starts at once and is
+// written. A save file that exists but cannot be read (empty, unreadable, undecodable) is
+// tried five times 1.2 s apart; then "data.prev" is adopted if it loads; otherwise an empty
+// file starts a new game and a damaged one shows "DL_DATA_ERROR" with two choices:
 // retry (five more attempts) or a new game, which first moves the broken files aside (kept,
 // named with the time). The broken files are never written meanwhile (the director saves
 // nothing until a save was loaded or set up).
@@ -26,8 +27,9 @@ class LoadingSteps
     {
         std::function<void(const std::string&)> setLabel;
         std::function<void()> preloadImage;
-        // Logs in to the ranking server and calls done once, whatever the outcome.
-        std::function<void(std::function<void()> done)> callLogin;
+        // Starts the ranking login. The boot does not wait for it: the login goes on behind
+        // the top screen (a slow or absent server never holds the game).
+        std::function<void()> startLogin;
         std::function<void()> openTopScene;
     };
 

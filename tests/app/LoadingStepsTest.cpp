@@ -13,7 +13,7 @@ class LoadingStepsTest : public DirectorFixture
         LoadingSteps::Callbacks c;
         c.setLabel = [this](const std::string& text) { labels.push_back(text); };
         c.preloadImage = [this] { ++imagesPreloaded; };
-        c.callLogin = [this](std::function<void()> done) { pendingLogin = std::move(done); };
+        c.startLogin = [this] { ++loginsStarted; };
         c.openTopScene = [this] { ++topScenes; };
         return c;
     }
@@ -39,15 +39,15 @@ class LoadingStepsTest : public DirectorFixture
     std::vector<std::string> labels;
     int imagesPreloaded = 0;
     int topScenes = 0;
-    std::function<void()> pendingLogin;
+    int loginsStarted = 0;
 };
 
-TEST_F(LoadingStepsTest, FirstStartMakesANewGameAfterFiveAttempts)
+TEST_F(LoadingStepsTest, FirstStartMakesANewGameAtOnceAndTheLoginHoldsNothing)
 {
     LoadingSteps steps(callbacks());
     float passed = runUntil(steps, [&] { return steps.getStep() > 2; });
-    EXPECT_EQ(steps.getRetries(), 4);
-    expectAboutFourPointEight(passed);
+    EXPECT_LT(passed, 0.1f) << "no save file: nothing to wait for";
+    EXPECT_EQ(steps.getRetries(), 0);
     EXPECT_TRUE(director.isDataLoaded());
     EXPECT_EQ(pool.getInt("hero_unique"), 1);
     EXPECT_EQ(pool.getString("heros.1.class"), "paladin");
@@ -57,23 +57,56 @@ TEST_F(LoadingStepsTest, FirstStartMakesANewGameAfterFiveAttempts)
     // The new game is on disk before it ever went to the background.
     EXPECT_FALSE(readSave().empty());
 
-    // The login holds the sequence until it answers; then the top screen opens once.
-    runUntil(steps, [&] { return static_cast<bool>(pendingLogin); });
-    EXPECT_FALSE(steps.isRunning());
+    // The login is started and the top screen opens without waiting for its answer, once.
+    passed = runUntil(steps, [&] { return topScenes > 0; });
+    EXPECT_LT(passed, 0.2f);
     for (int i = 0; i < 10; ++i) {
         steps.update(kFrame);
     }
-    EXPECT_EQ(topScenes, 0);
-    pendingLogin();
-    runUntil(steps, [&] { return topScenes > 0; });
-    for (int i = 0; i < 10; ++i) {
-        steps.update(kFrame);
-    }
+    EXPECT_EQ(loginsStarted, 1);
     EXPECT_EQ(topScenes, 1);
+    EXPECT_TRUE(steps.isFinished());
     EXPECT_EQ(imagesPreloaded, 1);
     EXPECT_EQ(labels, (std::vector<std::string>{"Now Loading 1 / 3 .  ", "Now Loading 2 / 3 .. ",
                                                 "Now Loading 3 / 3 ..."}));
     EXPECT_EQ(sound.preloaded.size(), 11u);
+}
+
+TEST_F(LoadingStepsTest, OnlyASaveFileThatIsThereButCannotBeReadIsWaitedFor)
+{
+    struct Case
+    {
+        const char* name;
+        bool write;
+        std::string content;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"no file", false, "", false},
+        {"an empty file", true, "", true},
+        {"a good save", true, encodeSave(R"({"gold":42})"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(director.saveFilePath());
+        if (c.write) {
+            writeSave(c.content);
+        }
+        director.resetForTest();
+        director.setDialogPresenter(&dialogs);
+        director.setClock([this] { return clock; });
+        pool.copyData(DataModel());
+        LoadingSteps steps(callbacks());
+        float passed = runUntil(steps, [&] { return steps.getStep() > 2; });
+        if (c.waits) {
+            expectAboutFourPointEight(passed);
+            EXPECT_EQ(steps.getRetries(), LoadingSteps::kMaxRetries);
+        } else {
+            EXPECT_LT(passed, 0.1f);
+            EXPECT_EQ(steps.getRetries(), 0);
+        }
+        EXPECT_TRUE(director.isDataLoaded());
+    }
 }
 
 TEST_F(LoadingStepsTest, GoodSaveLoadsAtOnce)
@@ -118,8 +151,9 @@ TEST_F(LoadingStepsTest, GarbageSaveShowsTheErrorAndRetryTriesFiveMoreTimes)
     EXPECT_EQ(dialogs.yesNoMessages.size(), 2u);
 }
 
-TEST_F(LoadingStepsTest, SaveAppearingDuringRetriesIsLoaded)
+TEST_F(LoadingStepsTest, SaveMendedDuringRetriesIsLoaded)
 {
+    writeSave("");
     LoadingSteps steps(callbacks());
     runUntil(steps, [&] { return steps.getRetries() == 2; });
     writeSave(encodeSave(R"({"gold":8})"));

@@ -20,7 +20,7 @@ class SaveSafetyTest : public DirectorFixture
     LoadingSteps::Callbacks callbacks()
     {
         LoadingSteps::Callbacks c;
-        c.callLogin = [](std::function<void()> done) { done(); };
+        c.startLogin = [] {};
         c.openTopScene = [this] { ++topScenes; };
         return c;
     }

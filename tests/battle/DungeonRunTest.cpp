@@ -1,4 +1,5 @@
 #include "game/app/PlaceholderTopScene.h"
+#include "game/rules/stages/StageDataStore.h"
 #include "game/screens/dungeon/DungeonAutoContinueScene.h"
 #include "game/screens/dungeon/DungeonLoadingScene.h"
 #include "tests/battle/BattleFixture.h"
@@ -28,7 +29,6 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     int battles = 0;
     int losses = 0;
     std::weak_ptr<BattleScene> last;
-    size_t rewardNotices = 0;
     bool done = stepUntil(
         [&] {
             if (auto battle = runningBattle(); battle && battle != last.lock()) {
@@ -42,7 +42,6 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
                 }
             }
             if (dialogs.pendingOk) {
-                ++rewardNotices;
                 dialogs.pressOk();
             }
             if (!engine.isInTransition() && engine.getRunningScene() &&
@@ -64,9 +63,18 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     EXPECT_GE(battles, floors);
     EXPECT_EQ(pool.getProgressFloor(id), floors - 1);
     EXPECT_GT(pool.getGold(), 0);
-    EXPECT_EQ(rewardNotices, 1u); // the first clear pays its reward once
+    // Back on the top screen, the dungeon the clear opened is announced.
+    for (int frame = 0; frame < 120 && !dialogs.pendingOk; ++frame) {
+        engine.stepFrame(1.0f / 60);
+    }
+    std::string second = director.getLanguage(StageDataStore::getDungeonAll()[1]->getString("name"));
+    ASSERT_FALSE(dialogs.okMessages.empty());
+    EXPECT_NE(dialogs.okMessages.back().find(second), std::string::npos)
+        << "the clear opened the second dungeon: " << dialogs.okMessages.back();
+    EXPECT_FALSE(pool.has("dg_unlock_notif"));
+    size_t notices = dialogs.okMessages.size() - 1;
+    EXPECT_EQ(notices, 1u); // the first clear pays its reward once
     EXPECT_TRUE(pool.isRewardFlag("n" + id));
-    EXPECT_EQ(pool.getInt("dg_unlock_notif", -1), 1) << "the clear opened the second dungeon";
     RecordProperty("losses", losses);
 }
 

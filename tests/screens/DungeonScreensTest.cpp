@@ -97,6 +97,47 @@ TEST_F(DungeonScreensTest, TheLoadingScreenWaitsForTheReviewAnswerWhichIsKept)
     }
 }
 
+TEST_F(DungeonScreensTest, ADungeonAClearOpenedIsAnnouncedOnceOnTheNextVisit)
+{
+    std::vector<DataModelPtr> dungeons = StageDataStore::getDungeonAll();
+    ASSERT_GE(dungeons.size(), 2u);
+    std::string second = director.getLanguage(dungeons[1]->getString("name"));
+    struct Case
+    {
+        const char* name;
+        int index;
+        bool announced;
+    };
+    const Case cases[] = {
+        {"the second dungeon", 1, true},
+        {"an index past the list", 500, false},
+        {"a negative index", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.okMessages.clear();
+        pool.setInt(c.index, "dg_unlock_notif");
+        show(DungeonSelectScene::createScene());
+        ASSERT_EQ(dialogs.okMessages.size(), c.announced ? 1u : 0u);
+        if (c.announced) {
+            EXPECT_NE(dialogs.okMessages[0].find(second), std::string::npos)
+                << dialogs.okMessages[0];
+            EXPECT_EQ(dialogs.okMessages[0].find("$DG$"), std::string::npos);
+            dialogs.pressOk();
+        }
+        EXPECT_FALSE(pool.has("dg_unlock_notif"));
+        show(DungeonSelectScene::createScene());
+        EXPECT_EQ(dialogs.okMessages.size(), c.announced ? 1u : 0u) << "once only";
+        // Kept in the save at once.
+        pool.copyData(DataModel());
+        ASSERT_EQ(director.loadData(), GameDirector::kLoadOk);
+        EXPECT_FALSE(pool.has("dg_unlock_notif"));
+    }
+    // No notice waiting: no dialog.
+    show(DungeonSelectScene::createScene());
+    EXPECT_TRUE(dialogs.okMessages.empty());
+}
+
 TEST_F(DungeonScreensTest, LockedDungeonsShowQuestionMarksAndIgnoreTaps)
 {
     const LockCase cases[] = {

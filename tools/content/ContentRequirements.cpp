@@ -34,7 +34,7 @@ const std::vector<std::string>& ContentRequirements::messageKeys()
          "DL_ITEMMAX",    "DL_NAME_OVER", "DL_OPEN_TWITTER", "DL_RANK_P",      "DL_RANK_REWARD",
          "DL_RD",         "DL_REQ_LV",    "DL_REVIEW",       "DL_REWARD",      "DL_REWARD2",
          "DL_SKILL_GET",  "DL_SKILL_MAX", "DL_SKILL_RESET",  "DL_SP_NONE",     "DL_SSDG_REWARD",
-         "DL_SSNR_REWARD"},
+         "DL_SSNR_REWARD", "DL_DG_UNLOCK"},
         {"LB_AUTO_SELL_DONE",
          "LB_BGM",
          "LB_CONNECT",

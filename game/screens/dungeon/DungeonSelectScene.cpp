@@ -2,7 +2,9 @@
 
 #include "engine/render/Sprite.h"
 #include "game/app/GameDirector.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/stages/StageDataStore.h"
+#include "game/screens/common/ScreenDialogs.h"
 #include "game/screens/common/ScreenWidgets.h"
 #include "game/state/GameDataPool.h"
 
@@ -18,6 +20,7 @@ constexpr float kMenuRowHeight = 96.0f;
 constexpr float kMapRowHeight = 72.0f;
 constexpr float kPartyRowHeight = 150.0f;
 constexpr int kMenuScheme = 23;
+constexpr const char* kUnlockNoticeKey = "dg_unlock_notif";
 
 std::string text(const std::string& key)
 {
@@ -59,6 +62,33 @@ void DungeonSelectScene::rebuild()
     float mapTop = addMapRow(partyTop + kGap);
     float menuTop = addMenuRow(mapTop + kGap);
     addDungeonButtons(content.getMaxY() - kMargin, menuTop + kGap);
+}
+
+void DungeonSelectScene::onEnterTransitionDidFinish()
+{
+    MenuScreen::onEnterTransitionDidFinish();
+    GameDataPool& pool = GameDataPool::getInstance();
+    if (!pool.has(kUnlockNoticeKey)) {
+        return;
+    }
+    std::string notice = getUnlockNotice(pool.getInt(kUnlockNoticeKey, -1));
+    // Taken before it is shown and kept so: the announcement is made once, even when the game
+    // ends with the dialog open.
+    pool.remove(kUnlockNoticeKey);
+    GameDirector::getInstance().saveData();
+    if (!notice.empty()) {
+        ScreenDialogs::showText(notice);
+    }
+}
+
+std::string DungeonSelectScene::getUnlockNotice(int index)
+{
+    std::vector<DataModelPtr> dungeons = StageDataStore::getDungeonAll();
+    if (index < 0 || index >= static_cast<int>(dungeons.size()) || !dungeons[index]) {
+        return "";
+    }
+    return BaseUtility::replace(text("DL_DG_UNLOCK"), "$DG$",
+                                text(dungeons[index]->getString("name")));
 }
 
 void DungeonSelectScene::addBackground()

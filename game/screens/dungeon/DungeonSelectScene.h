@@ -2,6 +2,7 @@
 // The top screen, the game's home: the dungeons of the current map (locked ones as "?????"),
 // the menu row (shop, ranking, settings), the map row and the party's four slots. It only reads
 // and sets save-document keys and calls the director; the stage rules decide what is open.
+// A dungeon that a clear opened is announced on the next visit, once.
 //
 // Buttons are named so that screens and tests can find them: "dungeon_<i>" (i-th dungeon of the
 // map), "menu_shop", "menu_ranking", "menu_setting", "map_<id>", "party_<slot>".
@@ -38,6 +39,11 @@ class DungeonSelectScene : public MenuScreen
 
     // Builds (or rebuilds) the whole screen from the save document.
     void rebuild();
+    // Once the screen is in: announces the dungeon the last clear opened ("dg_unlock_notif"),
+    // once, in an OK dialog that names it.
+    void onEnterTransitionDidFinish() override;
+    // The text announcing the dungeon at that index of the whole dungeon list; "" for none.
+    static std::string getUnlockNotice(int index);
 
   private:
     struct DungeonEntry
