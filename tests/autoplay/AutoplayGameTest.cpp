@@ -123,7 +123,11 @@ TEST_P(AcceptanceRunTest, PlaysEveryStepHeadlessAndTheServerHoldsTheScore)
     std::string out = readTextFile(log);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("steps done"), std::string::npos) << out;
-    EXPECT_TRUE(fs::exists(shots / "002-DungeonSelectScene.png")) << out;
+    // The boot no longer waits on the loading screen for the login, so the top screen may be
+    // the first picture.
+    EXPECT_TRUE(fs::exists(shots / "001-DungeonSelectScene.png") ||
+                fs::exists(shots / "002-DungeonSelectScene.png"))
+        << out;
 
     DataModelPtr save = decodeSave(data + "/data");
     ASSERT_NE(save, nullptr) << out;

@@ -160,8 +160,10 @@ TEST_F(RankingCallsTest, TheBootGoesOnWhenTheServerNeverAnswers)
     ScenePtr top = Scene::create();
     director.setTopSceneFactory([top] { return top; });
     director.runLaunchScene();
+    // The top screen opens without waiting for the login, which goes on behind it.
     ASSERT_TRUE(stepUntil([&] { return engine.getRunningScene() == top; }, 8000));
-    EXPECT_EQ(stub.received().size(), 1u) << "the boot's one login";
+    EXPECT_TRUE(stepUntil([&] { return stub.received().size() == 1u; }, 8000))
+        << "the boot's one login";
     EXPECT_FALSE(director.isLoggedIn());
 }
 

@@ -249,7 +249,8 @@ TEST_F(RealServerTest, TheBootLogsIn)
     director.setTopSceneFactory([top] { return top; });
     director.runLaunchScene();
     ASSERT_TRUE(stepUntil([&] { return engine.getRunningScene() == top; }));
-    EXPECT_TRUE(director.isLoggedIn());
+    // The login finishes behind the top screen.
+    EXPECT_TRUE(stepUntil([&] { return director.isLoggedIn(); }));
     EXPECT_FALSE(pool.getString("userkey").empty());
 }
 
