@@ -23,6 +23,7 @@ AutoplayDriver::AutoplayDriver(Options options) : options_(std::move(options)) {
 
 void AutoplayDriver::update(float dt)
 {
+    forgetScreen();
     if (finished_) {
         return;
     }
@@ -54,6 +55,7 @@ void AutoplayDriver::update(float dt)
     actionTime_ += dt;
     Step& step = steps_[current_];
     while (action_ < step.actions.size() && !isTapping()) {
+        forgetScreen();
         Status status = step.actions[action_](*this);
         if (status == Status::Pending) {
             break;
@@ -91,7 +93,7 @@ void AutoplayDriver::update(float dt)
 
 void AutoplayDriver::printButtons() const
 {
-    NodePtr dialog = UiProbe::findDialog(Director::getInstance().getRunningScene());
+    const NodePtr& dialog = this->dialog();
     std::string line = "autoplay: buttons on " + sceneKind() +
                        (dialog ? " (under " + UiProbe::kindOf(*dialog) + ")" : std::string()) + ":";
     for (const UiTarget& target : targets()) {
@@ -157,9 +159,12 @@ void AutoplayDriver::updateTap()
     }
 }
 
-std::vector<UiTarget> AutoplayDriver::targets() const
+const UiProbe::Screen& AutoplayDriver::screen() const
 {
-    return UiProbe::findTargets(Director::getInstance().getRunningScene());
+    if (!screen_) {
+        screen_ = UiProbe::look(Director::getInstance().getRunningScene());
+    }
+    return *screen_;
 }
 
 std::optional<UiTarget> AutoplayDriver::find(const Matcher& matcher) const
@@ -170,6 +175,12 @@ std::optional<UiTarget> AutoplayDriver::find(const Matcher& matcher) const
         }
     }
     return std::nullopt;
+}
+
+const Node* AutoplayDriver::runningScene() const
+{
+    Director& director = Director::getInstance();
+    return director.isInTransition() ? nullptr : director.getRunningScene().get();
 }
 
 std::string AutoplayDriver::sceneKind() const
@@ -201,6 +212,7 @@ bool AutoplayDriver::tap(const UiTarget& target)
 void AutoplayDriver::pressBack()
 {
     Director::getInstance().getKeyDispatcher().keyPressed(KeyCode::Back);
+    forgetScreen(); // the key may change the screen at once
 }
 
 AutoplayDriver::Matcher AutoplayDriver::byText(const std::string& text)
@@ -291,11 +303,10 @@ AutoplayDriver::Action AutoplayDriver::waitUntil(std::function<bool(AutoplayDriv
 AutoplayDriver::Action AutoplayDriver::closeDialogs()
 {
     return [](AutoplayDriver& d) {
-        NodePtr dialog = UiProbe::findDialog(Director::getInstance().getRunningScene());
-        if (!dialog) {
+        if (!d.dialog()) {
             return d.actionTime() >= kSettleSeconds ? Status::Done : Status::Pending;
         }
-        std::vector<UiTarget> buttons = d.targets();
+        const std::vector<UiTarget>& buttons = d.targets();
         if (d.actionTime() >= 0.3f && !buttons.empty()) {
             d.tap(buttons.front());
         }

@@ -49,7 +49,11 @@ class AutoplayDriver
     size_t getStepsDone() const { return current_; }
 
     // --- what actions use ------------------------------------------------------------------
-    std::vector<UiTarget> targets() const;
+    // What the running scene shows this frame: one walk of the tree, kept until the frame ends
+    // or an action finishes (the next action looks again).
+    const std::vector<UiTarget>& targets() const { return screen().targets; }
+    // The top-most open dialog, or null.
+    const NodePtr& dialog() const { return screen().dialog; }
     // Lists what could be tapped (printed when a step fails, to show where the run stood).
     void printButtons() const;
     std::optional<UiTarget> find(const Matcher& matcher) const;
@@ -73,6 +77,36 @@ class AutoplayDriver
     static Matcher byName(const std::string& name);  // node name equals name
     static Matcher byKind(const std::string& kind);  // widget kind equals kind
     static Action waitForScene(const std::string& kind);
+    // Whether the running screen (the scene or one of its direct children: menu screens are
+    // layers in a plain scene) is a Screen; false during a transition.
+    template <class Screen> bool shows() const
+    {
+        const Node* scene = runningScene();
+        if (!scene) {
+            return false;
+        }
+        if (dynamic_cast<const Screen*>(scene)) {
+            return true;
+        }
+        for (const NodePtr& child : scene->getChildren()) {
+            if (dynamic_cast<const Screen*>(child.get())) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Done once the running screen is a Screen and has settled.
+    template <class Screen> static Action waitFor()
+    {
+        return [](AutoplayDriver& d) {
+            if (d.isSettled() && d.shows<Screen>()) {
+                return Status::Done;
+            }
+            d.fail("waiting for the screen " + UiProbe::kindOfClass(typeid(Screen)) +
+                   ", showing " + d.sceneKind());
+            return Status::Pending;
+        };
+    }
     static Action tapButton(Matcher matcher, const std::string& what);
     // Taps the button if it shows up within seconds; done either way.
     static Action tapIfShown(Matcher matcher, float seconds);
@@ -84,6 +118,9 @@ class AutoplayDriver
     static Action closeDialogs();
 
   private:
+    const Node* runningScene() const;
+    const UiProbe::Screen& screen() const;
+    void forgetScreen() const { screen_.reset(); }
     void startStep();
     void finishStep();
     void takeScreenshotOfNewScene();
@@ -100,6 +137,8 @@ class AutoplayDriver
     std::vector<std::string> notes_;
     float stepTime_ = 0.0f;
     float actionTime_ = 0.0f;
+
+    mutable std::optional<UiProbe::Screen> screen_;
 
     // Screen tracking.
     const void* lastScene_ = nullptr;

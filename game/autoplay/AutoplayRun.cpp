@@ -5,14 +5,32 @@
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/autoplay/AutoplayScript.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::unique_ptr<AutoplayDriver> driver;
 const char kScheduleKey[] = "autoplay";
+// Wall time of the whole run and of the driver's own looking and deciding, so that a run says
+// what the autoplay costs beside the game's own work.
+Clock::time_point runStart;
+Clock::duration driverTime{};
+
+void printCost()
+{
+    double total = std::chrono::duration<double>(Clock::now() - runStart).count();
+    double probing = std::chrono::duration<double>(driverTime).count();
+    double game = total - probing;
+    std::printf("autoplay: %.2f s in all, %.2f s of it the autoplay's probing; the run takes "
+                "%.2f x the game's own work\n",
+                total, probing, game > 0 ? total / game : 0.0);
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -28,6 +46,8 @@ void AutoplayRun::install(const std::string& screenshotDir)
         return App::getInstance().saveScreenshot(path);
     };
     driver = std::make_unique<AutoplayDriver>(options);
+    runStart = Clock::now();
+    driverTime = {};
     AutoplayScript::addSteps(*driver);
     std::printf("autoplay: %zu steps to play%s%s\n", driver->getStepCount(),
                 screenshotDir.empty() ? "" : "; screenshots go to ", screenshotDir.c_str());
@@ -39,8 +59,11 @@ void AutoplayRun::install(const std::string& screenshotDir)
             if (!driver || driver->isFinished()) {
                 return;
             }
+            Clock::time_point start = Clock::now();
             driver->update(dt);
+            driverTime += Clock::now() - start;
             if (driver->isFinished()) {
+                printCost();
                 App::getInstance().setExitCode(driver->hasFailed() ? 1 : 0);
                 App::getInstance().requestQuit();
             }

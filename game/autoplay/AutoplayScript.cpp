@@ -5,10 +5,26 @@
 #include "engine/ui/MenuItem.h"
 #include "game/autoplay/AutoplayDriver.h"
 #include "game/app/GameDirector.h"
+#include "game/battle/BattleScene.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/screens/dungeon/DungeonAutoContinueScene.h"
+#include "game/screens/dungeon/DungeonFloorSelectScene.h"
+#include "game/screens/dungeon/DungeonSelectScene.h"
+#include "game/screens/hero/HeroCreateScene.h"
+#include "game/screens/hero/HeroDetailScene.h"
+#include "game/screens/hero/HeroScrollView.h"
+#include "game/screens/hero/HeroSelectScene.h"
 #include "game/screens/ranking/RankingScene.h"
+#include "game/screens/setting/SettingScene.h"
+#include "game/screens/shop/ShopGachaScene.h"
+#include "game/screens/shop/ShopSellScene.h"
+#include "game/screens/shop/ShopTopScene.h"
+#include "game/screens/skill/SkillCustomV2Scene.h"
+#include "game/screens/skill/SkillPanelLayer.h"
 #include "game/ui/DialogLayer.h"
 #include "game/state/GameDataPool.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -18,7 +34,7 @@ using DriverAction = AutoplayDriver::Action;
 using Status = AutoplayDriver::Status;
 using D = AutoplayDriver;
 
-constexpr const char* kTop = "DungeonSelectScene";
+using Top = DungeonSelectScene;
 
 // Whether the open dialog is the review prompt (its yes button is the review button).
 bool isReviewPrompt(AutoplayDriver& d)
@@ -45,8 +61,7 @@ bool answerDialog(AutoplayDriver& d)
         }
         return true;
     }
-    NodePtr dialog = UiProbe::findDialog(Director::getInstance().getRunningScene());
-    if (!dialog) {
+    if (!d.dialog()) {
         return false;
     }
     if (d.isSettled() && !d.isTapping()) {
@@ -59,7 +74,7 @@ bool answerDialog(AutoplayDriver& d)
         if (!answer) {
             answer = d.find(D::byName(DialogLayer::kYesName));
         }
-        std::vector<UiTarget> buttons = d.targets();
+        const std::vector<UiTarget>& buttons = d.targets();
         if (!answer && !buttons.empty()) {
             answer = buttons.front();
         }
@@ -78,7 +93,7 @@ AutoplayDriver::Matcher skillButton(const std::string& name, bool learned)
         if (t.name != name || !t.node->getParent()) {
             return false;
         }
-        auto place = std::dynamic_pointer_cast<MenuItem>(t.node->getParent()->getChildByName("bt1"));
+        auto place = std::dynamic_pointer_cast<MenuItem>(t.node->getParent()->getChildByName(SkillPanelLayer::kPlaceName));
         bool isLearned = place && place->isEnabled();
         if (learned) {
             return isLearned;
@@ -97,11 +112,11 @@ DriverAction playRunToTheTop()
     auto continues = std::make_shared<int>(0);
     auto lastSkillTap = std::make_shared<float>(0.0f);
     return [sawBattle, continues, lastSkillTap](AutoplayDriver& d) {
-        std::string kind = d.sceneKind();
-        if (kind == "BattleScene") {
+        bool inBattle = d.shows<BattleScene>();
+        if (inBattle) {
             *sawBattle = true;
         }
-        if (kind == "BattleScene" && d.isSettled() && !d.isTapping() && !answerDialog(d)) {
+        if (inBattle && d.isSettled() && !d.isTapping() && !answerDialog(d)) {
             // A player fires the super skills whose buttons light up (the skill bar at the
             // bottom of the screen; the pause button is at the top).
             for (const UiTarget& t : d.targets()) {
@@ -116,18 +131,19 @@ DriverAction playRunToTheTop()
         if (answerDialog(d)) {
             return Status::Pending;
         }
-        if (kind == "DungeonAutoContinueScene" && d.isSettled() && !d.isTapping()) {
-            if (auto go = d.find(D::byText("CONTINUE"))) {
+        if (d.shows<DungeonAutoContinueScene>() && d.isSettled() && !d.isTapping()) {
+            if (auto go = d.find(D::byName(DungeonAutoContinueScene::kContinueName))) {
                 ++*continues;
                 d.tap(*go);
             }
         }
-        if (kind == kTop && *sawBattle && d.isSettled()) {
+        if (d.shows<Top>() && *sawBattle && d.isSettled()) {
             if (*continues > 0) {
                 d.note(std::to_string(*continues) + " continues after lost floors");
             }
             return Status::Done;
         }
+        std::string kind = d.sceneKind();
         d.fail("the run is on " + (kind.empty() ? std::string("a transition") : kind));
         return Status::Pending;
     };
@@ -148,7 +164,7 @@ DriverAction confirmDialogs()
 DriverAction backToTheTop()
 {
     return [](AutoplayDriver& d) {
-        if (d.sceneKind() == kTop && d.isSettled()) {
+        if (d.shows<Top>() && d.isSettled()) {
             return Status::Done;
         }
         if (answerDialog(d)) {
@@ -213,36 +229,15 @@ DriverAction waitForOwnRowHighlighted()
 // The map row's button of the ranking map (ids from 100).
 bool isRankingMapButton(const UiTarget& target)
 {
-    return target.name.rfind("map_", 0) == 0 && target.name.size() >= 7;
+    const std::string prefix = Top::kMapButtonPrefix;
+    return target.name.rfind(prefix, 0) == 0 &&
+           std::atoi(target.name.c_str() + prefix.size()) >= StageDataStore::kRankingMapBase;
 }
 
-// A button whose texts start with the prefix.
-AutoplayDriver::Matcher textStarts(const std::string& prefix)
+// A button named prefix + index.
+std::string named(const char* prefix, int index)
 {
-    return [prefix](const UiTarget& t) { return t.text.rfind(prefix, 0) == 0; };
-}
-
-// The bottom-most button of the settings menu (the language switch).
-DriverAction tapLowestSettingButton()
-{
-    return [](AutoplayDriver& d) {
-        if (!d.isSettled() || d.isTapping()) {
-            return Status::Pending;
-        }
-        std::optional<UiTarget> lowest;
-        for (const UiTarget& t : d.targets()) {
-            if (t.node->getParent() && t.node->getParent()->getName() == "menu" &&
-                (!lowest || t.centre.y < lowest->centre.y)) {
-                lowest = t;
-            }
-        }
-        if (!lowest) {
-            d.fail("no settings menu on " + d.sceneKind());
-            return Status::Pending;
-        }
-        d.tap(*lowest);
-        return Status::Done;
-    };
+    return prefix + std::to_string(index);
 }
 
 // Taps the button times times, waiting for the screen between taps.
@@ -259,8 +254,9 @@ std::vector<DriverAction> tapTimes(AutoplayDriver::Matcher matcher, const std::s
 AutoplayDriver::Step playDungeon(const std::string& title, int dungeon)
 {
     return {title,
-            {D::waitForScene(kTop), tapName("dungeon_" + std::to_string(dungeon)),
-             D::waitForScene("DungeonFloorSelectScene"), tapName("start_0"), playRunToTheTop()},
+            {D::waitFor<Top>(), tapName(named(Top::kDungeonButtonPrefix, dungeon)),
+             D::waitFor<DungeonFloorSelectScene>(),
+             tapName(named(DungeonFloorSelectScene::kStartButtonPrefix, 0)), playRunToTheTop()},
             3600.0f};
 }
 
@@ -268,35 +264,43 @@ AutoplayDriver::Step playDungeon(const std::string& title, int dungeon)
 
 void AutoplayScript::addSteps(AutoplayDriver& driver)
 {
-    driver.addStep({"boot to the top screen", {D::waitForScene(kTop)}, 120.0f});
+    driver.addStep({"boot to the top screen", {D::waitFor<Top>()}, 120.0f});
     driver.addStep(playDungeon("play the first dungeon to its clear", 0));
     driver.addStep({"draw a gold gacha in the shop",
-                    {tapName("menu_shop"), D::waitForScene("ShopTopScene"), tapName("shop_1"),
-                     D::waitForScene("ShopGachaScene"), tapName("gacha_1"), D::wait(0.5f),
+                    {tapName(Top::kShopButtonName), D::waitFor<ShopTopScene>(),
+                     tapName(named(ShopTopScene::kShopButtonPrefix, 1)),
+                     D::waitFor<ShopGachaScene>(),
+                     tapName(named(ShopGachaScene::kChestButtonPrefix, 1)), D::wait(0.5f),
                      confirmDialogs(), backToTheTop()}});
     driver.addStep({"equip the strongest items",
-                    {tapName("party_0"), D::waitForScene("HeroDetailScene"), tapName("strong"),
-                     D::wait(0.5f), D::waitForScene("HeroDetailScene")}});
+                    {tapName(named(Top::kPartyButtonPrefix, 0)), D::waitFor<HeroDetailScene>(),
+                     tapName(HeroDetailScene::kStrongName), D::wait(0.5f),
+                     D::waitFor<HeroDetailScene>()}});
     driver.addStep({"learn, raise and place a skill",
-                    {tapName("skill_1"), D::waitForScene("SkillCustomV2Scene"),
-                     D::tapButton(skillButton("levelup", false), "the top skill's learn button"),
-                     D::wait(0.5f), confirmDialogs(), D::waitForScene("SkillCustomV2Scene"),
-                     D::tapButton(skillButton("levelup", true), "the learned skill's level-up"),
-                     D::wait(0.5f), confirmDialogs(), D::waitForScene("SkillCustomV2Scene"),
-                     D::tapButton(skillButton("bt1", true), "the learned skill's place button"),
-                     D::waitForScene("HeroDetailScene"), backToTheTop()}});
+                    {tapName(named(HeroDetailScene::kSkillButtonPrefix, 1)),
+                     D::waitFor<SkillCustomV2Scene>(),
+                     D::tapButton(skillButton(SkillPanelLayer::kLevelUpName, false),
+                                  "the top skill's learn button"),
+                     D::wait(0.5f), confirmDialogs(), D::waitFor<SkillCustomV2Scene>(),
+                     D::tapButton(skillButton(SkillPanelLayer::kLevelUpName, true),
+                                  "the learned skill's level-up"),
+                     D::wait(0.5f), confirmDialogs(), D::waitFor<SkillCustomV2Scene>(),
+                     D::tapButton(skillButton(SkillPanelLayer::kPlaceName, true),
+                                  "the learned skill's place button"),
+                     D::waitFor<HeroDetailScene>(), backToTheTop()}});
     AutoplayDriver::Step settings{"change the language and the volumes in the settings and back",
-                                  {tapName("menu_setting"), D::waitForScene("SettingScene")}};
-    for (const char* volume : {"BGM", "SE"}) {
+                                  {tapName(Top::kSettingButtonName), D::waitFor<SettingScene>()}};
+    for (int volume : {SettingScene::kBgm, SettingScene::kSe}) {
         // Four presses go round OFF, small, medium and large to where they started.
-        for (DriverAction& a : tapTimes(textStarts(volume), volume, 4)) {
+        std::string name = named(SettingScene::kButtonPrefix, volume);
+        for (DriverAction& a : tapTimes(D::byName(name), name, 4)) {
             settings.actions.push_back(a);
         }
     }
     for (int i = 0; i < 2; ++i) {
-        settings.actions.push_back(tapLowestSettingButton());
+        settings.actions.push_back(tapName(named(SettingScene::kButtonPrefix, SettingScene::kLanguage)));
         settings.actions.push_back(D::wait(0.5f));
-        settings.actions.push_back(D::waitForScene("SettingScene"));
+        settings.actions.push_back(D::waitFor<SettingScene>());
     }
     settings.actions.push_back(backToTheTop());
     driver.addStep(settings);
@@ -305,28 +309,32 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
     // it first and sells the spare gear as a player would.
     driver.addStep(playDungeon("clear the third dungeon", 2));
     driver.addStep({"sell the spare gear in the shop",
-                    {tapName("menu_shop"), D::waitForScene("ShopTopScene"), tapName("shop_3"),
-                     D::waitForScene("ShopSellScene"), tapName("sell_2"), D::wait(0.5f),
+                    {tapName(Top::kShopButtonName), D::waitFor<ShopTopScene>(),
+                     tapName(named(ShopTopScene::kShopButtonPrefix, 3)),
+                     D::waitFor<ShopSellScene>(),
+                     tapName(named(ShopSellScene::kSellButtonPrefix, 2)), D::wait(0.5f),
                      confirmDialogs(), backToTheTop()}});
     driver.addStep({"create a second hero and put it in the party",
-                    {tapName("party_1"), D::waitForScene("HeroSelectScene"), tapName("add_hero"),
-                     D::waitForScene("HeroSelectScene"), tapName("hero_1"),
-                     D::waitForScene("HeroCreateScene"), tapName("create"),
-                     D::waitForScene(kTop),
+                    {tapName(named(Top::kPartyButtonPrefix, 1)), D::waitFor<HeroSelectScene>(),
+                     tapName(HeroSelectScene::kAddName), D::waitFor<HeroSelectScene>(),
+                     tapName(named(HeroScrollView::kButtonPrefix, 1)),
+                     D::waitFor<HeroCreateScene>(), tapName(HeroCreateScene::kCreateButtonName),
+                     D::waitFor<Top>(),
                      D::waitUntil(
                          [](AutoplayDriver& d) {
-                             auto slot = d.find(D::byName("party_1"));
+                             auto slot = d.find(D::byName(named(Top::kPartyButtonPrefix, 1)));
                              return slot && slot->text.find("Lv") != std::string::npos;
                          },
                          "the new hero in the second party slot")}});
     driver.addStep({"play a ranking dungeon",
-                    {D::waitForScene(kTop), D::tapButton(isRankingMapButton, "the ranking map"),
-                     D::wait(0.5f), D::waitForScene(kTop), tapName("dungeon_0"),
-                     D::waitForScene("DungeonFloorSelectScene"), tapName("start_0"),
+                    {D::waitFor<Top>(), D::tapButton(isRankingMapButton, "the ranking map"),
+                     D::wait(0.5f), D::waitFor<Top>(), tapName(named(Top::kDungeonButtonPrefix, 0)),
+                     D::waitFor<DungeonFloorSelectScene>(),
+                     tapName(named(DungeonFloorSelectScene::kStartButtonPrefix, 0)),
                      playRunToTheTop()},
                     3600.0f});
     driver.addStep({"open the ranking screen with the own entry highlighted",
-                    {D::waitForScene(kTop), tapName("menu_ranking"), confirmDialogs(),
-                     D::waitForScene("RankingScene"), waitForOwnRowHighlighted(),
+                    {D::waitFor<Top>(), tapName(Top::kRankingButtonName), confirmDialogs(),
+                     D::waitFor<RankingScene>(), waitForOwnRowHighlighted(),
                      backToTheTop()}});
 }

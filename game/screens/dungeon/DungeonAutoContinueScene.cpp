@@ -51,8 +51,10 @@ bool DungeonAutoContinueScene::init()
         addChild(label_);
     }
     auto go = DungeonScreenParts::createTypedButton(4, "CONTINUE", [this] { onContinue(); });
+    go->setName(kContinueName);
     go->setPosition(centre + Vec2(160, -250));
     auto quit = DungeonScreenParts::createTypedButton(5, "GIVE UP", [this] { onGiveUp(); });
+    quit->setName(kGiveUpName);
     quit->setPosition(centre + Vec2(-160, -250));
     menu_ = Menu::create({go, quit});
     addChild(menu_);

@@ -18,6 +18,8 @@ class DungeonAutoContinueScene : public Layer
     static constexpr float kCountStepSeconds = 0.9f;
     static constexpr float kStandUpSeconds = 0.1f;
     static constexpr int kCountFrom = 5;
+    static constexpr const char* kContinueName = "continue";
+    static constexpr const char* kGiveUpName = "give_up";
 
     static ScenePtr createScene();
     bool init();

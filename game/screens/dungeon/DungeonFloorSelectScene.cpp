@@ -98,7 +98,7 @@ void DungeonFloorSelectScene::addStartButtons()
             tapTo(this, [index](DungeonFloorSelectScene& self) { self.onStartPoint(index); }));
         button->setPosition(
             Vec2(content.getMidX(), top - kButtonHeight / 2 - i * (kButtonHeight + kGap)));
-        button->setName("start_" + std::to_string(i));
+        button->setName(kStartButtonPrefix + std::to_string(i));
         menu->addChild(button);
     }
 }

@@ -19,6 +19,8 @@ class DungeonFloorSelectScene : public MenuScreen
     static constexpr int kHeaderType = 2;
     static constexpr int kRiftLevels = 15;
     static constexpr int kStartPoints = 4;
+    // The start buttons are named this prefix and the start point's index.
+    static constexpr const char* kStartButtonPrefix = "start_";
 
     static ScenePtr createScene();
     static std::shared_ptr<DungeonFloorSelectScene> create();

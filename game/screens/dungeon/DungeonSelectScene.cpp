@@ -157,7 +157,7 @@ float DungeonSelectScene::addDungeonButtons(float top, float bottom)
                 self.onDungeon(dungeon, unlocked);
             }));
         button->setPosition(Vec2(x, y));
-        button->setName("dungeon_" + std::to_string(i));
+        button->setName(kDungeonButtonPrefix + std::to_string(i));
         menu->addChild(button);
         if (i == 0 && director.isTutorialDungeonIn()) {
             ScreenWidgets::addSmallTips(getSharedPtr(), text("TIPS_DUNGEON"),
@@ -170,7 +170,7 @@ float DungeonSelectScene::addDungeonButtons(float top, float bottom)
 float DungeonSelectScene::addMenuRow(float bottom)
 {
     Rect content = getContentRect();
-    const char* keys[] = {"menu_shop", "menu_ranking", "menu_setting"};
+    const char* keys[] = {kShopButtonName, kRankingButtonName, kSettingButtonName};
     float width = (content.size.width - 2 * kMargin - 2 * kGap) / 3;
     MenuPtr menu = Menu::create();
     addChild(menu, 10, "menu_row");
@@ -182,7 +182,7 @@ float DungeonSelectScene::addMenuRow(float bottom)
         button->setPosition(Vec2(content.getMinX() + kMargin + width / 2 + i * (width + kGap),
                                  bottom + kMenuRowHeight / 2));
         button->setName(key);
-        if (key == "menu_ranking" && !GameDataPool::getInstance().isRadarUnlock()) {
+        if (key == kRankingButtonName && !GameDataPool::getInstance().isRadarUnlock()) {
             button->setEnabled(false);
         }
         menu->addChild(button);
@@ -214,7 +214,7 @@ float DungeonSelectScene::addMapRow(float bottom)
             tapTo(this, [id](DungeonSelectScene& self) { self.onMap(id); }));
         button->setPosition(Vec2(content.getMinX() + kMargin + width / 2 + i * (width + kGap),
                                  bottom + kMapRowHeight / 2));
-        button->setName("map_" + std::to_string(id));
+        button->setName(kMapButtonPrefix + std::to_string(id));
         if (i < normal.size() && (i >= unlock.size() || unlock[i] == 0)) {
             button->setEnabled(false);
         }
@@ -240,7 +240,7 @@ float DungeonSelectScene::addPartyRow(float bottom)
         Vec2 centre(content.getMinX() + kMargin + width / 2 + slot * (width + kGap),
                     bottom + kPartyRowHeight / 2);
         button->setPosition(centre);
-        button->setName("party_" + std::to_string(slot));
+        button->setName(kPartyButtonPrefix + std::to_string(slot));
         menu->addChild(button);
         if (!hero && partyTip) {
             ScreenWidgets::addSmallTips(getSharedPtr(), text("TIPS_PARTY"),
@@ -264,13 +264,13 @@ void DungeonSelectScene::onDungeon(const DataModelPtr& dungeon, bool unlocked)
 void DungeonSelectScene::onMenu(const std::string& which)
 {
     GameDirector& director = GameDirector::getInstance();
-    if (which == "menu_shop") {
+    if (which == kShopButtonName) {
         director.changeShopTopScene(false);
-    } else if (which == "menu_ranking") {
+    } else if (which == kRankingButtonName) {
         if (GameDataPool::getInstance().isRadarUnlock()) {
             director.changeRankingScene(false, 0, true);
         }
-    } else if (which == "menu_setting") {
+    } else if (which == kSettingButtonName) {
         director.changeSettingScene(false);
     }
 }

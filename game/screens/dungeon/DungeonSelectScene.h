@@ -23,6 +23,13 @@ class DungeonSelectScene : public MenuScreen
     static constexpr const char* kFrameLevel1 = "tess-WindowBaseSet4b_05.png";
     static constexpr const char* kFrameLevel2 = "tess-WindowBaseSet4b_03.png";
     static constexpr const char* kMenuFrame = "tess-WindowBaseSet2a_16.png";
+    // Button names (prefixes take the dungeon's index, the map's id or the party slot).
+    static constexpr const char* kDungeonButtonPrefix = "dungeon_";
+    static constexpr const char* kMapButtonPrefix = "map_";
+    static constexpr const char* kPartyButtonPrefix = "party_";
+    static constexpr const char* kShopButtonName = "menu_shop";
+    static constexpr const char* kRankingButtonName = "menu_ranking";
+    static constexpr const char* kSettingButtonName = "menu_setting";
 
     static ScenePtr createScene();
     static std::shared_ptr<DungeonSelectScene> create();

@@ -143,7 +143,7 @@ void HeroDetailScene::addSkills(const Rect& content, float top)
                                                  Size(kSkillSize, kSkillSize), 20.0f, 16, tap);
         button->setPosition(
             Vec2(content.getMinX() + columnWidth * (i + 0.5f), top - 40 - kSkillSize / 2 - 10));
-        button->setName("skill_" + std::to_string(i));
+        button->setName(kSkillButtonPrefix + std::to_string(i));
         menu->addChild(button);
     }
     addChild(menu, 5, "skills");

@@ -18,6 +18,8 @@ class HeroDetailScene : public MenuScreen
     static constexpr float kSwipeMinX = 160.0f;
     static constexpr float kSwipeMaxY = 120.0f;
     static constexpr const char* kStrongName = "strong";
+    // The skill slots are named this prefix and the slot's index.
+    static constexpr const char* kSkillButtonPrefix = "skill_";
     static constexpr const char* kResetName = "reset";
     static constexpr const char* kPartyName = "party";
     static constexpr const char* kEditName = "edit";

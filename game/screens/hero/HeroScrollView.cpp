@@ -93,7 +93,7 @@ std::shared_ptr<ScrollView> HeroScrollView::create(
         item->setAnchorPoint(Vec2(0.5f, 0.5f));
         item->setPosition(Vec2(columnWidth * (column + 0.5f),
                                innerHeight - rowHeight * row - rowHeight / 2));
-        item->setName("hero_" + std::to_string(i));
+        item->setName(kButtonPrefix + std::to_string(i));
         menu->addChild(item);
     }
     view->setContainer(container);

@@ -14,6 +14,8 @@ class HeroScrollView
 {
   public:
     static constexpr int kColumns = 3;
+    // The buttons are named this prefix and their index in the grid.
+    static constexpr const char* kButtonPrefix = "hero_";
     static constexpr float kButtonWidth = 190.0f;
     static constexpr float kButtonHeight = 160.0f;
     // Class buttons are taller: their help text wraps under the name.

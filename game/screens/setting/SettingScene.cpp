@@ -125,6 +125,7 @@ MenuItemSpritePtr SettingScene::createButton(int kind)
         });
     if (button) {
         button->setTag(kind);
+        button->setName(kButtonPrefix + std::to_string(kind));
     }
     return button;
 }

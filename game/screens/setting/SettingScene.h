@@ -32,6 +32,8 @@ class SettingScene : public Layer
     static constexpr float kTopMargin = 80.0f;
     static constexpr const char* kCreditFile = "res/setting/credit.json";
     static constexpr const char* kMenuName = "menu";
+    // Each button is named this prefix and its kind (kLanguage: "setting_5").
+    static constexpr const char* kButtonPrefix = "setting_";
 
     static ScenePtr createScene();
     static std::shared_ptr<SettingScene> create();

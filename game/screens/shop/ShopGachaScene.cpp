@@ -81,7 +81,7 @@ void ShopGachaScene::build()
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [key](ShopGachaScene& self) { self.onGacha(key); }));
         button->setPosition(Vec2(content.getMidX(), ys[static_cast<size_t>(k - 1)]));
-        button->setName("gacha_" + std::to_string(k));
+        button->setName(kChestButtonPrefix + std::to_string(k));
         addPriceLine(button, kind_, k, key);
         menu->addChild(button);
     }

@@ -13,6 +13,8 @@ class ShopGachaScene : public MenuScreen
   public:
     static constexpr int kHeaderType = 8;
     static constexpr int kDraws = 5;
+    // The chests are named this prefix and their index.
+    static constexpr const char* kChestButtonPrefix = "gacha_";
 
     static ScenePtr createScene(int kind);
     static std::shared_ptr<ShopGachaScene> create(int kind);

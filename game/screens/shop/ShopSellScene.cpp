@@ -53,7 +53,7 @@ void ShopSellScene::build()
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [kind](ShopSellScene& self) { self.onMenu(kind); }));
         button->setPosition(Vec2(content.getMidX(), ys[i]));
-        button->setName("sell_" + std::to_string(kind));
+        button->setName(kSellButtonPrefix + std::to_string(kind));
         menu->addChild(button);
     }
 }

@@ -8,6 +8,8 @@ class ShopSellScene : public MenuScreen
 {
   public:
     static constexpr int kHeaderType = 8;
+    // The sale buttons are named this prefix and their kind.
+    static constexpr const char* kSellButtonPrefix = "sell_";
 
     static ScenePtr createScene();
     static std::shared_ptr<ShopSellScene> create();

@@ -55,7 +55,7 @@ void ShopTopScene::build()
             director.getLanguage(kButtons[i].sub), Size(kButtonWidth, kButtonHeight),
             tapTo(this, [kind](ShopTopScene& self) { self.onMenu(kind); }));
         button->setPosition(Vec2(content.getMidX(), ys[i]));
-        button->setName("shop_" + std::to_string(kind));
+        button->setName(kShopButtonPrefix + std::to_string(kind));
         menu->addChild(button);
     }
 }

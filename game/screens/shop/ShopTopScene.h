@@ -7,6 +7,8 @@ class ShopTopScene : public MenuScreen
 {
   public:
     static constexpr int kHeaderType = 8;
+    // The shop's buttons are named this prefix and their kind.
+    static constexpr const char* kShopButtonPrefix = "shop_";
 
     static ScenePtr createScene();
     static std::shared_ptr<ShopTopScene> create();
