@@ -1,10 +1,12 @@
 // The top screen and the floor screen, tapped as a player would.
+#include "game/app/LoadingScene.h"
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
 #include "game/screens/dungeon/DungeonLoadingScene.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/screens/hero/HeroDetailScene.h"
 #include "game/screens/hero/HeroSelectScene.h"
 #include "game/screens/shop/ShopTopScene.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -204,6 +206,33 @@ TEST_F(DungeonScreensTest, MenuRowOpensTheShopAndKeepsRankingShutWhileLocked)
     ASSERT_TRUE(tap("menu_shop"));
     settle();
     EXPECT_NE(screen<ShopTopScene>(), nullptr);
+}
+
+TEST_F(DungeonScreensTest, ALoginThatEndsBehindTheTopScreenOpensTheRankingThere)
+{
+    // Ranking play opens with the second dungeon cleared, while logged in.
+    clear({"1", "2"});
+    ASSERT_TRUE(director.saveData());
+    std::function<void(int)> answer;
+    director.setLoginHandler([&answer](std::function<void(int)> done) { answer = std::move(done); });
+    show(LoadingScene::createScene());
+    for (int frame = 0; frame < 600 && !screen<DungeonSelectScene>(); ++frame) {
+        engine.stepFrame(kFrame);
+    }
+    settle();
+    ASSERT_NE(screen<DungeonSelectScene>(), nullptr) << "the boot did not wait for the login";
+    ASSERT_TRUE(answer) << "the login was started";
+    auto ranking = std::dynamic_pointer_cast<MenuItem>(find("menu_ranking"));
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_FALSE(ranking->isEnabled()) << "not logged in yet";
+
+    GameContext::getInstance().setLoggedIn(true);
+    answer(0);
+    engine.stepFrame(kFrame);
+    ranking = std::dynamic_pointer_cast<MenuItem>(find("menu_ranking"));
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_TRUE(ranking->isEnabled()) << "the screen was rebuilt for the login";
+    director.setLoginHandler(nullptr);
 }
 
 TEST_F(DungeonScreensTest, PartySlotsStoreTheirChoiceForTheHeroScreens)
