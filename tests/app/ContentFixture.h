@@ -1,6 +1,7 @@
 #pragma once
 // A director fixture over the game's own generated master data and rule classes. Tests using it
 // skip when the build has not generated res/data/data.
+#include "game/app/LoadingSteps.h"
 #include "game/app/RuleWiring.h"
 #include "tests/app/DirectorFixture.h"
 
@@ -27,6 +28,16 @@ class ContentFixture : public DirectorFixture
     {
         FileUtil::getInstance().setSearchPaths(savedPaths_);
         DirectorFixture::TearDown();
+    }
+
+    // Runs the boot's loading steps to their end without a screen (a new game without a save).
+    static void boot()
+    {
+        LoadingSteps steps({});
+        for (int frame = 0; frame < 600 && !steps.isFinished(); ++frame) {
+            steps.update(1.0f / 60);
+        }
+        ASSERT_TRUE(steps.isFinished());
     }
 
   private:

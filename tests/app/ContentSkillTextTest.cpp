@@ -1,7 +1,6 @@
 // Every skill of the game's own content says what each of its actions does, in both languages:
 // each action's part of the description has a line after its target line that says more than
 // how long a buff lasts, and no line keeps a placeholder unfilled.
-#include "game/app/LoadingSteps.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "tests/app/ContentFixture.h"
 
@@ -18,11 +17,7 @@ class ContentSkillTextTest : public ContentFixture
         if (IsSkipped()) {
             return;
         }
-        LoadingSteps steps({});
-        for (int frame = 0; frame < 600 && !steps.isFinished(); ++frame) {
-            steps.update(1.0f / 60);
-        }
-        ASSERT_TRUE(steps.isFinished());
+        boot();
     }
 
     // The description split into the parts of its actions (the blank separator lines between

@@ -3,7 +3,6 @@
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "game/app/LoadingSteps.h"
 #include "game/ui/CharacterChipView.h"
 #include "game/ui/MultiLineLabelBox.h"
 #include "tests/app/ContentFixture.h"
@@ -21,11 +20,7 @@ class PlaceholderTopSceneTest : public ContentFixture
         if (IsSkipped()) {
             return;
         }
-        LoadingSteps steps({});
-        for (int frame = 0; frame < 600 && !steps.isFinished(); ++frame) {
-            steps.update(1.0f / 60);
-        }
-        ASSERT_TRUE(steps.isFinished());
+        boot();
 
         engine.reset();
         engine.setDesignSize(Size(640, 1136));

@@ -9,7 +9,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/Label.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/LoadingSteps.h"
 #include "game/app/SceneDialogPresenter.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
@@ -29,11 +28,7 @@ class ScreenFixture : public ContentFixture
         if (IsSkipped()) {
             return;
         }
-        LoadingSteps steps({});
-        for (int frame = 0; frame < 600 && !steps.isFinished(); ++frame) {
-            steps.update(kFrame);
-        }
-        ASSERT_TRUE(steps.isFinished());
+        boot();
         StageDataStore::resetDungeonList();
         engine.reset();
         engine.setDesignSize(Size(640, 1136));
