@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# libFuzzer runs of the readers of untrusted input, in a separate clang build (build-fuzz/,
+# libFuzzer runs of the readers of untrusted input (the JSON reader, the save decoder, the
+# content compiler's reader), in a separate clang build (build-fuzz/,
 # or $SABLECREST_FUZZ_BUILD_DIR) with address and undefined-behaviour sanitizers.
 #   scripts/fuzz.sh smoke              builds and runs every fuzzer for ~20 s (test.sh does this)
 #   scripts/fuzz.sh run <name> [secs]  runs one fuzzer longer (default 600 s), keeping its corpus
@@ -26,10 +27,13 @@ fuzzers() {
   grep -rhoE 'fuzz_[a-z0-9_]+' "$root"/fuzz/*/CMakeLists.txt 2>/dev/null | sort -u
 }
 
-# Seed inputs read in place (never copied): the JSON conformance files when present.
+# Seed inputs read in place (never copied): the JSON conformance files when present, and for
+# the content reader the shipped content sources and schema.
 seed_dirs() {
+  local name=$1
   local suite="$root/../shared/testdata/json-suite"
   [[ -d "$suite" ]] && echo "$suite"
+  [[ "$name" == fuzz_content_* ]] && echo "$root/content"
   return 0
 }
 
@@ -39,7 +43,7 @@ run_fuzzer() {
   binary=$(find "$build/fuzz" -type f -name "$name" -perm -u+x | head -n1)
   [[ -n "$binary" ]] || { echo "fuzz: $name was not built" >&2; return 1; }
   mkdir -p "$corpus" "$build/artifacts"
-  mapfile -t seeds < <(seed_dirs)
+  mapfile -t seeds < <(seed_dirs "$name")
   echo "fuzz: $name for ${time}s (crash inputs go to $build/artifacts/)"
   local log="$build/artifacts/$name.log"
   if ! "$binary" -max_total_time="$time" -max_len=65536 -rss_limit_mb=2048 \

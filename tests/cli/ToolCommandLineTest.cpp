@@ -49,18 +49,18 @@ TEST(ContentCompilerCommandLine, BadCommandLinesAndBadContent)
         {{"--content", shipped, "--check-only", "--key"}, 2, bad + "--key: 1 required"},
         // The shipped content passes the stricter compiler without a word.
         {{"--content", shipped, "--check-only"}, 0, ""},
+        // An output or resource folder that is not there is one line, before any reading.
         {{"--content", shipped, "--out", "/proc/nope"},
          1,
-         "/proc/nope/res/data/data: cannot be "
-         "written",
-         {},
-         "/dev/null",
-         2},
+         bad + "cannot write to the folder /proc/nope: "},
+        {{"--content", shipped, "--check-resources", "/nonexistent"},
+         2,
+         bad + "--check-resources: Directory does not exist: /nonexistent"},
     };
     struct Bad
     {
         const char* name;
-        const char* fixture;
+        std::string fixture;
         const char* message;
     };
     const Bad broken[] = {
@@ -82,7 +82,12 @@ TEST(ContentCompilerCommandLine, BadCommandLinesAndBadContent)
          "zz_fixture.json:1: Stage.Map.99.is_rnak: unknown key; did you mean is_rank?"},
         {"range", "{\"SkillData\": {\"buff\": {\"fx\": {\"type\": 99}}}}",
          "zz_fixture.json:1: SkillData.buff.fx.type: 99 is out of range 0..24"},
-        {"json", "{\"Stage\": {\n", "zz_fixture.json: not valid JSON at line 2"},
+        {"json", "{\"Stage\": {\n", "zz_fixture.json:2: not valid JSON: "},
+        {"twice", "{\"Stage\": {\"Map\": {\"99\": {\"id\": 99,\n \"id\": 98}}}}",
+         "zz_fixture.json:2: Stage.Map.99.id: member written twice in one object"},
+        {"deep",
+         "{\"Stage\":\n" + std::string(20000, '[') + std::string(20000, ']') + "}",
+         "zz_fixture.json:2: objects and lists nest deeper than 64 levels"},
     };
     for (const Bad& b : broken) {
         std::string dir = contentWith(std::string("content_") + b.name, b.fixture);

@@ -119,7 +119,7 @@ TEST(ContentSchema, RefusesASchemaThatPromisesChecksItCannotMake)
 {
     struct Case
     {
-        const char* schema;
+        std::string schema;
         const char* expected;
     };
     const Case cases[] = {
@@ -131,6 +131,25 @@ TEST(ContentSchema, RefusesASchemaThatPromisesChecksItCannotMake)
          "s.json: properties.a: type must name integer, number, string, object or array"},
         {"{\n  \"type\": \"object\",\n}", "s.json:3: not valid JSON"},
         {R"([])", "s.json: the schema must be one JSON object"},
+        // Every keyword's value must be of its kind, or the walk would read it as another.
+        {R"({"required": ["id", 7]})", "s.json: (top): required must be a list of texts"},
+        {R"({"properties": {"a": {"minLength": -1}}})",
+         "s.json: properties.a: minLength must be a whole number, 0 or more"},
+        {R"({"properties": {"a": {"minLength": 1.5}}})", "minLength must be a whole number"},
+        {R"({"maximum": "9"})", "s.json: (top): maximum must be a number"},
+        {R"({"exclusiveMinimum": 1})", "exclusiveMinimum must be true or false"},
+        {R"({"enum": [1, {"type": 5}]})", "enum must be a list of texts and numbers"},
+        {R"({"enum": []})", "enum must be a list of texts and numbers"},
+        {R"({"type": []})", "type must name integer"},
+        {R"({"type": ["string", 3]})", "type must name integer"},
+        {R"({"$ref": 3})", "s.json: (top): $ref must be a text"},
+        {R"({"title": 3})", "title must be a text"},
+        {R"({"additionalProperties": 3})", "additionalProperties must be false, true or a schema"},
+        // A $ref must lead to a schema the reader checked, not into a list of choices.
+        {R"({"enum": ["x"], "properties": {"a": {"$ref": "#/enum/0"}}})",
+         "s.json: properties.a: $ref \"#/enum/0\" leads nowhere"},
+        {"{\"definitions\":\n" + std::string(100, '[') + std::string(100, ']') + "}",
+         "s.json:2: objects and lists nest deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         ContentSchema schema;

@@ -31,7 +31,7 @@ TEST(ContentSource, ALeafDefinedTwiceNamesBothFiles)
     EXPECT_FALSE(source.addText(
         "balance/extra.json", R"({"BalanceData": {"GameBalance": {"START_GOLD": {"value": 900}}}})",
         report));
-    EXPECT_TRUE(report.contains("balance/extra.json: BalanceData.GameBalance.START_GOLD.value: "
+    EXPECT_TRUE(report.contains("balance/extra.json:1: BalanceData.GameBalance.START_GOLD.value: "
                                 "already defined in balance/game.json"));
     EXPECT_EQ(source.document()->getInt("BalanceData.GameBalance.START_GOLD.value"), 500);
 }
@@ -40,17 +40,22 @@ TEST(ContentSource, ReportsWhatTheGameWouldSilentlyDrop)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         const char* expected;
     };
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string tooDeep = "{\"A\":\n" + std::string(64, '[') + std::string(64, ']') + "}";
     const Case cases[] = {
-        {R"({"A": {"flag": true}})", "f.json: A.flag: true/false has no place"},
-        {R"({"A": {"gone": null}})", "f.json: A.gone: null has no place"},
-        {R"({"A": {"x": 1, "x": 2}})", "f.json: A.x: member written twice"},
+        {R"({"A": {"flag": true}})", "f.json:1: A.flag: true/false has no place"},
+        {"{\"A\": {\n\"list\": [1,\n null]}}", "f.json:2: A.list[1]: null has no place"},
+        {"{\"A\": {\"x\": 1,\n \"x\": 2}}", "f.json:2: A.x: member written twice"},
         {R"({"A": {"a.b": 1}})",
-         "f.json: A.a.b: a member name must be non-empty and hold no \".\""},
-        {"{\"A\": {\n\"x\": 1,\n}}", "f.json: not valid JSON at line 3"},
+         "f.json:1: A.a.b: a member name must be non-empty and hold no \".\""},
+        {"{\"A\": {\n\"x\": 1,\n}}", "f.json:3: not valid JSON: Missing a name"},
         {R"([1, 2])", "f.json: the file must hold one JSON object"},
+        // Nesting that would run the stack out is refused where it passes the limit.
+        {"{\"A\":\n" + deep + "}", "f.json:2: objects and lists nest deeper than 64 levels"},
+        {tooDeep, "f.json:2: objects and lists nest deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         ContentSource source;
@@ -58,6 +63,11 @@ TEST(ContentSource, ReportsWhatTheGameWouldSilentlyDrop)
         EXPECT_FALSE(source.addText("f.json", c.text, report)) << c.text;
         EXPECT_TRUE(report.contains(c.expected)) << c.text << "\n" << report.formatAll();
     }
+    ContentSource atTheLimit;
+    ContentReport report;
+    EXPECT_TRUE(atTheLimit.addText(
+        "f.json", "{\"A\": " + std::string(63, '[') + std::string(63, ']') + "}", report))
+        << report.formatAll();
 }
 
 TEST(ContentSource, KeepsWholeNumbersAsIntegersAndFractionsAsDoubles)

@@ -1,6 +1,7 @@
 #include "tools/content/ContentSchema.h"
 
-#include <rapidjson/error/en.h>
+#include "tools/content/ContentJsonParser.h"
+
 #include <rapidjson/pointer.h>
 
 #include <algorithm>
@@ -123,7 +124,7 @@ bool knownKinds(const rapidjson::Value& type)
     };
     if (!type.IsArray())
         return known(type);
-    return std::all_of(type.Begin(), type.End(), known);
+    return !type.Empty() && std::all_of(type.Begin(), type.End(), known);
 }
 
 std::string kindName(const std::string& kind)
@@ -338,14 +339,11 @@ bool ContentSchema::loadText(const std::string& fileName, const std::string& tex
                              ContentReport& report)
 {
     fileName_ = fileName;
-    schema_.Parse(text.c_str(), text.size());
-    if (schema_.HasParseError()) {
-        size_t offset = std::min<size_t>(schema_.GetErrorOffset(), text.size());
-        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-        report.add(fileName, line, "",
-                   std::string("not valid JSON: ") +
-                       rapidjson::GetParseError_En(schema_.GetParseError()));
-        schema_.SetObject();
+    checked_.clear();
+    int errorLine = 0;
+    std::string error;
+    if (!ContentJsonParser::parse(text, schema_, errorLine, error)) {
+        report.add(fileName, errorLine, "", error);
         return false;
     }
     if (!schema_.IsObject()) {
@@ -353,17 +351,73 @@ bool ContentSchema::loadText(const std::string& fileName, const std::string& tex
         schema_.SetObject();
         return false;
     }
-    if (!checkKeywords(schema_, "", report)) {
+    std::vector<std::pair<std::string, const rapidjson::Value*>> refs;
+    bool ok = checkKeywords(schema_, "", refs, report);
+    // Only after every schema is known: a $ref must lead to one of them.
+    for (const auto& [where, schema] : refs) {
+        if (!resolve(*schema)) {
+            const rapidjson::Value& ref = (*schema)["$ref"];
+            report.add(fileName_, where.empty() ? "(top)" : where,
+                       "$ref \"" + std::string(ref.IsString() ? ref.GetString() : "?") +
+                           "\" leads nowhere");
+            ok = false;
+        }
+    }
+    if (!ok) {
         schema_.SetObject();
+        checked_.clear();
         return false;
     }
     return true;
 }
 
-// Every keyword known and of the right form, every $ref leading somewhere.
-bool ContentSchema::checkKeywords(const rapidjson::Value& schema, const std::string& where,
-                                  ContentReport& report) const
+namespace {
+
+// What a keyword's value must be, when it is wrong; empty when it is right.
+std::string keywordValueProblem(const std::string& keyword, const rapidjson::Value& value)
 {
+    auto all = [&](auto test) { return std::all_of(value.Begin(), value.End(), test); };
+    if (keyword == "$schema" || keyword == "title" || keyword == "description" ||
+        keyword == "$ref")
+        return value.IsString() ? "" : keyword + " must be a text";
+    if (keyword == "minimum" || keyword == "maximum")
+        return value.IsNumber() ? "" : keyword + " must be a number";
+    if (keyword == "minLength")
+        return value.IsUint() ? "" : "minLength must be a whole number, 0 or more";
+    if (keyword == "exclusiveMinimum" || keyword == "exclusiveMaximum")
+        return value.IsBool() ? "" : keyword + " must be true or false";
+    if (keyword == "required")
+        return value.IsArray() && all([](const rapidjson::Value& key) { return key.IsString(); })
+                   ? ""
+                   : "required must be a list of texts";
+    if (keyword == "enum")
+        return value.IsArray() && !value.Empty() &&
+                       all([](const rapidjson::Value& choice) {
+                           return choice.IsString() || choice.IsNumber();
+                       })
+                   ? ""
+                   : "enum must be a list of texts and numbers";
+    if (keyword == "type")
+        return knownKinds(value) ? ""
+                                 : "type must name integer, number, string, object or array";
+    if (keyword == "additionalProperties")
+        return value.IsObject() || value.IsBool()
+                   ? ""
+                   : "additionalProperties must be false, true or a schema";
+    if (keyword == "properties" || keyword == "definitions")
+        return value.IsObject() ? "" : keyword + " must be an object";
+    return "";
+}
+
+} // namespace
+
+// Every keyword known and its value of the right kind; each schema met is noted as checked,
+// each $ref kept for the check that it leads to one.
+bool ContentSchema::checkKeywords(
+    const rapidjson::Value& schema, const std::string& where,
+    std::vector<std::pair<std::string, const rapidjson::Value*>>& refs, ContentReport& report)
+{
+    checked_.insert(&schema);
     bool ok = true;
     auto fail = [&](const std::string& what) {
         report.add(fileName_, where.empty() ? "(top)" : where, what);
@@ -375,34 +429,24 @@ bool ContentSchema::checkKeywords(const rapidjson::Value& schema, const std::str
         std::string path = joinPath(where, keyword);
         if (!kKnownKeywords.count(keyword)) {
             fail("unknown schema keyword \"" + keyword + "\" (the compiler would not check it)");
+            continue;
+        }
+        std::string problem = keywordValueProblem(keyword, value);
+        if (!problem.empty()) {
+            fail(problem);
         } else if (keyword == "properties" || keyword == "definitions") {
-            if (!value.IsObject()) {
-                fail(keyword + " must be an object");
-                continue;
-            }
             for (const auto& entry : value.GetObject()) {
                 if (entry.value.IsObject())
-                    ok = checkKeywords(entry.value, joinPath(path, entry.name.GetString()),
+                    ok = checkKeywords(entry.value, joinPath(path, entry.name.GetString()), refs,
                                        report) &&
                          ok;
                 else
                     fail(keyword + "." + entry.name.GetString() + " must be a schema");
             }
-        } else if (keyword == "additionalProperties") {
-            if (value.IsObject())
-                ok = checkKeywords(value, path, report) && ok;
-            else if (!value.IsBool())
-                fail("additionalProperties must be false, true or a schema");
-        } else if (keyword == "$ref" && !resolve(schema)) {
-            fail("$ref \"" + std::string(value.IsString() ? value.GetString() : "?") +
-                 "\" leads nowhere");
-        } else if ((keyword == "minimum" || keyword == "maximum" || keyword == "minLength") &&
-                   !value.IsNumber()) {
-            fail(keyword + " must be a number");
-        } else if ((keyword == "required" || keyword == "enum") && !value.IsArray()) {
-            fail(keyword + " must be a list");
-        } else if (keyword == "type" && !knownKinds(value)) {
-            fail("type must name integer, number, string, object or array");
+        } else if (keyword == "additionalProperties" && value.IsObject()) {
+            ok = checkKeywords(value, path, refs, report) && ok;
+        } else if (keyword == "$ref") {
+            refs.emplace_back(where, &schema);
         }
     }
     return ok;
@@ -416,7 +460,8 @@ const rapidjson::Value* ContentSchema::resolve(const rapidjson::Value& schema) c
     if (!ref->value.IsString() || ref->value.GetString()[0] != '#')
         return nullptr;
     const rapidjson::Value* target = rapidjson::Pointer(ref->value.GetString() + 1).Get(schema_);
-    return target && target->IsObject() ? target : nullptr;
+    // Only a schema whose keywords were checked; a $ref into an enum's objects is not one.
+    return target && checked_.count(target) ? target : nullptr;
 }
 
 bool ContentSchema::check(const ContentSource& source, ContentReport& report) const

@@ -10,8 +10,9 @@
 //
 // The keywords read are type, properties, additionalProperties, required, enum, minimum,
 // maximum, exclusiveMinimum, exclusiveMaximum, minLength and $ref into #/definitions; $schema,
-// title and description are notes. Any other keyword is refused when the schema is loaded, so
-// the file never promises a check that is not made. (rapidjson's SchemaValidator stops at the
+// title and description are notes. Any other keyword, and a keyword whose value is not of its
+// kind (a "required" list holding a number), is refused when the schema is loaded, so the file
+// never promises a check that is not made and the walk never meets a value it cannot read. (rapidjson's SchemaValidator stops at the
 // first problem and names only the keyword; the tests use it to confirm that this reading of
 // the file agrees with the standard one.)
 #include "tools/content/ContentReport.h"
@@ -19,7 +20,10 @@
 
 #include <rapidjson/document.h>
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ContentSchema
 {
@@ -36,9 +40,11 @@ class ContentSchema
     class Walk;
 
     bool checkKeywords(const rapidjson::Value& schema, const std::string& where,
-                       ContentReport& report) const;
+                       std::vector<std::pair<std::string, const rapidjson::Value*>>& refs,
+                       ContentReport& report);
     const rapidjson::Value* resolve(const rapidjson::Value& schema) const;
 
     std::string fileName_;
     rapidjson::Document schema_;
+    std::set<const rapidjson::Value*> checked_; // every schema whose keywords were checked
 };

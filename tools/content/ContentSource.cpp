@@ -1,7 +1,8 @@
 #include "tools/content/ContentSource.h"
 
+#include "tools/content/ContentJsonParser.h"
+
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -18,17 +19,35 @@ std::string joinPath(const std::string& prefix, const std::string& key)
     return prefix.empty() ? key : prefix + "." + key;
 }
 
-int lineOfOffset(const std::string& text, size_t offset)
+// Where the member names of one file are: the line of each path's first naming, and of a name
+// repeated inside one object the line of its second.
+struct FileLines
 {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-}
+    std::map<std::string, int> first;
+    std::map<std::string, int> repeated;
 
-// Converts one parsed JSON value; problems go to the report with the value's path.
+    // The line of path, else of its nearest ancestor with a name (a list's elements have none).
+    int near(std::string path) const
+    {
+        while (!path.empty()) {
+            auto found = first.find(path);
+            if (found != first.end())
+                return found->second;
+            size_t cut = path.find_last_of(".[");
+            path.resize(cut == std::string::npos ? 0 : cut);
+        }
+        return 0;
+    }
+};
+
+// Converts one parsed JSON value; problems go to the report with the value's path and line.
 class Converter
 {
   public:
-    Converter(const std::string& file, ContentReport& report) : file_(file), report_(report) {}
+    Converter(const std::string& file, const FileLines& lines, ContentReport& report)
+        : file_(file), lines_(lines), report_(report)
+    {
+    }
 
     DataValuePtr convert(const rapidjson::Value& value, const std::string& path)
     {
@@ -65,7 +84,9 @@ class Converter
                 continue;
             }
             if (!seen.insert(key).second) {
-                fail(memberPath, "member written twice in one object");
+                auto repeat = lines_.repeated.find(memberPath);
+                fail(memberPath, "member written twice in one object",
+                     repeat == lines_.repeated.end() ? 0 : repeat->second);
                 continue;
             }
             auto value = convert(member.value, memberPath);
@@ -88,13 +109,14 @@ class Converter
         return DataValue::createDouble(number);
     }
 
-    void fail(const std::string& path, const std::string& message)
+    void fail(const std::string& path, const std::string& message, int line = 0)
     {
-        report_.add(file_, path, message);
+        report_.add(file_, line > 0 ? line : lines_.near(path), path, message);
         failed_ = true;
     }
 
     const std::string& file_;
+    const FileLines& lines_;
     ContentReport& report_;
     bool failed_ = false;
 };
@@ -104,8 +126,7 @@ class Converter
 class LineRecorder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LineRecorder>
 {
   public:
-    LineRecorder(const std::string& text, const rapidjson::StringStream& stream,
-                 std::map<std::string, int>& lines)
+    LineRecorder(const std::string& text, const rapidjson::StringStream& stream, FileLines& lines)
         : text_(text), stream_(stream), lines_(lines)
     {
     }
@@ -122,8 +143,10 @@ class LineRecorder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Line
     bool Key(const char* name, rapidjson::SizeType length, bool)
     {
         key_.assign(name, length);
-        // The first file to name a path keeps it, as the merge does.
-        lines_.emplace(joinPath(frames_.back().path, key_), lineAt(stream_.Tell()));
+        std::string path = joinPath(frames_.back().path, key_);
+        int line = lineAt(stream_.Tell());
+        if (!lines_.first.emplace(path, line).second)
+            lines_.repeated.emplace(path, line);
         return true;
     }
 
@@ -165,12 +188,22 @@ class LineRecorder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Line
 
     const std::string& text_;
     const rapidjson::StringStream& stream_;
-    std::map<std::string, int>& lines_;
+    FileLines& lines_;
     std::vector<Frame> frames_;
     std::string key_;
     size_t counted_ = 0;
     int line_ = 1;
 };
+
+FileLines recordLines(const std::string& text)
+{
+    FileLines lines;
+    rapidjson::StringStream stream(text.c_str());
+    LineRecorder recorder(text, stream, lines);
+    rapidjson::Reader reader;
+    reader.Parse<rapidjson::kParseIterativeFlag>(stream, recorder);
+    return lines;
+}
 
 } // namespace
 
@@ -210,28 +243,29 @@ bool ContentSource::addText(const std::string& fileName, const std::string& text
 {
     files_.push_back(fileName);
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) {
-        report.add(fileName, "",
-                   "not valid JSON at line " +
-                       std::to_string(lineOfOffset(text, parsed.GetErrorOffset())) + ": " +
-                       rapidjson::GetParseError_En(parsed.GetParseError()));
+    int errorLine = 0;
+    std::string error;
+    if (!ContentJsonParser::parse(text, parsed, errorLine, error)) {
+        report.add(fileName, errorLine, "", error);
         return false;
     }
     if (!parsed.IsObject()) {
         report.add(fileName, "", "the file must hold one JSON object");
         return false;
     }
-    recordLines(text);
-    Converter converter(fileName, report);
+    FileLines lines = recordLines(text);
+    Converter converter(fileName, lines, report);
     auto model = converter.convertObject(parsed, "");
+    // The first file to name a path keeps its line, as the merge keeps its value.
+    lines_.insert(lines.first.begin(), lines.first.end());
     int before = report.count();
-    merge(*document_, model, "", fileName, report);
+    merge(*document_, model, "", fileName, lines.first, report);
     return !converter.failed() && report.count() == before;
 }
 
 void ContentSource::merge(DataModel& target, const DataModelPtr& source, const std::string& prefix,
-                          const std::string& file, ContentReport& report)
+                          const std::string& file, const std::map<std::string, int>& lines,
+                          ContentReport& report)
 {
     source->forEach([&](const std::string& key, const DataValuePtr& value) {
         std::string path = joinPath(prefix, key);
@@ -242,19 +276,13 @@ void ContentSource::merge(DataModel& target, const DataModelPtr& source, const s
             return;
         }
         if (existing->isModel() && value->isModel()) {
-            merge(*existing->modelValue(), value->modelValue(), path, file, report);
+            merge(*existing->modelValue(), value->modelValue(), path, file, lines, report);
             return;
         }
-        report.add(file, path, "already defined in " + fileOf(path));
+        auto line = lines.find(path);
+        report.add(file, line == lines.end() ? 0 : line->second, path,
+                   "already defined in " + fileOf(path));
     });
-}
-
-void ContentSource::recordLines(const std::string& text)
-{
-    rapidjson::StringStream stream(text.c_str());
-    LineRecorder recorder(text, stream, lines_);
-    rapidjson::Reader reader;
-    reader.Parse(stream, recorder);
 }
 
 int ContentSource::lineOf(const std::string& path) const

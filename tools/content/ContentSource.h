@@ -9,7 +9,8 @@
 // an error that names both files. Members keep the order in which they were first met, which
 // is the order the game's readers see.
 //
-// Each file is read strictly: it must be a JSON object; true, false and null, a member name
+// Each file is read strictly: it must be a JSON object nesting at most
+// ContentJsonParser::kMaxDepth levels; true, false and null, a member name
 // holding "." and a name repeated inside one object are errors, because the game's reader
 // would drop or shadow them without a word. Whole numbers within 32 bits are kept as
 // integers, every other number as a double.
@@ -41,11 +42,12 @@ class ContentSource
     int lineOf(const std::string& path) const;
 
   private:
+    // lines: the line of each path in file, for the report.
     void merge(DataModel& target, const DataModelPtr& source, const std::string& prefix,
-               const std::string& file, ContentReport& report);
+               const std::string& file, const std::map<std::string, int>& lines,
+               ContentReport& report);
 
     DataModelPtr document_;
-    void recordLines(const std::string& text);
 
     std::map<std::string, std::string> origins_; // dotted path -> file
     std::map<std::string, int> lines_;           // dotted path -> line in that file

@@ -10,8 +10,13 @@
 #include "tools/common/CommandLine.h"
 #include "tools/content/ContentCompiler.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +26,27 @@ int finish(const ContentReport& report)
     if (!report.empty())
         std::fprintf(stderr, "sablecrest-content: %d problem(s)\n", report.count());
     return report.empty() ? 0 : 1;
+}
+
+// Whether files can be made in folder (made when missing), found before the content is read so
+// that an output that cannot be written is one line, not one per file.
+bool canWriteInto(const std::string& folder, std::string& why)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        why = error.message();
+        return false;
+    }
+    std::string probe = (std::filesystem::path(folder) / ".sablecrest-content-probe").string();
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 } // namespace
@@ -54,12 +80,17 @@ int main(int argc, char** argv)
     cli.app()
         .add_option("--check-resources", resources,
                     "Also fail on a resource file the content names that RESDIR lacks")
-        ->type_name("RESDIR");
+        ->type_name("RESDIR")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
     if (auto status = cli.parse(argc, argv))
         return *status;
     if (out.empty() && !checkOnly && resources.empty())
         return cli.fail("nothing to do: give --out DIR, --check-only or --check-resources RESDIR",
                         2);
+
+    std::string why;
+    if (!out.empty() && !canWriteInto(out, why))
+        return cli.fail("cannot write to the folder " + out + ": " + why);
 
     ContentReport report;
     if (!out.empty()) {
