@@ -69,6 +69,7 @@ void GameDirector::resetForTest()
     rankPoints_ = 0;
     dataLoaded_ = false;
     saveFailureShown_ = false;
+    saveSink_ = nullptr;
     sound_.reset();
     sound_.setOutput(nullptr);
     installDefaultCodecs();

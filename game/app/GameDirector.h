@@ -102,6 +102,16 @@ class GameDirector
     // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key,
     // 4 the file exists but cannot be read (permissions, an I/O error, a folder in its place).
     int loadData();
+    // The save document's JSON text inside a save file's text; "" when it does not decode.
+    std::string decodeSaveText(const std::string& fileText) const;
+    // Adopts a save document given as JSON text, touching no file: 0 adopted, 1 empty text,
+    // 3 not a JSON object with a key (the loadData codes).
+    int loadSaveDocument(const std::string& json);
+    // When set, saveData hands the save document's JSON text (transient keys left out) to the
+    // sink instead of writing the save file, and succeeds when the sink does. The simulator
+    // keeps its runs in memory this way; empty restores the file.
+    using SaveSink = std::function<bool(const std::string& json)>;
+    void setSaveSink(SaveSink sink) { saveSink_ = std::move(sink); }
     // Loads "data.prev" the same way (same codes). On success the damaged "data" is moved
     // aside so the next save does not rotate it over the good previous one.
     int loadPreviousData();
@@ -327,6 +337,7 @@ class GameDirector
 
     GameSound sound_;
     SaveCodec saveCodec_;
+    SaveSink saveSink_;
     LaunchRules launchRules_;
     DialogPresenter* dialogs_ = nullptr;
 

@@ -5,7 +5,6 @@
 #include "game/app/DialogPresenter.h"
 #include "game/battle/BattleScene.h"
 #include "game/data/BaseUtility.h"
-#include "game/data/DeviceUtility.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
@@ -113,7 +112,6 @@ void GameDirector::endBattleLoading()
 void GameDirector::endBattle(BattleScene* battle, int type)
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    DeviceUtility::setSleepDisable(false);
     DataModelPtr dungeon = pool.getCurrentDungeon();
     if (type == kWon) {
         std::string id = pool.getString("dg_id");

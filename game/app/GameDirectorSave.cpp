@@ -56,11 +56,24 @@ int GameDirector::loadSaveFile(const std::string& path)
     if (text.empty()) {
         return kLoadNoFile;
     }
-    std::string plain = saveCodec_.decode ? saveCodec_.decode(text) : std::string();
+    std::string plain = decodeSaveText(text);
     if (plain.empty()) {
         return kLoadUndecodable;
     }
-    DataModelPtr document = DataModel::createWithJson(plain);
+    return loadSaveDocument(plain);
+}
+
+std::string GameDirector::decodeSaveText(const std::string& fileText) const
+{
+    return saveCodec_.decode && !fileText.empty() ? saveCodec_.decode(fileText) : std::string();
+}
+
+int GameDirector::loadSaveDocument(const std::string& json)
+{
+    if (json.empty()) {
+        return kLoadNoFile;
+    }
+    DataModelPtr document = DataModel::createWithJson(json);
     if (!document || document->count() == 0) {
         return kLoadNotADocument;
     }
@@ -94,10 +107,13 @@ std::string GameDirector::timeTag() const
 
 bool GameDirector::saveData()
 {
+    if (dataLoaded_ && saveSink_) {
+        return saveSink_(GameDataPool::getInstance().serializeForSave());
+    }
     if (!dataLoaded_ || !saveCodec_.encode) {
         return false;
     }
-    std::string text = saveCodec_.encode(GameDataPool::getInstance().serialize(false));
+    std::string text = saveCodec_.encode(GameDataPool::getInstance().serializeForSave());
     if (text.empty()) {
         // An empty file would read as "no save" and start a new game over the player's.
         return false;

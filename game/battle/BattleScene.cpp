@@ -11,9 +11,9 @@
 #include "game/app/GameDirector.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleSceneFurniture.h"
+#include "game/battle/BattleScreenHold.h"
 #include "game/battle/BattleSkillLayer.h"
 #include "game/data/BaseUtility.h"
-#include "game/data/DeviceUtility.h"
 #include "game/rules/characters/BattleLogicHelper.h"
 #include "game/rules/characters/BuffData.h"
 #include "game/rules/characters/CharUtil.h"
@@ -105,7 +105,7 @@ bool BattleScene::init(bool firstBattle)
         buildPauseMenu();
     }
     updateView();
-    DeviceUtility::setSleepDisable(true);
+    screenHold();
     return true;
 }
 
@@ -267,18 +267,17 @@ void BattleScene::onExitTransitionDidStart()
 
 void BattleScene::onExit()
 {
-    releaseSpeed();
-    DeviceUtility::setSleepDisable(false);
+    screenHold_.reset();
     Layer::onExit();
 }
 
-namespace {
-
-// The battle whose speed the engine's time scale follows: when one floor's battle leaves while
-// the next one already runs, only the one that set the scale may put it back.
-const BattleScene* speedOwner = nullptr;
-
-} // namespace
+BattleScreenHold& BattleScene::screenHold()
+{
+    if (!screenHold_) {
+        screenHold_ = std::make_unique<BattleScreenHold>();
+    }
+    return *screenHold_;
+}
 
 float BattleScene::getBattleSpeed()
 {
@@ -287,15 +286,13 @@ float BattleScene::getBattleSpeed()
 
 void BattleScene::applySpeed()
 {
-    speedOwner = this;
-    Director::getInstance().setTimeScale(getBattleSpeed());
+    screenHold().applySpeed(getBattleSpeed());
 }
 
 void BattleScene::releaseSpeed()
 {
-    if (speedOwner == this) {
-        speedOwner = nullptr;
-        Director::getInstance().setTimeScale(1.0f);
+    if (screenHold_) {
+        screenHold_->releaseSpeed();
     }
 }
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 class BattlePresenter;
+class BattleScreenHold;
 class BattleSkillLayer;
 class Menu;
 class MenuItemSprite;
@@ -175,6 +176,8 @@ class BattleScene : public Layer
 
     void buildFurniture();
     void buildPauseMenu();
+    // Keep-awake and the time scale, held from init until the battle leaves the screen.
+    BattleScreenHold& screenHold();
     void applySpeed();
     void releaseSpeed();
     void runSequence(std::vector<std::pair<float, std::function<void()>>> steps);
@@ -225,6 +228,7 @@ class BattleScene : public Layer
     // Beyond the battle's state: the field slots, the views and the guards of the run.
     BattleFieldSlots slots_;
     std::unique_ptr<BattlePresenter> presenter_;
+    std::unique_ptr<BattleScreenHold> screenHold_;
     DataModelPtr normalAttack_;
     bool paused_ = false;
     bool ended_ = false;

@@ -11,7 +11,6 @@
 #include "game/app/GameDirector.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleTimings.h"
-#include "game/data/DeviceUtility.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
@@ -127,7 +126,6 @@ void BattleScene::setNextBattle()
     if (resumeMenu_) {
         resumeMenu_->setEnabled(false);
     }
-    DeviceUtility::setSleepDisable(false);
     runSequence({{BattleTimings::kResultDelaySeconds, [this] { showResult(); }}});
 }
 

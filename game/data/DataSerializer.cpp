@@ -509,12 +509,19 @@ bool isWritableAt(const DataValuePtr& value, int depth)
     return !container || depth + 2 <= DataSerializer::kMaxDepth;
 }
 
-template <typename Writer> void writeValue(Writer& writer, const DataValue& value, int depth);
+template <typename Writer>
+void writeValue(Writer& writer, const DataValue& value, int depth,
+                DataSerializer::LeaveOut leaveOut);
 
-template <typename Writer> void writeModel(Writer& writer, const DataModel& model, int depth)
+template <typename Writer>
+void writeModel(Writer& writer, const DataModel& model, int depth,
+                DataSerializer::LeaveOut leaveOut)
 {
     writer.StartObject();
     model.forEachStored([&](std::string_view key, DataMap::Found found) {
+        if (leaveOut && leaveOut(key)) {
+            return;
+        }
         const DataMap::Stored& stored = found.stored();
         if (stored.isInline()) { // a whole number or a text: always written
             writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
@@ -531,25 +538,29 @@ template <typename Writer> void writeModel(Writer& writer, const DataModel& mode
             return;
         }
         writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-        writeValue(writer, *value, depth + 1);
+        writeValue(writer, *value, depth + 1, leaveOut);
     });
     writer.EndObject();
 }
 
-template <typename Writer> void writeArray(Writer& writer, const DataArray& array, int depth)
+template <typename Writer>
+void writeArray(Writer& writer, const DataArray& array, int depth,
+                DataSerializer::LeaveOut leaveOut)
 {
     writer.StartArray();
     for (const DataValuePtr& element : array) {
         if (!isWritableAt(element, depth)) {
             continue;
         }
-        writeValue(writer, *element, depth + 1);
+        writeValue(writer, *element, depth + 1, leaveOut);
     }
     writer.EndArray();
 }
 
 // depth counts the containers around the value; callers have checked that it is writable.
-template <typename Writer> void writeValue(Writer& writer, const DataValue& value, int depth)
+template <typename Writer>
+void writeValue(Writer& writer, const DataValue& value, int depth,
+                DataSerializer::LeaveOut leaveOut)
 {
     switch (value.kind()) {
     case DataValue::Kind::Integer:
@@ -564,10 +575,10 @@ template <typename Writer> void writeValue(Writer& writer, const DataValue& valu
         break;
     }
     case DataValue::Kind::Array:
-        writeArray(writer, value.arrayValue(), depth);
+        writeArray(writer, value.arrayValue(), depth, leaveOut);
         break;
     case DataValue::Kind::Model:
-        writeModel(writer, *value.modelValue(), depth);
+        writeModel(writer, *value.modelValue(), depth, leaveOut);
         break;
     case DataValue::Kind::Object:
         break;
@@ -622,9 +633,9 @@ DataModelPtr DataSerializer::parseJsonFromFile(const std::string& path)
     return text.empty() ? nullptr : parseJson(text);
 }
 
-std::string DataSerializer::serialize(const DataModel& model, bool pretty)
+std::string DataSerializer::serialize(const DataModel& model, bool pretty, LeaveOut leaveOut)
 {
-    return writeText(pretty, [&](auto& writer) { writeModel(writer, model, 0); });
+    return writeText(pretty, [&](auto& writer) { writeModel(writer, model, 0, leaveOut); });
 }
 
 std::string DataSerializer::serializeValue(const DataValuePtr& value, bool pretty)
@@ -632,7 +643,7 @@ std::string DataSerializer::serializeValue(const DataValuePtr& value, bool prett
     if (!isSerializedValue(value)) {
         return std::string();
     }
-    return writeText(pretty, [&](auto& writer) { writeValue(writer, *value, 0); });
+    return writeText(pretty, [&](auto& writer) { writeValue(writer, *value, 0, nullptr); });
 }
 
 DataModelPtr DataSerializer::parseObject(const rapidjson::Value& object, int depth)

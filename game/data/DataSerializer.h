@@ -21,6 +21,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <string_view>
 
 class DataSerializer
 {
@@ -32,7 +33,10 @@ class DataSerializer
     // Reads the whole file through the file utilities; null when missing, empty or not JSON.
     static DataModelPtr parseJsonFromFile(const std::string& path);
 
-    static std::string serialize(const DataModel& model, bool pretty);
+    // Says which keys of a model, at any depth, are left out of the text with their values.
+    using LeaveOut = bool (*)(std::string_view key);
+
+    static std::string serialize(const DataModel& model, bool pretty, LeaveOut leaveOut = nullptr);
     static std::string serialize(const DataModelPtr& model, bool pretty)
     {
         return model ? serialize(*model, pretty) : std::string("{}");

@@ -1,5 +1,6 @@
 #include "game/state/GameDataPool.h"
 
+#include "game/data/DataSerializer.h"
 #include "game/state/GameContext.h"
 
 #include <array>
@@ -15,6 +16,16 @@ std::string decimal(int n)
 }
 
 } // namespace
+
+bool GameDataPool::isTransientKey(std::string_view key)
+{
+    return key.substr(0, 3) == "bt_" || key == "is_enemy" || key == "use_skill";
+}
+
+std::string GameDataPool::serializeForSave() const
+{
+    return DataSerializer::serialize(*this, false, &GameDataPool::isTransientKey);
+}
 
 GameDataPool& GameDataPool::getInstance()
 {

@@ -40,6 +40,14 @@ class GameDataPool : public DataModel
 
     static GameDataPool& getInstance();
 
+    // Keys the battle writes on character and skill records for its own use: gauges, identities,
+    // sides, readied skills and cooldown charges ("bt_*", "is_enemy", "use_skill"). They live in
+    // memory only; the save file never holds them, and saves of older builds that do still load
+    // (each battle sets them afresh).
+    static bool isTransientKey(std::string_view key);
+    // The save document's JSON text as the save file holds it: everything but transient keys.
+    std::string serializeForSave() const;
+
     void setRuleHooks(RuleHooks hooks) { hooks_ = std::move(hooks); }
     const RuleHooks& getRuleHooks() const { return hooks_; }
 

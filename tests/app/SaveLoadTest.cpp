@@ -89,6 +89,73 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(pool.getGold(), 1234);
 }
 
+// Battle-only keys on heroes, minions and skill records stay in memory and never reach the
+// file; a save of an older build that holds them still loads.
+TEST_F(SaveLoadTest, TransientBattleKeysNeverReachTheFile)
+{
+    director.setLaunchData();
+    DataModelPtr hero = pool.getAllHero().front();
+    DataModelPtr skill = DataModel::create();
+    skill->setDouble(12.5, "bt_max_cooldown");
+    skill->setDouble(3.0, "bt_prog_cooldown");
+    skill->setString("fire", "id");
+    hero->setDouble(55.0, "bt_active");
+    hero->setString("battle_char_1", "bt_identify");
+    hero->setInt(0, "is_enemy");
+    hero->setData(skill, "use_skill");
+    hero->setInt(2, "bt_action");
+    DataModelPtr minions = DataModel::create();
+    DataModelPtr minion = DataModel::create();
+    minion->setInt(1, "is_minion");
+    minion->setString("battle_char_7", "bt_identify");
+    minion->setData(skill, "bt_skill_copy");
+    minions->setData(minion, "battle_char_7");
+    pool.setData(minions, "battle_minion");
+    pool.setInt(3, "bt_unrelated_top_level");
+    ASSERT_TRUE(director.saveData());
+
+    EXPECT_EQ(hero->getDouble("bt_active"), 55.0) << "memory keeps them";
+    std::string file;
+    ASSERT_EQ(FileUtil::getInstance().readFile(director.saveFilePath(), file),
+              FileUtil::ReadStatus::Ok);
+    std::string json = director.decodeSaveText(file);
+    for (const char* key : {"bt_", "is_enemy", "use_skill"}) {
+        EXPECT_EQ(json.find(key), std::string::npos) << key << " in " << json;
+    }
+    EXPECT_NE(json.find("battle_char_7"), std::string::npos) << "minions are kept by their key";
+    EXPECT_NE(json.find("is_minion"), std::string::npos);
+
+    // An older build wrote them: such a file loads, keys and all.
+    pool.copyData(DataModel());
+    std::string old = DataEncryption::encryptWithBase64(
+        R"({"gold":7,"hero":{"1":{"uid":1,"bt_active":40.0,"is_enemy":0,"use_skill":{}}}})",
+        AppSettings::getInstance().saveKey());
+    ASSERT_TRUE(FileUtil::getInstance().writeFileAtomic(director.saveFilePath(), old));
+    ASSERT_EQ(director.loadData(), GameDirector::kLoadOk);
+    EXPECT_EQ(pool.getGold(), 7);
+    EXPECT_EQ(pool.getData("hero.1")->getDouble("bt_active"), 40.0);
+}
+
+// With a sink the save goes there and no file is written.
+TEST_F(SaveLoadTest, ASaveSinkTakesTheDocumentInsteadOfTheFile)
+{
+    director.setLaunchData();
+    pool.getAllHero().front()->setDouble(1.0, "bt_active");
+    std::vector<std::string> kept;
+    director.setSaveSink([&kept](const std::string& json) {
+        kept.push_back(json);
+        return true;
+    });
+    ASSERT_TRUE(director.saveData());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].find("bt_active"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(director.saveFilePath()));
+    pool.copyData(DataModel());
+    EXPECT_EQ(director.loadSaveDocument(kept[0]), GameDirector::kLoadOk);
+    EXPECT_EQ(pool.getAllHero().size(), 1u);
+    EXPECT_EQ(director.loadSaveDocument("[1]"), GameDirector::kLoadNotADocument);
+}
+
 TEST_F(SaveLoadTest, NumbersFarBelowOneLoadWithoutHarm)
 {
     // Fractions with hundreds of leading zeros, alone and with a negative exponent.

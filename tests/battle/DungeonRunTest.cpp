@@ -1,4 +1,5 @@
 #include "game/app/PlaceholderTopScene.h"
+#include "game/data/DeviceUtility.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/screens/dungeon/DungeonAutoContinueScene.h"
 #include "game/screens/dungeon/DungeonLoadingScene.h"
@@ -10,6 +11,20 @@ class DungeonRunTest : public BattleFixture
 {
 };
 
+// Every key of the document at any depth that the battle keeps for itself.
+void findTransientKeys(const DataModelPtr& model, std::vector<std::string>& found)
+{
+    model->forEach([&found](const auto& key, const DataValuePtr& value) {
+        std::string name(key);
+        if (GameDataPool::isTransientKey(name)) {
+            found.push_back(name);
+        }
+        if (value && value->isModel() && value->modelValue()) {
+            findTransientKeys(value->modelValue(), found);
+        }
+    });
+}
+
 bool isCleared(GameDataPool& pool, const std::string& id)
 {
     DataModelPtr cleared = pool.getData("dg_clear_0");
@@ -20,6 +35,12 @@ bool isCleared(GameDataPool& pool, const std::string& id)
 // shipped content, auto-continuing after losses, to its clear and back to the top screen.
 TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
 {
+    std::vector<bool> keepAwake;
+    DeviceUtility::setSleepHandler([&keepAwake](bool on) { keepAwake.push_back(on); });
+    struct Restore
+    {
+        ~Restore() { DeviceUtility::setSleepHandler(nullptr); }
+    } restore;
     director.setLaunchData();
     ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
     std::string id = pool.getString("dg_id");
@@ -29,6 +50,7 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     int battles = 0;
     int losses = 0;
     std::weak_ptr<BattleScene> last;
+    int asleepInBattle = 0; // frames of a battle on screen with the screen allowed to sleep
     bool done = stepUntil(
         [&] {
             if (auto battle = runningBattle(); battle && battle != last.lock()) {
@@ -40,6 +62,10 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
                     EXPECT_TRUE(charges && charges->count() == 4) << "floor " << battles;
                     EXPECT_TRUE(pool.has("battle_minion"));
                 }
+            }
+            if (runningBattle() && !engine.isInTransition() &&
+                (keepAwake.empty() || !keepAwake.back())) {
+                ++asleepInBattle;
             }
             if (dialogs.pendingOk) {
                 dialogs.pressOk();
@@ -75,6 +101,24 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     size_t notices = dialogs.okMessages.size() - 1;
     EXPECT_EQ(notices, 1u); // the first clear pays its reward once
     EXPECT_TRUE(pool.isRewardFlag("n" + id));
+    // On while a battle is on screen, off between (auto-continue, loading) and after the run:
+    // every switch on is followed by one switch off.
+    EXPECT_EQ(asleepInBattle, 0);
+    ASSERT_FALSE(keepAwake.empty());
+    for (size_t i = 0; i < keepAwake.size(); ++i) {
+        EXPECT_EQ(keepAwake[i], i % 2 == 0) << "switch " << i;
+    }
+    EXPECT_FALSE(keepAwake.back());
+    // The save written after the last floor holds none of the battle's own keys.
+    std::string file;
+    ASSERT_EQ(FileUtil::getInstance().readFile(director.saveFilePath(), file),
+              FileUtil::ReadStatus::Ok);
+    DataModelPtr saved = DataModel::createWithJson(director.decodeSaveText(file));
+    ASSERT_TRUE(saved);
+    std::vector<std::string> transient;
+    findTransientKeys(saved, transient);
+    EXPECT_TRUE(transient.empty()) << transient.size() << " such as "
+                                   << (transient.empty() ? "" : transient.front());
     RecordProperty("losses", losses);
 }
 

@@ -10,7 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/base/FileUtil.h"
+#include "game/app/GameDirector.h"
+#include "game/app/RuleWiring.h"
 #include "game/data/DataModel.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/state/GameDataPool.h"
 
 namespace {
 
@@ -40,6 +45,32 @@ class SimTest : public ::testing::Test
         std::filesystem::remove_all(dir_, ignored);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Writes a save as the game does: a new game whose hero has played up to the level, in
+    // the folder given (it makes "data" there).
+    static void writeGameSave(const std::string& folder, int level)
+    {
+        FileUtil& files = FileUtil::getInstance();
+        files.setSearchPaths({std::filesystem::path(SABLECREST_RES_DIR).parent_path().string()});
+        files.setWritablePath(folder + "/");
+        RuleWiring::install();
+        GameDirector& director = GameDirector::getInstance();
+        director.initSetting();
+        director.setLaunchData();
+        for (const DataModelPtr& hero : GameDataPool::getInstance().getAllHero()) {
+            while (hero->getInt("level") < level) {
+                CharacterDataStore::levelUp(hero, true);
+            }
+        }
+        ASSERT_TRUE(director.saveData());
+    }
+    static std::string readBytes(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
 
     // Runs the simulator with the arguments, its data folder inside the test's folder.
     Output sim(const std::string& args) const
@@ -90,12 +121,14 @@ TEST_F(SimTest, RefusalsAreOneLineAndComeBeforeAnyPlay)
         {"--dungeon 1 --rift 3", "no rift levels"},
         {"--dungeon 1 --save " + path("missing.sav"), "cannot read save"},
         {"--dungeon 1 --save " + path("garbage.sav"), "cannot read save"},
+        {"--dungeon 1 --save " + path("a-folder"), "is a folder, not a save file"},
         {"--dungeon 1 --frobnicate", "frobnicate"},
         // Outputs that cannot be written are found before the simulation, not after it.
         {"--dungeon 1 --csv /proc/nope/floors.csv", "cannot write /proc/nope/floors.csv: ", 1},
         {"--dungeon 1 --plot " + path("a-folder"), "it is a folder", 1},
         {"--dungeon 1 --csv " + path("floors.csv") + " --plot /nonexistent/floors.png",
          "cannot write /nonexistent/floors.png: No such file", 1},
+        {"--dungeon 1 --jobs 0", "--jobs"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(path("data"));
@@ -156,6 +189,29 @@ TEST_F(SimTest, SameSeedSameTablesOtherSeedOtherPlay)
     EXPECT_NE(a.err.find("timing:"), std::string::npos) << "wall-clock figures go to stderr";
 }
 
+// Runs shared out over processes come back in order and add up to the same tables: each run
+// is the same whichever process plays it, whatever the run before it ended on.
+TEST_F(SimTest, JobsGiveTheSameResultAsOneJob)
+{
+    Output one = sim("--dungeon 1 --runs 4 --seed 21 --json --quiet --jobs 1");
+    Output three = sim("--dungeon 1 --runs 4 --seed 21 --json --quiet --jobs 3");
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(three.status, 0) << three.err;
+    // Every member but the wall-clock ones, to the last bit of each simulated time.
+    auto played = [](const std::string& json) {
+        DataModelPtr result = DataModel::createWithJson(json);
+        if (!result) {
+            return std::string("not JSON: ") + json;
+        }
+        result->remove("wall_seconds");
+        result->remove("speed_ratio");
+        return result->serialize(false);
+    };
+    EXPECT_EQ(played(one.out), played(three.out));
+    Output tables = sim("--dungeon 1 --runs 2 --seed 21 --jobs 2");
+    EXPECT_NE(tables.err.find("2 jobs"), std::string::npos) << tables.err;
+}
+
 TEST_F(SimTest, CsvAndChartFromTheSameFloors)
 {
     Output r = sim("--dungeon 1 --quiet --csv " + path("floors.csv") + " --plot " +
@@ -177,18 +233,35 @@ TEST_F(SimTest, CsvAndChartFromTheSameFloors)
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "gnuplot drew the chart";
 }
 
-// The save the game writes after a run is a party that has played: it can start the next.
-TEST_F(SimTest, PlaysFromASavedParty)
+// A saved party plays instead of a new game's, and the simulator leaves every file as it was:
+// the --save it reads, the game's data folder ($SABLECREST_DATA_DIR) with the player's save and
+// the save before it. It writes nothing there, not even a new file.
+TEST_F(SimTest, PlaysFromASavedPartyAndWritesNoSave)
 {
-    Output first = sim("--dungeon 1 --json --quiet");
-    ASSERT_EQ(first.status, 0) << first.err;
+    writeGameSave(path("data"), 25);
     std::filesystem::copy_file(path("data/data"), path("played.sav"));
-    Output again = sim("--dungeon 1 --json --save " + path("played.sav"));
+    std::filesystem::copy_file(path("data/data"), path("data/data.prev"));
+    std::filesystem::permissions(path("played.sav"), std::filesystem::perms::owner_read);
+    auto listing = [this] {
+        std::string all;
+        for (const auto& entry : std::filesystem::directory_iterator(path("data"))) {
+            all += entry.path().filename().string() + ":" + readBytes(entry.path().string()) + ";";
+        }
+        return all;
+    };
+    std::string before = listing();
+    std::string saveBefore = readBytes(path("played.sav"));
+
+    Output fresh = sim("--dungeon 1 --json --quiet");
+    Output again = sim("--dungeon 1 --json --quiet --save " + path("played.sav"));
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
     ASSERT_EQ(again.status, 0) << again.err;
     DataModelPtr json = DataModel::createWithJson(again.out);
     ASSERT_NE(json, nullptr);
     EXPECT_EQ(json->getInt("runs"), 1);
-    EXPECT_NE(first.out, again.out) << "a stronger party plays otherwise";
+    EXPECT_NE(fresh.out, again.out) << "a stronger party plays otherwise";
+    EXPECT_EQ(listing(), before) << "the data folder is untouched";
+    EXPECT_EQ(readBytes(path("played.sav")), saveBefore);
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <unistd.h>
 
 #include "engine/base/FileUtil.h"
 #include "engine/base/Random.h"
@@ -22,6 +20,7 @@
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
 #include "tools/common/ProgressLine.h"
+#include "tools/sim/SimJobs.h"
 
 // The game's dialogs answered as a player in a hurry would: OK to every notice (the clear
 // reward), "no" to every question. Answers come on the next frame, as a tap would.
@@ -71,13 +70,6 @@ bool readFile(const std::string& path, std::string& bytes)
     return static_cast<bool>(in) || in.eof();
 }
 
-bool writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 // The build folder holding res/ (the program lives in <build>/tools/sim/).
 std::string resourceRoot()
 {
@@ -109,10 +101,7 @@ DungeonSimulator::DungeonSimulator() : dialogs_(std::make_unique<SimDialogs>()) 
 DungeonSimulator::~DungeonSimulator()
 {
     GameDirector::getInstance().setDialogPresenter(nullptr);
-    if (removeDataDir_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
+    GameDirector::getInstance().setSaveSink(nullptr);
 }
 
 bool DungeonSimulator::init(const SimOptions& options, std::string& error)
@@ -124,24 +113,17 @@ bool DungeonSimulator::init(const SimOptions& options, std::string& error)
     engine.setDesignSize(Size(640, 1136));
     engine.getScreenLayout().setPixelSize(640, 1136);
 
-    FileUtil& files = FileUtil::getInstance();
-    files.setSearchPaths({resourceRoot()});
-    const char* dataDir = std::getenv("SABLECREST_DATA_DIR");
-    if (dataDir && *dataDir) {
-        dataDir_ = dataDir;
-    } else {
-        dataDir_ = (std::filesystem::temp_directory_path() /
-                    ("sablecrest-sim-" + std::to_string(::getpid())))
-                       .string();
-        removeDataDir_ = true;
-    }
-    std::error_code made;
-    std::filesystem::create_directories(dataDir_, made);
-    files.setWritablePath(dataDir_);
+    FileUtil::getInstance().setSearchPaths({resourceRoot()});
 
     // No factory: battles build no views.
     BattlePresenter::setFactory(nullptr);
     GameDirector& director = GameDirector::getInstance();
+    // The save stays in memory: the game's saves after each floor go nowhere, and no data
+    // folder (the player's, $SABLECREST_DATA_DIR) is ever read or written.
+    director.setSaveSink([this](const std::string& json) {
+        lastSave_ = json;
+        return true;
+    });
     director.registerUpdate();
     director.setDialogPresenter(dialogs_.get());
     RuleWiring::install();
@@ -167,29 +149,36 @@ bool DungeonSimulator::init(const SimOptions& options, std::string& error)
 bool DungeonSimulator::restoreStartingParty(std::string& error)
 {
     GameDirector& director = GameDirector::getInstance();
-    std::string savePath = director.saveFilePath();
-    std::error_code ignored;
-    std::filesystem::remove(director.previousSaveFilePath(), ignored);
+    if (!options_.startDocument.empty()) {
+        startingSave_ = options_.startDocument;
+        if (director.loadSaveDocument(startingSave_) != GameDirector::kLoadOk) {
+            error = "the starting save document is not a save document";
+            return false;
+        }
+        return true;
+    }
     if (!options_.save.empty()) {
-        if (!readFile(options_.save, startingSave_) || startingSave_.empty()) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(options_.save, ignored)) {
+            error = "--save " + options_.save + " is a folder, not a save file";
+            return false;
+        }
+        std::string text;
+        if (!readFile(options_.save, text) || text.empty()) {
             error = "cannot read save " + options_.save;
             return false;
         }
-        writeFile(savePath, startingSave_);
-        if (director.loadData() != GameDirector::kLoadOk) {
+        startingSave_ = director.decodeSaveText(text);
+        if (director.loadSaveDocument(startingSave_) != GameDirector::kLoadOk) {
             error = "cannot read save " + options_.save + ": not a save file of this game";
             return false;
         }
         return true;
     }
-    // A new game as the boot makes it: the launch party, written at once.
-    std::filesystem::remove(savePath, ignored);
+    // A new game as the boot makes it: the launch party.
     Random::getInstance().seed(options_.seed);
     director.setLaunchData();
-    if (!director.saveData() || !readFile(savePath, startingSave_)) {
-        error = "cannot write the new game's save into " + dataDir_;
-        return false;
-    }
+    startingSave_ = GameDataPool::getInstance().serializeForSave();
     return true;
 }
 
@@ -205,11 +194,24 @@ SimResult DungeonSimulator::run(ProgressLine& progress)
         result.floors.back().floor = f;
     }
     auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < options_.runs; ++i) {
-        SimRun run = playRun(i, result, progress);
-        result.cleared += run.cleared ? 1 : 0;
-        result.simSeconds += run.simSeconds;
-        result.runList.push_back(run);
+    int jobs = std::clamp(options_.jobs, 1, options_.runs);
+    result.jobs = jobs;
+    if (jobs == 1) {
+        for (int i = 0; i < options_.runs; ++i) {
+            addRun(result, playRun(i, progress));
+        }
+    } else {
+        ProgressLine quiet("sablecrest-sim", true);
+        SimJobs::Outcome outcome = SimJobs::play(
+            options_.runs, jobs, [this, &quiet](int index) { return playRun(index, quiet); },
+            [this, &progress](int done) {
+                progress.show(std::to_string(done) + " of " + std::to_string(options_.runs) +
+                              " runs played");
+            });
+        for (const SimRunRecord& record : outcome.records) {
+            addRun(result, record);
+        }
+        result.error = outcome.error;
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -217,13 +219,38 @@ SimResult DungeonSimulator::run(ProgressLine& progress)
     return result;
 }
 
+void DungeonSimulator::addRun(SimResult& result, const SimRunRecord& record)
+{
+    for (size_t f = 0; f < result.floors.size() && f < record.floors.size(); ++f) {
+        SimFloor& total = result.floors[f];
+        const SimFloor& one = record.floors[f];
+        total.wins += one.wins;
+        total.losses += one.losses;
+        total.experience += one.experience;
+        total.gold += one.gold;
+        total.levels += one.levels;
+        for (size_t r = 0; r < total.drops.size(); ++r) {
+            total.drops[r] += one.drops[r];
+        }
+        for (int64_t n = 0; n < record.floorFrames[f]; ++n) {
+            total.simSeconds += kFrameSeconds;
+        }
+    }
+    result.cleared += record.run.cleared ? 1 : 0;
+    result.simSeconds += record.run.simSeconds;
+    result.runList.push_back(record.run);
+}
+
 void DungeonSimulator::startRun(int index)
 {
     GameDirector& director = GameDirector::getInstance();
     GameDataPool& pool = GameDataPool::getInstance();
+    // Every run starts from the engine as the set-up left it, whatever screen the run before
+    // ended on, so that runs are independent and may be played in any process.
+    Director::getInstance().reset();
+    director.registerUpdate();
     Random::getInstance().seed(options_.seed + static_cast<uint64_t>(index));
-    writeFile(director.saveFilePath(), startingSave_);
-    director.loadData();
+    director.loadSaveDocument(startingSave_);
     // As the floor screen starts a run from the entrance.
     pool.setString(options_.dungeon, "dg_id");
     pool.setInt(0, "dg_floor");
@@ -330,9 +357,12 @@ void DungeonSimulator::addDrops(SimFloor& floor, const Snapshot& before) const
     }
 }
 
-SimRun DungeonSimulator::playRun(int index, SimResult& result, ProgressLine& progress)
+SimRunRecord DungeonSimulator::playRun(int index, ProgressLine& progress)
 {
-    SimRun run;
+    SimRunRecord record;
+    record.floors.resize(static_cast<size_t>(floorCount_));
+    record.floorFrames.assign(static_cast<size_t>(floorCount_), 0);
+    SimRun& run = record.run;
     GameDataPool& pool = GameDataPool::getInstance();
     Director& engine = Director::getInstance();
     startRun(index);
@@ -342,14 +372,14 @@ SimRun DungeonSimulator::playRun(int index, SimResult& result, ProgressLine& pro
     Snapshot floorStart = takeSnapshot();
     Snapshot battleStart = floorStart;
     auto closeFloor = [&] {
-        addPayout(result.floors[static_cast<size_t>(floor)], floorStart, takeSnapshot());
+        addPayout(record.floors[static_cast<size_t>(floor)], floorStart, takeSnapshot());
     };
     bool finished = false;
     double clearedAt = -1;
     while (!finished) {
         stepFrame();
         run.simSeconds += kFrameSeconds;
-        result.floors[static_cast<size_t>(floor)].simSeconds += kFrameSeconds;
+        ++record.floorFrames[static_cast<size_t>(floor)];
 
         std::shared_ptr<BattleScene> battle = BattleScene::fromScene(engine.getRunningScene());
         if (battle) {
@@ -365,7 +395,7 @@ SimRun DungeonSimulator::playRun(int index, SimResult& result, ProgressLine& pro
         }
         if (battle && !recorded && battle->getBattleState() == BattleScene::kStateEnded) {
             recorded = true;
-            SimFloor& f = result.floors[static_cast<size_t>(floor)];
+            SimFloor& f = record.floors[static_cast<size_t>(floor)];
             addDrops(f, battleStart);
             if (battle->getBattleResult() == 1) {
                 ++f.wins;
@@ -401,5 +431,5 @@ SimRun DungeonSimulator::playRun(int index, SimResult& result, ProgressLine& pro
         }
     }
     closeFloor();
-    return run;
+    return record;
 }

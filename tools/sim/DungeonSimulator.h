@@ -8,10 +8,10 @@
 // Each run starts from the same party: the save given with --save, or a new game as the boot
 // makes it; before it starts, each own hero wears the strongest items of the inventory it may
 // wear, as a player presses the equipment screen's button before a dungeon. In battle it taps
-// every super skill whose button has lit up, as a player watching the fight does. Run i is played with the generator seeded with seed + i, so a seed gives the same
-// result every time. The game saves after every floor as usual, into the simulator's own data
-// folder ($SABLECREST_DATA_DIR when set, else a temporary folder removed at the end), never
-// into the player's.
+// every super skill whose button has lit up, as a player watching the fight does. Run i is
+// played with the generator seeded with seed + i, so a seed gives the same result every time.
+// The save is held in memory: the game's saves after each floor go nowhere, --save is only
+// read, and no data folder ($SABLECREST_DATA_DIR, the player's) is read or written.
 #include <string>
 #include <vector>
 
@@ -37,8 +37,12 @@ class DungeonSimulator
     // a one-line reason (unknown dungeon, unreadable save, a rift level for a dungeon without
     // rifts, missing master data).
     bool init(const SimOptions& options, std::string& error);
-    // Plays every run.
+    // Plays every run: in options.jobs processes at once when there are several runs (each
+    // run is independent; the result is the same as from one job).
     SimResult run(ProgressLine& progress);
+    // The save document (JSON) the game last saved, held in memory: after run(), the party as
+    // the last run left it. Empty before the first save.
+    const std::string& getLastSave() const { return lastSave_; }
 
   private:
     struct Snapshot
@@ -49,7 +53,9 @@ class DungeonSimulator
         std::vector<int> itemUids;
     };
 
-    SimRun playRun(int index, SimResult& result, ProgressLine& progress);
+    SimRunRecord playRun(int index, ProgressLine& progress);
+    // Adds one run to the result; runs are added in their order.
+    static void addRun(SimResult& result, const SimRunRecord& record);
     void startRun(int index);
     void stepFrame();
     Snapshot takeSnapshot() const;
@@ -62,8 +68,7 @@ class DungeonSimulator
     SimOptions options_;
     DataModelPtr dungeon_;
     int floorCount_ = 0;
-    std::string dataDir_;
-    bool removeDataDir_ = false;
-    std::string startingSave_; // the bytes of the save every run starts from
+    std::string startingSave_; // the save document (JSON) every run starts from
+    std::string lastSave_;     // what the game saved last
     std::unique_ptr<SimDialogs> dialogs_;
 };

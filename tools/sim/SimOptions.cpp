@@ -2,6 +2,9 @@
 
 #include "tools/common/CommandLine.h"
 
+#include <algorithm>
+#include <thread>
+
 std::optional<int> SimOptions::parse(int argc, const char* const* argv, SimOptions& options)
 {
     CommandLine cli("sablecrest-sim",
@@ -24,5 +27,13 @@ std::optional<int> SimOptions::parse(int argc, const char* const* argv, SimOptio
     app.add_option("--plot", options.plot,
                    "draw win rate and simulated time per floor into FILE.png (gnuplot)");
     app.add_flag("--quiet", options.quiet, "no progress line on the terminal");
-    return cli.parse(argc, argv);
+    app.add_option("--jobs", options.jobs,
+                   "runs played at once, in as many processes (default: one per core); the "
+                   "output is the same as from one")
+        ->check(CommandLine::inRange(1, 1024));
+    std::optional<int> status = cli.parse(argc, argv);
+    if (!status && options.jobs == 0) {
+        options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    return status;
 }

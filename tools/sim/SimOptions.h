@@ -16,6 +16,11 @@ struct SimOptions
     std::string csv;         // the per-floor table as CSV into this file
     std::string plot;        // a PNG chart of win rate and time per floor (gnuplot)
     bool quiet = false;      // no progress line
+    int jobs = 0;            // processes playing runs at once; 0: one per core
+    // Programs using the simulator as a library (the battle benchmark): a save document's
+    // JSON to start from, e.g. DungeonSimulator::getLastSave of an earlier call; chosen over
+    // save. Not on the command line.
+    std::string startDocument;
 
     // Reads the command line. Returns the exit status when the program should stop now (0
     // after --help, 2 after a bad command line, already reported on stderr).

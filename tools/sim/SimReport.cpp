@@ -76,8 +76,8 @@ std::string SimReport::formatTables(const SimResult& r)
 
 std::string SimReport::formatTiming(const SimResult& r)
 {
-    return format("timing: %.1f s simulated in %.2f s (%.0fx)\n", r.simSeconds, r.wallSeconds,
-                  r.getSpeedRatio());
+    return format("timing: %.1f s simulated in %.2f s (%.0fx), %d job%s\n", r.simSeconds,
+                  r.wallSeconds, r.getSpeedRatio(), r.jobs, r.jobs == 1 ? "" : "s");
 }
 
 std::string SimReport::formatJson(const SimResult& r)

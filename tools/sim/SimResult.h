@@ -28,6 +28,16 @@ struct SimRun
     std::string stopped;
 };
 
+// What one run found, before it is added to the result: its floors' tallies (simSeconds left
+// 0; the run's frames on each floor instead, added up frame by frame when runs are merged so
+// that the sums are the same however the runs were shared out).
+struct SimRunRecord
+{
+    SimRun run;
+    std::vector<SimFloor> floors;
+    std::vector<int64_t> floorFrames;
+};
+
 struct SimResult
 {
     std::string dungeon;      // id
@@ -39,6 +49,9 @@ struct SimResult
     double wallSeconds = 0;
     std::vector<SimFloor> floors;
     std::vector<SimRun> runList;
+
+    int jobs = 1;             // processes that played the runs
+    std::string error;        // why runs are missing (a job that stopped), else empty
 
     double getSpeedRatio() const { return wallSeconds > 0 ? simSeconds / wallSeconds : 0; }
 };

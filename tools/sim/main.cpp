@@ -76,6 +76,9 @@ int main(int argc, char** argv)
         ProgressLine progress(kProgram, options.quiet);
         result = simulator.run(progress);
     }
+    if (!result.error.empty()) {
+        return refuse(result.error, 1);
+    }
     if (options.json) {
         std::fputs(SimReport::formatJson(result).c_str(), stdout);
     } else {

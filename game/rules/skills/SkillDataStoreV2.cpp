@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,19 +29,58 @@ const DataModelPtr* lookUpClassMap(const DataModel& master, std::string_view cls
     return map && (*map)->isModel() ? &(*map)->modelValue() : nullptr;
 }
 
+// One class's map of skill records and the index of its records by name and level, which the
+// level look-ups (every frame of a battle, for each charged skill) answer from instead of walking
+// the map. The index is built on the first level look-up and again when the map's size changes.
+struct ClassSkills
+{
+    std::string name;
+    DataModelPtr map;
+    int indexedCount = -1;
+    // Records by "name", then by "level" (the first record of the map wins, as a walk would).
+    std::unordered_map<std::string, std::vector<DataModelPtr>> levels;
+
+    const std::unordered_map<std::string, std::vector<DataModelPtr>>& index()
+    {
+        if (indexedCount == map->count()) {
+            return levels;
+        }
+        levels.clear();
+        map->forEach([this](const std::string&, const DataValuePtr& value) {
+            if (!value->isModel()) {
+                return;
+            }
+            const DataModelPtr& record = value->modelValue();
+            int level = record->getInt("level");
+            if (level < 0 || level > SkillDataStoreV2::kMaxIndexedLevel) {
+                return;
+            }
+            std::vector<DataModelPtr>& byLevel = levels[record->getString("name")];
+            if (byLevel.size() <= static_cast<size_t>(level)) {
+                byLevel.resize(static_cast<size_t>(level) + 1);
+            }
+            if (!byLevel[static_cast<size_t>(level)]) {
+                byLevel[static_cast<size_t>(level)] = record;
+            }
+        });
+        indexedCount = map->count();
+        return levels;
+    }
+};
+
 // The class maps found so far in the master data GameContext holds. The master data is only
 // ever replaced whole, so a class map found once stays the one to read until the document
-// changes (the watch then empties the list); the records in it are read afresh on every call.
-// A class without a map is looked up again each time, so a map added later is found. The
-// maps are held shared: a map can never be freed while it is listed.
+// changes (the watch then empties the list). A class without a map is looked up again each
+// time, so a map added later is found. The maps are held shared: a map can never be freed
+// while it is listed.
 struct ClassMapCache
 {
     MasterDataWatch watch;
-    std::vector<std::pair<std::string, DataModelPtr>> maps;
+    std::vector<std::unique_ptr<ClassSkills>> classes;
 };
 
-// The class map of cls, or null. The pointer is good until the next look-up.
-const DataModelPtr* findClassMap(std::string_view cls)
+// The class entry of cls, or null. Good until the master data changes.
+ClassSkills* findClassSkills(std::string_view cls)
 {
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
     if (!master || cls.empty()) {
@@ -46,18 +88,29 @@ const DataModelPtr* findClassMap(std::string_view cls)
     }
     static ClassMapCache cache;
     if (cache.watch.changed()) {
-        cache.maps.clear();
+        cache.classes.clear();
     }
-    for (const auto& [name, map] : cache.maps) {
-        if (KeyText::equals(name, cls)) {
-            return &map;
+    for (const auto& entry : cache.classes) {
+        if (KeyText::equals(entry->name, cls)) {
+            return entry.get();
         }
     }
     const DataModelPtr* found = lookUpClassMap(*master, cls);
-    if (found) {
-        cache.maps.emplace_back(std::string(cls), *found);
+    if (!found) {
+        return nullptr;
     }
-    return found;
+    auto entry = std::make_unique<ClassSkills>();
+    entry->name = std::string(cls);
+    entry->map = *found;
+    cache.classes.push_back(std::move(entry));
+    return cache.classes.back().get();
+}
+
+// The class map of cls, or null. The pointer is good until the next look-up.
+const DataModelPtr* findClassMap(std::string_view cls)
+{
+    ClassSkills* entry = findClassSkills(cls);
+    return entry ? &entry->map : nullptr;
 }
 
 DataModelPtr getClassMap(std::string_view cls)
@@ -198,22 +251,17 @@ std::vector<DataModelPtr> SkillDataStoreV2::getBaseSkillList(const std::string& 
 DataModelPtr SkillDataStoreV2::getSkillLevel(const std::string& cls, const DataModelPtr& skill,
                                              int level)
 {
-    DataModelPtr map = getClassMap(cls);
-    if (!map || !skill) {
+    ClassSkills* entry = findClassSkills(cls);
+    if (!entry || !skill) {
         return nullptr;
     }
-    std::string name = skill->getString("name");
-    DataModelPtr found;
-    map->forEach([&](const std::string&, const DataValuePtr& value) {
-        if (found || !value->isModel()) {
-            return;
-        }
-        const DataModelPtr& record = value->modelValue();
-        if (record->getString("name") == name && record->getInt("level") == level) {
-            found = record;
-        }
-    });
-    return found;
+    const auto& index = entry->index();
+    auto byName = index.find(skill->getString("name"));
+    if (byName == index.end() || level < 0 ||
+        static_cast<size_t>(level) >= byName->second.size()) {
+        return nullptr;
+    }
+    return byName->second[static_cast<size_t>(level)];
 }
 
 bool SkillDataStoreV2::isEqualSkill(const DataModelPtr& a, const DataModelPtr& b)

@@ -98,7 +98,10 @@ class SkillDataStoreV2
     static bool idMatches(const DataValuePtr* idValue, std::string_view id);
     // The class's level-1 records of that "type" (-1: any type), in master data order.
     static std::vector<DataModelPtr> getBaseSkillList(const std::string& cls, int type);
-    // The record of the class with the skill's "name" and that "level", or null.
+    // The record of the class with the skill's "name" and that "level" (0 to kMaxIndexedLevel),
+    // or null; the first such record in map order. Answered from an index of the class built
+    // once (the battle asks every frame for each charged skill).
+    static constexpr int kMaxIndexedLevel = 999;
     static DataModelPtr getSkillLevel(const std::string& cls, const DataModelPtr& skill, int level);
     // True when both records are levels of one skill (equal "name"); false when either is null.
     static bool isEqualSkill(const DataModelPtr& a, const DataModelPtr& b);
