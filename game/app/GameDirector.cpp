@@ -63,10 +63,8 @@ void GameDirector::installDefaultCodecs()
 
 void GameDirector::resetForTest()
 {
-    battleMode_ = false;
-    battleFloor_ = 0;
+    run_.reset();
     lastInterstitialTime_ = 0;
-    rankPoints_ = 0;
     dataLoaded_ = false;
     saveFailureShown_ = false;
     saveSink_ = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/math/Color4B.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+#include "game/app/DungeonRun.h"
 #include "game/app/GameSound.h"
 #include "game/data/DataModel.h"
 
@@ -276,16 +277,17 @@ class GameDirector
     void preloadSound() { sound_.preloadSound(); }
     void updateSEList() { sound_.updateSEList(); }
 
-    // Battle run state named here and used by the battle flow.
-    bool isBattleMode() const { return battleMode_; }
-    void setBattleMode(bool on) { battleMode_ = on; }
-    int getBattleFloor() const { return battleFloor_; }
-    void setBattleFloor(int floor) { battleFloor_ = floor; }
-    int getRankPoint() const { return rankPoints_; }
-    void addRankPoint(int points) { rankPoints_ += points; }
+    // The dungeon run being played (its start, floor and points); the members below forward.
+    DungeonRun& getRun() { return run_; }
+    bool isBattleMode() const { return run_.isFirstBattle(); }
+    void setBattleMode(bool on) { run_.setFirstBattle(on); }
+    int getBattleFloor() const { return run_.getFloor(); }
+    void setBattleFloor(int floor) { run_.setFloor(floor); }
+    int getRankPoint() const { return run_.getRankPoints(); }
+    void addRankPoint(int points) { run_.addRankPoints(points); }
     // Adds the ranking points of a defeated enemy in the dungeon and returns them.
     int addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon);
-    void clearRankPoint() { rankPoints_ = 0; }
+    void clearRankPoint() { run_.clearRankPoints(); }
 
     // --- The dungeon run (GameDirectorBattle.cpp) ---------------------------------------------
     // Starts a run (firstBattle, from the floor screens) or the next floor. floor -1 keeps
@@ -328,10 +330,8 @@ class GameDirector
     // Stores the time the review prompt was asked (and a yes) and saves.
     void storeReviewAnswer(int64_t asked, int answer);
 
-    bool battleMode_ = false;
-    int battleFloor_ = 0;
+    DungeonRun run_;
     int64_t lastInterstitialTime_ = 0;
-    int rankPoints_ = 0;
     bool dataLoaded_ = false;
     bool saveFailureShown_ = false;
 

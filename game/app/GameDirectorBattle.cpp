@@ -60,8 +60,8 @@ void appendParagraph(std::string& message, const std::string& text)
 void GameDirector::startBattle(bool firstBattle, int floor)
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    battleMode_ = firstBattle;
-    battleFloor_ = floor;
+    run_.setFirstBattle(firstBattle);
+    run_.setFloor(floor);
     pool.setInt(0, "is_review");
     bool loading = firstBattle;
     if (!firstBattle) {
@@ -84,14 +84,14 @@ void GameDirector::startBattle(bool firstBattle, int floor)
 void GameDirector::endBattleLoading()
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    if (battleFloor_ != -1) {
-        pool.setInt(battleFloor_, "dg_floor");
+    if (run_.getFloor() != -1) {
+        pool.setInt(run_.getFloor(), "dg_floor");
     }
     int floor = pool.getInt("dg_floor");
-    if (battleMode_) {
+    if (run_.isFirstBattle()) {
         clearBattleInfo();
     }
-    ScenePtr scene = BattleScene::createScene(battleMode_);
+    ScenePtr scene = BattleScene::createScene(run_.isFirstBattle());
     replaceScene(scene, createTransitionDungeon(scene, false));
 
     DataModelPtr dungeon = pool.getCurrentDungeon();
@@ -179,8 +179,8 @@ void GameDirector::endAutoContinue()
     for (const DataModelPtr& hero : pool.getAllHero()) {
         CharacterDataStore::fullRecovery(hero);
     }
-    battleMode_ = true;
-    battleFloor_ = getRestartFloor(pool.getCurrentDungeon(), pool.getInt("dg_floor"));
+    run_.setFirstBattle(true);
+    run_.setFloor(getRestartFloor(pool.getCurrentDungeon(), pool.getInt("dg_floor")));
     endBattleLoading();
 }
 
@@ -224,7 +224,7 @@ void GameDirector::addRewardNormal(const DataModelPtr& dungeon, std::function<vo
 void GameDirector::addRewardLadder(const DataModelPtr& dungeon, bool cleared,
                                    std::function<void()> done)
 {
-    int points = rankPoints_;
+    int points = run_.getRankPoints();
     callScore(points, [this, cleared, points, done](int status) {
         auto finish = [done] {
             if (done) {

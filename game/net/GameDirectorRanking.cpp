@@ -200,7 +200,7 @@ int GameDirector::checkRankingAchievement()
 int GameDirector::addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon)
 {
     int points = CharacterDataStore::getEnemyScore(enemy, dungeon);
-    rankPoints_ += points;
+    run_.addRankPoints(points);
     return points;
 }
 

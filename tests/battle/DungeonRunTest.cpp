@@ -1,4 +1,3 @@
-#include "game/app/PlaceholderTopScene.h"
 #include "game/data/DeviceUtility.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/screens/dungeon/DungeonAutoContinueScene.h"
@@ -31,8 +30,8 @@ bool isCleared(GameDataPool& pool, const std::string& id)
     return cleared && cleared->getInt(id) == 1;
 }
 
-// A new game walks from the interim top screen's button through the whole first dungeon of the
-// shipped content, auto-continuing after losses, to its clear and back to the top screen.
+// A new game starts the first dungeon of the shipped content from its entrance, as the floor
+// screen does, and plays it, auto-continuing after losses, to its clear and the top screen.
 TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
 {
     std::vector<bool> keepAwake;
@@ -42,7 +41,7 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
         ~Restore() { DeviceUtility::setSleepHandler(nullptr); }
     } restore;
     director.setLaunchData();
-    ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
+    ASSERT_TRUE(director.getRun().start(StageDataStore::getDungeonAll().front()->getString("id"), 0, 0));
     std::string id = pool.getString("dg_id");
     DataModelPtr dungeon = pool.getCurrentDungeon();
     ASSERT_TRUE(dungeon);
@@ -120,6 +119,34 @@ TEST_F(DungeonRunTest, NewGamePlaysTheFirstDungeonToItsClear)
     EXPECT_TRUE(transient.empty()) << transient.size() << " such as "
                                    << (transient.empty() ? "" : transient.front());
     RecordProperty("losses", losses);
+}
+
+// A run starts only with a known dungeon and a hero in the party; a start stores the player's
+// choice, fills the party with supporters and opens the chosen floor.
+TEST_F(DungeonRunTest, StartTakesTheChoiceOrRefusesWithoutTouchingTheSave)
+{
+    director.setLaunchData();
+    pool.setString("keep", "dg_id");
+    DungeonRun& run = director.getRun();
+    EXPECT_FALSE(run.start("no-such-dungeon", 0, 0));
+    std::string first = StageDataStore::getDungeonAll().front()->getString("id");
+    std::string party0 = pool.getString(GameDataPool::partySlotKey(0));
+    pool.setString("", GameDataPool::partySlotKey(0));
+    EXPECT_FALSE(run.start(first, 0, 0)) << "no hero in the party";
+    EXPECT_EQ(pool.getString("dg_id"), "keep");
+    EXPECT_FALSE(runningBattle());
+
+    pool.setString(party0, GameDataPool::partySlotKey(0));
+    ASSERT_TRUE(run.start(first, 5, 3));
+    EXPECT_EQ(pool.getString("dg_id"), first);
+    EXPECT_EQ(pool.getInt("rift_level"), 3);
+    EXPECT_EQ(pool.getInt("rift_level_old"), 3);
+    EXPECT_EQ(pool.getCurrentParty().size(), 4u) << "supporters fill the party";
+    EXPECT_TRUE(run.isFirstBattle());
+    ASSERT_TRUE(stepUntil([&] { return runningBattle() != nullptr; }, 10.0f));
+    EXPECT_EQ(pool.getInt("dg_floor"), 5);
+    EXPECT_TRUE(runningBattle()->isFirstBattle());
+    EXPECT_EQ(run.getRankPoints(), 0);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
-#include "game/app/PlaceholderTopScene.h"
 #include "game/battle/BattleViewPresenter.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/NodeUtility.h"
@@ -65,7 +64,7 @@ TEST_F(BattleScreenshotTest, MidFightWithEffectsNumbersAndSkillBar)
     }
     director.setLaunchData();
     director.tutorialDone(0); // the picture is of a fight, not of the first battle's tutorial
-    ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
+    ASSERT_TRUE(director.getRun().start(StageDataStore::getDungeonAll().front()->getString("id"), 0, 0));
     // Into the first battle, then until a hit's number and effect are on screen.
     BattleViewPresenter* views = nullptr;
     ASSERT_TRUE(stepUntil(
@@ -136,7 +135,7 @@ TEST_F(BattleScreenshotTest, FirstBattleWaitsForItsTutorial)
     }
     director.setLaunchData();
     ASSERT_FALSE(director.isTutorialDone(0));
-    ASSERT_TRUE(PlaceholderTopScene::startFirstDungeon());
+    ASSERT_TRUE(director.getRun().start(StageDataStore::getDungeonAll().front()->getString("id"), 0, 0));
     std::shared_ptr<TutorialLayer> tutorial;
     ASSERT_TRUE(stepUntil(
         [&] {

@@ -301,7 +301,8 @@ TEST_F(DungeonScreensTest, StartingAfterABossBeginsOnTheFloorBehindIt)
     openFloorScreen("5"); // the run went on to its loading screen
     ASSERT_TRUE(tap("start_0"));
     EXPECT_TRUE(director.isBattleMode());
-    EXPECT_EQ(director.getBattleFloor(), -1) << "the entrance keeps dg_floor";
+    EXPECT_EQ(director.getBattleFloor(), 0) << "the entrance";
+    EXPECT_EQ(pool.getInt("dg_floor"), 0);
 }
 
 struct PartyCase
@@ -364,7 +365,7 @@ TEST_F(DungeonScreensTest, RiftListReopensAtTheLevelPlayedLast)
     EXPECT_EQ(pool.getInt("rift_level"), 7);
     EXPECT_EQ(pool.getInt("rift_level_old"), 7);
     EXPECT_TRUE(director.isBattleMode());
-    EXPECT_EQ(director.getBattleFloor(), -1);
+    EXPECT_EQ(director.getBattleFloor(), 0);
 
     openFloorScreen("11");
     list = std::dynamic_pointer_cast<ScrollView>(find("rift_list"));

@@ -251,11 +251,6 @@ void DungeonSimulator::startRun(int index)
     director.registerUpdate();
     Random::getInstance().seed(options_.seed + static_cast<uint64_t>(index));
     director.loadSaveDocument(startingSave_);
-    // As the floor screen starts a run from the entrance.
-    pool.setString(options_.dungeon, "dg_id");
-    pool.setInt(0, "dg_floor");
-    pool.setInt(options_.rift, "rift_level");
-    pool.setInt(options_.rift, "rift_level_old");
     // As a player does before a dungeon: each own hero wears the strongest items it may
     // (the equipment screen's button); a new game has nothing better than its start gear.
     for (const DataModelPtr& hero : pool.getMyParty()) {
@@ -263,10 +258,8 @@ void DungeonSimulator::startRun(int index)
             CharacterDataStore::setSaikyoEquipment(hero);
         }
     }
-    if (pool.getMyParty().size() < GameDataPool::kPartySize) {
-        CharacterDataStore::createNPCParty();
-    }
-    director.startBattle(true, -1);
+    // Then taps the entrance on the floor screen.
+    director.getRun().start(options_.dungeon, 0, options_.rift);
 }
 
 void DungeonSimulator::stepFrame()

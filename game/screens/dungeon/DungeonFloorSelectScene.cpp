@@ -155,7 +155,7 @@ void DungeonFloorSelectScene::onStartPoint(int index)
     if (index > 0 && boss > pool.getProgressFloor(dungeon_->getString("id"))) {
         return;
     }
-    startRun(index == 0 ? -1 : boss + 1);
+    startRun(index == 0 ? 0 : boss + 1, 0);
 }
 
 void DungeonFloorSelectScene::onRiftLevel(int level)
@@ -163,28 +163,19 @@ void DungeonFloorSelectScene::onRiftLevel(int level)
     if (!dungeon_) {
         return;
     }
-    GameDataPool& pool = GameDataPool::getInstance();
-    pool.setInt(level, "rift_level");
-    pool.setInt(level, "rift_level_old");
-    startRun(-1);
+    startRun(0, level);
 }
 
-bool DungeonFloorSelectScene::startRun(int floor)
+bool DungeonFloorSelectScene::startRun(int floor, int rift)
 {
     GameDataPool& pool = GameDataPool::getInstance();
     GameDirector& director = GameDirector::getInstance();
-    size_t heroes = pool.getMyParty().size();
-    if (heroes == 0) {
+    if (pool.getMyParty().empty()) {
         // Nothing can start without a hero; say so instead of ignoring the tap.
         if (DialogPresenter* dialogs = director.getDialogPresenter()) {
             dialogs->showOkDialog(nullptr, director.getLanguage("DL_PARTY_EMPTY"), nullptr);
         }
         return false;
     }
-    if (heroes < GameDataPool::kPartySize) {
-        CharacterDataStore::createNPCParty();
-    }
-    director.startBattle(true, floor);
-    director.sendAnalyticsDungeonIn(dungeon_);
-    return true;
+    return director.getRun().start(dungeon_->getString("id"), floor, rift);
 }

@@ -43,8 +43,9 @@ class DungeonFloorSelectScene : public MenuScreen
     void build();
     void addStartButtons();
     void addRiftList();
-    // Makes the supporters and starts the run; false (and a notice) without a hero.
-    bool startRun(int floor);
+    // Starts the run on the floor at the rift level (DungeonRun::start); false (and a notice)
+    // without a hero.
+    bool startRun(int floor, int rift);
 
     DataModelPtr dungeon_;
 };
