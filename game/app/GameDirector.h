@@ -189,7 +189,9 @@ class GameDirector
     // before done(0), which then waits for the dialog's OK. done may be empty.
     void callRanking(std::function<void(int)> done);
     // Submits a run's points with the party. "score_id" advances (and is saved) before the
-    // request goes out, so a submission whose answer was lost never reuses its id.
+    // request goes out, so a submission whose answer was lost never reuses its id. That is the
+    // submission's one save: the answer's season facts are kept by the save that closes the
+    // run's floor (endBattle) right after it.
     void callScore(int score, std::function<void(int)> done);
     // Pays the in-ranking reward once per season: the player's rank in the stored previous
     // ranking when it is due (paid now), else -1 (or 0 for an entry without a rank).

@@ -167,8 +167,9 @@ void GameDirector::callScore(int score, std::function<void(int)> done)
             finish(done, kFailure);
             return;
         }
+        // Not saved here: the submission saved once, before sending, and the run it ends
+        // saves when it closes its floor (GameDirector::endBattle), after this answer.
         GameDataPool::getInstance().setGAECommonInfo(answer);
-        saveData();
         finish(done, kSuccess);
     });
 }
