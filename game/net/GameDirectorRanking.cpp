@@ -1,12 +1,11 @@
 // The director's calls to the ranking server: the login at boot, the ranking fetch of the
-// ranking screen and the score submission after a ranking-map run. The transport (cipher,
-// POST, matching answers to requests, time-outs) is GAEClient's; here the requests are built
-// and the answers change the player state.
+// ranking screen and the score submission after a ranking-map run. The requests and answers
+// are RankingClient's (over GAEClient's transport); here the answers change the player state,
+// the overlay and notices are shown, and each call saves once.
 #include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
-#include "game/data/AppSettings.h"
 #include "game/data/BaseUtility.h"
-#include "game/net/GAEClient.h"
+#include "game/net/RankingClient.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/screens/ranking/RankingScene.h"
 #include "game/state/GameDataPool.h"
@@ -24,46 +23,21 @@ void finish(const std::function<void(int)>& done, int result)
     }
 }
 
-// An answer the server accepted: present and "result_code" 0 (an absent code counts as 0).
-bool isAccepted(const DataModelPtr& answer)
-{
-    return answer && answer->getInt("result_code", 0) == 0;
-}
-
-void sendRequest(const std::string& url, const DataModelPtr& param,
-                 std::function<void(const DataModelPtr& answer)> onAnswer)
-{
-    GAERequestDataPtr request = GAERequestData::create();
-    request->setUrl(url);
-    request->setParam(param);
-    request->setCallback([onAnswer = std::move(onAnswer)](const GAERequestDataPtr& answered) {
-        onAnswer(answered->getResponse());
-    });
-    GAEClient::getInstance().send(request);
-}
-
-DataModelPtr keyParam()
-{
-    DataModelPtr param = DataModel::create();
-    param->setString(GameDataPool::getInstance().getString("userkey"), "key");
-    return param;
-}
-
 } // namespace
 
 std::string GameDirector::getLoginURL() const
 {
-    return AppSettings::getInstance().rankingServerUrl() + "login";
+    return RankingClient::urlOf("login");
 }
 
 std::string GameDirector::getRankingURL() const
 {
-    return AppSettings::getInstance().rankingServerUrl() + "ranking";
+    return RankingClient::urlOf("ranking");
 }
 
 std::string GameDirector::getScoreURL() const
 {
-    return AppSettings::getInstance().rankingServerUrl() + "score";
+    return RankingClient::urlOf("score");
 }
 
 void GameDirector::callLogin(std::function<void(int)> done)
@@ -73,25 +47,24 @@ void GameDirector::callLogin(std::function<void(int)> done)
         return;
     }
     std::string key = GameDataPool::getInstance().getString("userkey");
-    DataModelPtr param = key.empty() ? DataModel::create() : keyParam();
-    sendRequest(getLoginURL(), param, [this, done = std::move(done)](const DataModelPtr& answer) {
-        if (!answer) {
+    RankingClient::login(key, [this, done = std::move(done)](const RankingClient::LoginAnswer& answer) {
+        if (!answer.answered) {
             finish(done, kFailure); // no answer: the login state stays as it was
             return;
         }
-        if (!isAccepted(answer)) {
+        if (!answer.accepted) {
             setLoggedIn(false);
             finish(done, kFailure);
             return;
         }
         GameDataPool& pool = GameDataPool::getInstance();
-        if (std::string uid = answer->getString("uid"); !uid.empty()) {
-            pool.setString(uid, "userid");
+        if (!answer.userId.empty()) {
+            pool.setString(answer.userId, "userid");
         }
-        if (std::string newKey = answer->getString("key"); !newKey.empty()) {
-            pool.setString(newKey, "userkey");
+        if (!answer.userKey.empty()) {
+            pool.setString(answer.userKey, "userkey");
         }
-        pool.setGAECommonInfo(answer);
+        pool.setGAECommonInfo(answer.body);
         saveData();
         setLoggedIn(true);
         finish(done, kSuccess);
@@ -106,16 +79,19 @@ void GameDirector::callRanking(std::function<void(int)> done)
         finish(done, kFailure);
         return;
     }
-    DataModelPtr param = keyParam();
-    param->setInt(pool.getCurrentSeason(), "season");
-    param->setInt(pool.getCurrentPeriod(), "period");
-    param->setInt(pool.getPrevSeason(), "prev_season");
-    param->setInt(pool.getPrevPeriod(), "prev_period");
-    sendRequest(getRankingURL(), param, [this, done = std::move(done)](const DataModelPtr& answer) {
-        if (!isAccepted(answer)) {
+    RankingClient::RankingQuery query;
+    query.userKey = pool.getString("userkey");
+    query.season = pool.getCurrentSeason();
+    query.period = pool.getCurrentPeriod();
+    query.prevSeason = pool.getPrevSeason();
+    query.prevPeriod = pool.getPrevPeriod();
+    RankingClient::fetchRanking(query, [this, done = std::move(done)](
+                                           const RankingClient::Answer& reply) {
+        if (!reply.accepted) {
             finish(done, kFailure);
             return;
         }
+        const DataModelPtr& answer = reply.body;
         GameDataPool& state = GameDataPool::getInstance();
         state.setRankingData(answer);
         int rank = checkRankingAchievement();
@@ -152,24 +128,22 @@ void GameDirector::callScore(int score, std::function<void(int)> done)
     // from an older save would send the next run under the same id and lose its points.
     saveData();
 
-    DataArray party;
+    RankingClient::Score submission;
+    submission.userKey = pool.getString("userkey");
+    submission.score = score;
+    submission.scoreId = id;
     for (const DataModelPtr& hero : pool.getMyParty()) {
-        if (DataModelPtr trimmed = CharacterDataStore::createTrimHero(hero)) {
-            party.push_back(DataValue::createModel(trimmed));
-        }
+        submission.party.push_back(CharacterDataStore::createTrimHero(hero));
     }
-    DataModelPtr param = keyParam();
-    param->setInt(score, "score");
-    param->setInt(id, "score_id");
-    param->setArray(party, "party");
-    sendRequest(getScoreURL(), param, [this, done = std::move(done)](const DataModelPtr& answer) {
-        if (!isAccepted(answer)) {
+    RankingClient::submitScore(submission, [done = std::move(done)](
+                                               const RankingClient::Answer& answer) {
+        if (!answer.accepted) {
             finish(done, kFailure);
             return;
         }
         // Not saved here: the submission saved once, before sending, and the run it ends
         // saves when it closes its floor (GameDirector::endBattle), after this answer.
-        GameDataPool::getInstance().setGAECommonInfo(answer);
+        GameDataPool::getInstance().setGAECommonInfo(answer.body);
         finish(done, kSuccess);
     });
 }
