@@ -61,14 +61,20 @@ void AppConfig::addOptions(CLI::App& cli)
                 return "wants seconds in (0, 1], not " + text;
             },
             ""));
-    // The check: an unsigned conversion alone would take -3 as a huge seed.
+    // The check: an unsigned conversion alone would take -3, or 2^64, as some other seed.
     cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)")
         ->type_name("N")
-        ->check(CommandLine::atLeast(0));
+        ->check(CommandLine::seed());
+    // An empty folder name would quietly mean the default one: the player's own save.
     cli.add_option("--data-dir", dataDir,
                    "Folder of the save file (default: $SABLECREST_DATA_DIR, else "
                    "~/.local/share/sablecrest)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.empty() ? std::string("wants a folder, not an empty text") : "";
+            },
+            ""));
     cli.add_option("--res-dir", resDir, "An extra resource folder, searched first")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""));

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,18 +24,36 @@ std::string withSlash(std::string path)
     return path;
 }
 
+// The home folder of the account running the game, from the password database.
+std::string accountHome()
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir) {
+        return "";
+    }
+    return found->pw_dir;
+}
+
 std::string defaultWritablePath()
 {
-    if (const char* dir = std::getenv("SABLECREST_DATA_DIR"); dir && *dir) {
-        return withSlash(dir);
+    auto env = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    std::string home = env("HOME");
+    std::string path = FileUtil::defaultWritablePathFrom(
+        env("SABLECREST_DATA_DIR"), env("XDG_DATA_HOME"), home,
+        home.empty() ? accountHome() : std::string());
+    if (path == FileUtil::kLastResortWritablePath) {
+        std::fprintf(stderr,
+                     "%s: HOME is not set and the account has no home folder; the save goes to "
+                     "%s in the current folder (--data-dir or SABLECREST_DATA_DIR choose one)\n",
+                     program_invocation_short_name, path.c_str());
     }
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return withSlash(xdg) + "sablecrest/";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return withSlash(home) + ".local/share/sablecrest/";
-    }
-    return "./sablecrest-data/";
+    return path;
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -127,6 +146,25 @@ std::vector<uint8_t> FileUtil::getDataFromFile(const std::string& name) const
 {
     std::string text = getStringFromFile(name);
     return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string FileUtil::defaultWritablePathFrom(const std::string& dataDir,
+                                              const std::string& xdgDataHome,
+                                              const std::string& home,
+                                              const std::string& accountHome)
+{
+    if (!dataDir.empty()) {
+        return withSlash(dataDir);
+    }
+    if (!xdgDataHome.empty()) {
+        return withSlash(xdgDataHome) + "sablecrest/";
+    }
+    for (const std::string& folder : {home, accountHome}) {
+        if (!folder.empty()) {
+            return withSlash(folder) + ".local/share/sablecrest/";
+        }
+    }
+    return kLastResortWritablePath;
 }
 
 std::string FileUtil::getWritablePath()
@@ -247,21 +285,60 @@ bool FileUtil::writeFileAtomic(const std::string& path, const std::string& data)
 bool FileUtil::writeFileKeepingPrevious(const std::string& path, const std::string& previous,
                                         const std::string& data)
 {
+    step(WriteStep::Start);
     std::string temporary = writeSyncedTemporary(path, data);
     if (temporary.empty()) {
         return false;
     }
+    step(WriteStep::TemporaryWritten);
     std::error_code error;
-    if (fs::is_regular_file(path, error) && ::rename(path.c_str(), previous.c_str()) != 0) {
+    if (fs::is_regular_file(path, error) && !copyToPrevious(path, previous)) {
         ::unlink(temporary.c_str());
         return false;
     }
+    step(WriteStep::PreviousKept);
+    // path is replaced in one step, so it names a complete save at every instant.
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    step(WriteStep::Replaced);
     syncFolderOf(path);
     return true;
+}
+
+// previous becomes a second name of the file at path (a copy where the file system has no
+// hard links), made under a temporary name first so that previous too is whole at every instant.
+bool FileUtil::copyToPrevious(const std::string& path, const std::string& previous)
+{
+    std::string fresh = previous + ".new";
+    ::unlink(fresh.c_str());
+    if (::link(path.c_str(), fresh.c_str()) != 0) {
+        std::string bytes;
+        if (readFile(path, bytes) != ReadStatus::Ok) {
+            return false;
+        }
+        int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool copied = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+        copied = (fd >= 0 && ::close(fd) == 0) && copied;
+        if (!copied) {
+            ::unlink(fresh.c_str());
+            return false;
+        }
+    }
+    step(WriteStep::PreviousLinked);
+    if (::rename(fresh.c_str(), previous.c_str()) != 0) {
+        ::unlink(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
+void FileUtil::step(WriteStep reached) const
+{
+    if (stepHook_) {
+        stepHook_(reached);
+    }
 }
 
 std::string FileUtil::moveAside(const std::string& path, const std::string& tag)

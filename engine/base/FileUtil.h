@@ -38,7 +38,16 @@ public:
 
     // The writable directory, always ending with "/". Defaults to $SABLECREST_DATA_DIR, else
     // $XDG_DATA_HOME/sablecrest/, else ~/.local/share/sablecrest/; created on first use.
+    // Without HOME the home folder is the account's own (from the password database); only
+    // when that is missing too it is ./sablecrest-data/, which is said on stderr.
     std::string getWritablePath();
+    // That rule over the values of SABLECREST_DATA_DIR, XDG_DATA_HOME, HOME and the account's
+    // home folder (empty: not set).
+    static constexpr const char* kLastResortWritablePath = "./sablecrest-data/";
+    static std::string defaultWritablePathFrom(const std::string& dataDir,
+                                               const std::string& xdgDataHome,
+                                               const std::string& home,
+                                               const std::string& accountHome);
     void setWritablePath(const std::string& path);
 
     // "" when a file can be made in dir (it is created first when missing), else why not:
@@ -48,9 +57,10 @@ public:
 
     // Replaces path with data atomically. False (old file untouched) when any step fails.
     bool writeFileAtomic(const std::string& path, const std::string& data);
-    // Like writeFileAtomic, and the file that was at path (if any) becomes previous. The old
-    // file is rotated only after the new one is complete and synced; a crash between the two
-    // renames leaves previous and the synced temporary file, never a half-written file.
+    // Like writeFileAtomic, and the file that was at path (if any) becomes previous. Once the
+    // new file is complete and synced, previous is made a second name of the old file (a hard
+    // link, else a copy) and the new file is renamed over path: path names a whole file at
+    // every instant, so a kill at any step leaves the old save or the new one under path.
     bool writeFileKeepingPrevious(const std::string& path, const std::string& previous,
                                   const std::string& data);
     // Renames path to path + "." + tag, or with a counter when that name is taken; the new
@@ -60,13 +70,26 @@ public:
     // Test seam: called after the temporary file is complete and before the rename; returning
     // false aborts the write as a crash at that moment would.
     void setBeforeRenameHook(std::function<bool()> hook) { beforeRename_ = std::move(hook); }
+    // Test seam: the steps of writeFileKeepingPrevious, each reported as it is reached, so a
+    // test can end the process there as a kill would.
+    enum class WriteStep {
+        Start,            // nothing written yet
+        TemporaryWritten, // path + ".tmp" complete and synced
+        PreviousLinked,   // previous + ".new" names the old file
+        PreviousKept,     // previous names the old file
+        Replaced,         // path names the new file; the folder is not synced yet
+    };
+    void setStepHook(std::function<void(WriteStep)> hook) { stepHook_ = std::move(hook); }
 
 private:
     FileUtil();
     // Writes and syncs path + ".tmp"; its name, or "" (nothing left behind) on failure.
     std::string writeSyncedTemporary(const std::string& path, const std::string& data);
+    bool copyToPrevious(const std::string& path, const std::string& previous);
+    void step(WriteStep reached) const;
 
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     std::function<bool()> beforeRename_;
+    std::function<void(WriteStep)> stepHook_;
 };

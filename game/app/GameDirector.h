@@ -102,6 +102,8 @@ class GameDirector
     std::string saveLocationProblem() const;
     // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key,
     // 4 the file exists but cannot be read (permissions, an I/O error, a folder in its place).
+    // When "data" is missing but a complete, decodable "data.tmp" newer than "data.prev" is
+    // there (a write killed before its last rename), that file becomes "data" first.
     int loadData();
     // The save document's JSON text inside a save file's text; "" when it does not decode.
     std::string decodeSaveText(const std::string& fileText) const;
@@ -344,6 +346,7 @@ class GameDirector
     DialogPresenter* dialogs_ = nullptr;
 
     int loadSaveFile(const std::string& path);
+    void adoptFinishedTemporary();
     std::string timeTag() const;
     std::function<int64_t()> clock_;
     std::function<std::string(const std::vector<uint8_t>&)> masterDecoder_;

@@ -34,7 +34,37 @@ std::string GameDirector::saveLocationProblem() const
 
 int GameDirector::loadData()
 {
+    adoptFinishedTemporary();
     return loadSaveFile(saveFilePath());
+}
+
+void GameDirector::adoptFinishedTemporary()
+{
+    namespace fs = std::filesystem;
+    const std::string path = saveFilePath();
+    const std::string temporary = path + ".tmp";
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)) || !fs::is_regular_file(temporary, error)) {
+        return;
+    }
+    // Older than the previous save, it is a leftover of some earlier write, not the last one.
+    const std::string previous = previousSaveFilePath();
+    if (fs::exists(previous, error) &&
+        fs::last_write_time(temporary, error) < fs::last_write_time(previous, error)) {
+        return;
+    }
+    std::string text;
+    if (FileUtil::getInstance().readFile(temporary, text) != FileUtil::ReadStatus::Ok) {
+        return;
+    }
+    DataModelPtr document = DataModel::createWithJson(decodeSaveText(text));
+    if (!document || document->count() == 0) {
+        return; // cut short by the kill: the previous save is the one to restore
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) == 0) {
+        std::fprintf(stderr, "sablecrest: the last save was complete in %s; it is the save now\n",
+                     temporary.c_str());
+    }
 }
 
 int GameDirector::loadPreviousData()

@@ -3,6 +3,8 @@
 #include "game/app/LoadingSteps.h"
 #include "tests/app/DirectorFixture.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -77,6 +79,107 @@ TEST_F(SaveSafetyTest, EachSaveKeepsTheOneBeforeIt)
     EXPECT_EQ(readSave(), second);
     EXPECT_EQ(readFile(director.previousSaveFilePath()), first);
     EXPECT_FALSE(fs::exists(savePath() + ".tmp"));
+}
+
+// A save killed at each step of its write (a real SIGKILL of a child process at that instant):
+// "data" is there at every step and the next start loads the old save or the new one, with no
+// word of damage.
+TEST_F(SaveSafetyTest, AKillAtEachStepOfASaveLeavesAWholeSave)
+{
+    using Step = FileUtil::WriteStep;
+    // The gold of the save loaded after the kill, and of the previous save beside it.
+    const struct
+    {
+        Step step;
+        int gold;
+        int previousGold;
+    } steps[] = {
+        {Step::Start, 200, 100},          {Step::TemporaryWritten, 200, 100},
+        {Step::PreviousLinked, 200, 100}, {Step::PreviousKept, 200, 200},
+        {Step::Replaced, 300, 200},
+    };
+    for (const auto& at : steps) {
+        SCOPED_TRACE(static_cast<int>(at.step));
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::remove_all(entry.path());
+        }
+        director.setLaunchData();
+        pool.setInt(100, "gold");
+        ASSERT_TRUE(director.saveData());
+        pool.setInt(200, "gold");
+        ASSERT_TRUE(director.saveData());
+        pool.setInt(300, "gold");
+        pid_t pid = fork();
+        if (pid == 0) {
+            FileUtil::getInstance().setStepHook([&](Step reached) {
+                if (reached == at.step) {
+                    ::raise(SIGKILL);
+                }
+            });
+            director.saveData();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child reached the step and was killed";
+        ASSERT_TRUE(fs::is_regular_file(savePath()));
+
+        director.resetForTest();
+        director.setDialogPresenter(&dialogs);
+        dialogs.okMessages.clear();
+        pool.copyData(DataModel());
+        topScenes = 0;
+        LoadingSteps loading(callbacks());
+        runUntil(loading, [&] { return topScenes > 0; });
+        EXPECT_EQ(topScenes, 1);
+        EXPECT_TRUE(dialogs.okMessages.empty()) << dialogs.okMessages.front();
+        EXPECT_EQ(pool.getGold(), at.gold);
+        EXPECT_EQ(director.loadPreviousData(), GameDirector::kLoadOk);
+        EXPECT_EQ(pool.getGold(), at.previousGold) << "a save before it is kept";
+    }
+}
+
+// What an older write killed between its two renames left: no "data", the save before it as
+// "data.prev" and the new save complete in "data.tmp". The new save is adopted, unless the
+// temporary file is not whole or is older than the previous save.
+TEST_F(SaveSafetyTest, AFinishedTemporarySaveIsAdoptedWhenTheSaveIsMissing)
+{
+    const struct
+    {
+        const char* name;
+        bool truncated;
+        bool olderThanPrevious;
+        int gold;
+    } cases[] = {
+        {"complete and newer", false, false, 90},
+        {"cut short", true, false, 70},
+        {"older than the previous save", false, true, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            fs::remove_all(entry.path());
+        }
+        const std::string temporary = savePath() + ".tmp";
+        writeFile(director.previousSaveFilePath(), encodeSave(R"({"gold":70})"));
+        std::string newer = encodeSave(R"({"gold":90})");
+        writeFile(temporary, c.truncated ? newer.substr(0, newer.size() / 2) : newer);
+        auto previousTime = fs::last_write_time(director.previousSaveFilePath());
+        fs::last_write_time(temporary, previousTime + std::chrono::seconds(
+                                                          c.olderThanPrevious ? -60 : 60));
+
+        director.resetForTest();
+        director.setDialogPresenter(&dialogs);
+        dialogs.okMessages.clear();
+        pool.copyData(DataModel());
+        topScenes = 0;
+        LoadingSteps loading(callbacks());
+        runUntil(loading, [&] { return topScenes > 0 || !dialogs.okMessages.empty(); });
+        EXPECT_EQ(pool.getGold(), c.gold);
+        bool adopted = c.gold == 90;
+        EXPECT_EQ(dialogs.okMessages.empty(), adopted) << "a restored save is said; an adopted one is not";
+        EXPECT_EQ(fs::exists(temporary), !adopted);
+    }
 }
 
 struct DamagedSaveCase
@@ -253,3 +356,24 @@ TEST_F(SaveSafetyTest, FullDiskKeepsTheOldSaveAndTellsThePlayerOnce)
 }
 
 } // namespace
+
+// Where the save lives: the first of SABLECREST_DATA_DIR, XDG_DATA_HOME, HOME and the account's
+// own home folder that is set; the current folder only when none is.
+TEST(SaveFolderRule, TakesTheFirstFolderThatIsSet)
+{
+    const struct
+    {
+        std::string dataDir, xdg, home, account, expected;
+    } cases[] = {
+        {"/d", "/x", "/h", "/a", "/d/"},
+        {"", "/x/", "/h", "/a", "/x/sablecrest/"},
+        {"", "", "/h", "/a", "/h/.local/share/sablecrest/"},
+        {"", "", "", "/a", "/a/.local/share/sablecrest/"},
+        {"", "", "", "", FileUtil::kLastResortWritablePath},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileUtil::defaultWritablePathFrom(c.dataDir, c.xdg, c.home, c.account),
+                  c.expected)
+            << c.dataDir << "|" << c.xdg << "|" << c.home << "|" << c.account;
+    }
+}

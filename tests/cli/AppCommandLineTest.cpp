@@ -40,6 +40,17 @@ TEST(GameCommandLine, RefusalsAreOneLineWithTheRightStatus)
                     {{"--frames", "-1"}, 2, bad + "--frames: must be >= 0"},
                     {{"--frames"}, 2, bad + "--frames: 1 required"},
                     {{"--seed", "x3"}, 2, bad + "--seed: not a number"},
+                    // Seeds past 64 bits and an empty folder name are refused, not bent into
+                    // some other seed or the player's own save folder.
+                    {{"--seed", "18446744073709551616"},
+                     2,
+                     bad + "--seed: must be at most 18446744073709551615, not "
+                           "18446744073709551616"},
+                    {{"--seed", std::string(100000, '7')},
+                     2,
+                     bad + "--seed: must be at most 18446744073709551615, not 777"},
+                    {{"--seed", "-3"}, 2, bad + "--seed: must be at least 0, not -3"},
+                    {{"--data-dir", ""}, 2, bad + "--data-dir: wants a folder, not an empty text"},
                     {{"--fixed-dt", "2"}, 2, bad + "--fixed-dt: wants seconds in (0, 1]"},
                     {{"--window", "big"}, 2, bad + "--window: wants WIDTHxHEIGHT"},
                     {{"--renderer", "vulkan"}, 2, bad + "--renderer: wants auto, software or gl"},

@@ -116,6 +116,7 @@ TEST_F(SimTest, RefusalsAreOneLineAndComeBeforeAnyPlay)
         {"--dungeon 1 --runs 0", "--runs"},
         {"--dungeon 1 --runs many", "--runs"},
         {"--dungeon 1 --seed -5", "--seed"},
+        {"--dungeon 1 --seed 18446744073709551616", "--seed: must be at most"},
         {"--dungeon 1 --max-continues -1", "--max-continues"},
         {"--dungeon 1 --rift 16", "--rift"},
         {"--dungeon 1 --rift 3", "no rift levels"},

@@ -1,6 +1,9 @@
 #include "tools/common/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -69,6 +72,26 @@ std::string numberText(double value)
     return text.str();
 }
 
+// Empty text when text is a whole number that fits a 64-bit seed, else what is wrong. A long
+// text is shown cut, so the refusal stays one line.
+std::string seedProblem(const std::string& text)
+{
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc() && stop == end && !text.empty())
+        return "";
+    std::string shown = text.size() > 30 ? text.substr(0, 24) + "... (" +
+                                               std::to_string(text.size()) + " characters)"
+                                         : text;
+    bool digits = !text.empty() && std::all_of(text.begin(), text.end(), ::isdigit);
+    if (digits)
+        return "must be at most " + std::to_string(UINT64_MAX) + ", not " + shown;
+    if (text.size() > 1 && text[0] == '-' && std::all_of(text.begin() + 1, text.end(), ::isdigit))
+        return "must be at least 0, not " + shown;
+    return "not a number: " + shown;
+}
+
 CLI::Validator rangeCheck(double min, double max, std::string description)
 {
     auto check = [min, max, description](std::string& value) -> std::string {
@@ -93,6 +116,11 @@ CLI::Validator CommandLine::atLeast(double min)
 CLI::Validator CommandLine::inRange(double min, double max)
 {
     return rangeCheck(min, max, "in [" + numberText(min) + ", " + numberText(max) + "]");
+}
+
+CLI::Validator CommandLine::seed()
+{
+    return CLI::Validator([](std::string& text) { return seedProblem(text); }, "");
 }
 
 std::string CommandLine::version()

@@ -41,6 +41,9 @@ class CommandLine
     // (CLI11's own range check prints the limits of the type).
     static CLI::Validator atLeast(double min);
     static CLI::Validator inRange(double min, double max);
+    // A seed: a whole number from 0 to 2^64 - 1, refused otherwise ("--seed: must be at most
+    // 18446744073709551615, not ..."), where a plain conversion would wrap or saturate.
+    static CLI::Validator seed();
 
     // "0.1", the project's version.
     static std::string version();

@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kFailure = 1;
 
+// The largest input each kind of file may be. A save of a full bag (300 items), a hundred
+// heroes and both stored rankings is under 1 MiB of text; the master data is under 1 MiB of
+// JSON. Anything far larger (a device, a wrong file) is refused before it fills the memory.
+constexpr size_t kMaxSaveBytes = 16u << 20;
+constexpr size_t kMaxMasterBytes = 64u << 20;
+
 // Whole numbers up to this size are exact in a double and are shown without a fraction.
 constexpr double kLargestExactWhole = 9007199254740992.0; // 2^53
 
@@ -158,7 +164,7 @@ int DataFileTool::encipherMaster(const std::string& in, const std::string& out,
                                  const std::string& key)
 {
     std::string text;
-    if (!readInput(in, text)) {
+    if (!readInput(in, kMaxMasterBytes, text)) {
         return kFailure;
     }
     DataModelPtr document = parseInput(in, text);
@@ -172,7 +178,7 @@ int DataFileTool::decipherMaster(const std::string& in, const std::string& out,
                                  const std::string& key)
 {
     std::string bytes;
-    if (!readInput(in, bytes)) {
+    if (!readInput(in, kMaxMasterBytes, bytes)) {
         return kFailure;
     }
     if (bytes.size() % DataEncryption::kBlockSize != 0) {
@@ -189,7 +195,7 @@ int DataFileTool::decipherMaster(const std::string& in, const std::string& out,
 int DataFileTool::decodeSave(const std::string& in, const std::string& out, const std::string& key)
 {
     std::string text;
-    if (!readInput(in, text)) {
+    if (!readInput(in, kMaxSaveBytes, text)) {
         return kFailure;
     }
     DataModelPtr document;
@@ -206,7 +212,7 @@ int DataFileTool::decodeSave(const std::string& in, const std::string& out, cons
 int DataFileTool::encodeSave(const std::string& in, const std::string& out, const std::string& key)
 {
     std::string text;
-    if (!readInput(in, text)) {
+    if (!readInput(in, kMaxSaveBytes, text)) {
         return kFailure;
     }
     DataModelPtr document = parseInput(in, text);
@@ -219,12 +225,12 @@ int DataFileTool::encodeSave(const std::string& in, const std::string& out, cons
     return writeOutput(out, DataEncryption::encodeSaveText(*document, key));
 }
 
-bool DataFileTool::readInput(const std::string& path, std::string& bytes)
+bool DataFileTool::readInput(const std::string& path, size_t maxBytes, std::string& bytes)
 {
     std::string name = path == "-" ? "standard input" : path;
-    if (path == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(in_), {});
-    } else {
+    std::ifstream file;
+    std::istream* in = &in_;
+    if (path != "-") {
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
             fail(path + " is a folder; give the file in it");
@@ -234,12 +240,24 @@ bool DataFileTool::readInput(const std::string& path, std::string& bytes)
             fail("cannot read " + path + ": no such file");
             return false;
         }
-        std::ifstream file(path, std::ios::binary);
+        file.open(path, std::ios::binary);
         if (!file) {
             fail("cannot read " + path);
             return false;
         }
-        bytes.assign(std::istreambuf_iterator<char>(file), {});
+        in = &file;
+    }
+    // Read in pieces up to one byte past the limit: a device or a pipe has no size to ask.
+    bytes.clear();
+    char chunk[64 * 1024];
+    while (bytes.size() <= maxBytes && in->read(chunk, sizeof chunk).gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(in->gcount()));
+    }
+    if (bytes.size() > maxBytes) {
+        fail(name + " is larger than " + std::to_string(maxBytes >> 20) +
+             " MiB, far more than any file of this kind; not read");
+        bytes.clear();
+        return false;
     }
     if (bytes.empty()) {
         fail(name + " is empty");

@@ -14,7 +14,8 @@
 // 500 and 500.0 are the same value to it, and encoding the output again gives the same file).
 //
 // Every failure (a bad command line, a missing or empty file, a folder given as a file, a
-// wrong key, a text that is not JSON (with its line and column), a truncated file) writes one
+// wrong key, a text that is not JSON (with its line and column), a truncated file, a file far
+// larger than any save or master data, such as /dev/zero) writes one
 // line to the error stream and gives a non-zero exit code: 2 for the command line, 1 for the
 // rest. --help lists the commands.
 #include "game/data/DataModel.h"
@@ -40,8 +41,8 @@ class DataFileTool
     int encodeSave(const std::string& in, const std::string& out, const std::string& key);
 
     // Reads a whole file ("-": standard input); false (after reporting) when it is missing,
-    // a folder, unreadable or empty.
-    bool readInput(const std::string& path, std::string& bytes);
+    // a folder, unreadable, empty or larger than maxBytes (read no further than that).
+    bool readInput(const std::string& path, size_t maxBytes, std::string& bytes);
     // The JSON object in text; null (after reporting where the text stops being JSON, or that
     // it is not an object) otherwise.
     DataModelPtr parseInput(const std::string& path, const std::string& text);

@@ -14,7 +14,7 @@ std::optional<int> SimOptions::parse(int argc, const char* const* argv, SimOptio
     app.add_option("--runs", options.runs, "runs from the same starting party")
         ->check(CommandLine::inRange(1, 100000));
     app.add_option("--seed", options.seed, "seed of the generator (run i plays with seed + i)")
-        ->check(CommandLine::atLeast(0));
+        ->check(CommandLine::seed());
     app.add_option("--save", options.save,
                    "a save file whose party plays (default: the party of a new game)");
     app.add_option("--rift", options.rift, "rift level of a rift dungeon (1 to 15)")
