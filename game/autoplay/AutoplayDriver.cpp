@@ -5,6 +5,7 @@
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@ namespace {
 constexpr float kSettleSeconds = 0.6f;
 // A finger rests this many frames on the glass before it lifts.
 constexpr int kTapFrames = 3;
+
 
 } // namespace
 
@@ -68,7 +70,8 @@ void AutoplayDriver::update(float dt)
         ++action_;
         actionTime_ = 0.0f;
     }
-    if (failure_.empty() && stepTime_ > step.timeout) {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepWallStart_).count();
+    if (failure_.empty() && stepTime_ > step.timeout && wall >= options_.minStepWallSeconds) {
         failure_ = "step \"" + step.name + "\" did not finish within " +
                    std::to_string(static_cast<int>(step.timeout)) + " s" +
                    (actionFailure_.empty() ? std::string() : " (" + actionFailure_ + ")");
@@ -109,6 +112,7 @@ void AutoplayDriver::startStep()
     stepStarted_ = true;
     action_ = 0;
     stepTime_ = 0.0f;
+    stepWallStart_ = std::chrono::steady_clock::now();
     actionTime_ = 0.0f;
     actionFailure_.clear();
     notes_.clear();

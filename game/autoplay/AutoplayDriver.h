@@ -9,6 +9,7 @@
 // screenshot of every screen passed to the screenshot folder (when one is given).
 #include "game/autoplay/UiProbe.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ class AutoplayDriver
         std::string screenshotDir; // empty: no screenshots
         // Saves a screenshot to a path; the app's renderer by default.
         std::function<bool(const std::string& path)> saveScreenshot;
+        // A step's time-out is in game time, but the ranking server answers in real time: on
+        // a busy machine a run can pass minutes of game time while one call is on its way. A
+        // step also gets at least this much real time before it fails.
+        double minStepWallSeconds = 0.0;
     };
 
     explicit AutoplayDriver(Options options);
@@ -136,6 +141,7 @@ class AutoplayDriver
     std::string actionFailure_;
     std::vector<std::string> notes_;
     float stepTime_ = 0.0f;
+    std::chrono::steady_clock::time_point stepWallStart_;
     float actionTime_ = 0.0f;
 
     mutable std::optional<UiProbe::Screen> screen_;

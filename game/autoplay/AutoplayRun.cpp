@@ -38,6 +38,7 @@ void AutoplayRun::install(const std::string& screenshotDir)
 {
     AutoplayDriver::Options options;
     options.screenshotDir = screenshotDir;
+    options.minStepWallSeconds = 60.0;
     if (!screenshotDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(screenshotDir, error);
