@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "engine/base/FileUtil.h"
 
@@ -13,6 +16,57 @@ int toMixVolume(float v)
 {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
+
+// Holds back what is written to stderr while it lives: the sound library reports every device
+// it fails to try (eight lines on a machine without a sound card), which says nothing to a
+// player once the game has said in one line that sound is off.
+class HeldStderr
+{
+  public:
+    HeldStderr()
+    {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
+            restore();
+        }
+    }
+    ~HeldStderr() { restore(); }
+    // Ends the hold and writes out what was held (when the lines may matter).
+    void release()
+    {
+        if (!restore() || !held_) {
+            return;
+        }
+        std::rewind(held_);
+        char chunk[4096];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, held_)) {
+            std::fwrite(chunk, 1, n, stderr);
+        }
+    }
+
+  private:
+    // True when the hold was on until now.
+    bool restore()
+    {
+        bool wasHeld = saved_ >= 0;
+        if (wasHeld) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (held_ && !wasHeld) {
+            std::fclose(held_);
+            held_ = nullptr;
+        }
+        return wasHeld;
+    }
+
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 bool openDevice()
 {
@@ -41,9 +95,17 @@ bool AudioEngine::init()
         return true;
     }
     triedInit_ = true;
-    open_ = openDevice();
+    {
+        HeldStderr held;
+        open_ = openDevice();
+        if (open_) {
+            held.release();
+        }
+    }
     if (!open_) {
         // No device: the dummy driver keeps timing and mixing working without sound.
+        std::fprintf(stderr, "%s: no sound device (%s); sound is off\n",
+                     program_invocation_short_name, SDL_GetError());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         open_ = openDevice();
     }

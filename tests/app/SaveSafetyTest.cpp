@@ -55,6 +55,18 @@ class SaveSafetyTest : public DirectorFixture
         return names;
     }
 
+    // A new start of the game over the files as they are, until done() holds.
+    void bootAgain(const std::function<bool()>& done)
+    {
+        director.resetForTest();
+        director.setDialogPresenter(&dialogs);
+        dialogs.okMessages.clear();
+        pool.copyData(DataModel());
+        topScenes = 0;
+        LoadingSteps loading(callbacks());
+        runUntil(loading, done);
+    }
+
     int topScenes = 0;
 };
 
@@ -124,13 +136,7 @@ TEST_F(SaveSafetyTest, AKillAtEachStepOfASaveLeavesAWholeSave)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child reached the step and was killed";
         ASSERT_TRUE(fs::is_regular_file(savePath()));
 
-        director.resetForTest();
-        director.setDialogPresenter(&dialogs);
-        dialogs.okMessages.clear();
-        pool.copyData(DataModel());
-        topScenes = 0;
-        LoadingSteps loading(callbacks());
-        runUntil(loading, [&] { return topScenes > 0; });
+        bootAgain([&] { return topScenes > 0; });
         EXPECT_EQ(topScenes, 1);
         EXPECT_TRUE(dialogs.okMessages.empty()) << dialogs.okMessages.front();
         EXPECT_EQ(pool.getGold(), at.gold);
@@ -168,13 +174,7 @@ TEST_F(SaveSafetyTest, AFinishedTemporarySaveIsAdoptedWhenTheSaveIsMissing)
         fs::last_write_time(temporary, previousTime + std::chrono::seconds(
                                                           c.olderThanPrevious ? -60 : 60));
 
-        director.resetForTest();
-        director.setDialogPresenter(&dialogs);
-        dialogs.okMessages.clear();
-        pool.copyData(DataModel());
-        topScenes = 0;
-        LoadingSteps loading(callbacks());
-        runUntil(loading, [&] { return topScenes > 0 || !dialogs.okMessages.empty(); });
+        bootAgain([&] { return topScenes > 0 || !dialogs.okMessages.empty(); });
         EXPECT_EQ(pool.getGold(), c.gold);
         bool adopted = c.gold == 90;
         EXPECT_EQ(dialogs.okMessages.empty(), adopted) << "a restored save is said; an adopted one is not";

@@ -117,6 +117,27 @@ TEST(GameCommandLine, HeadlessWithoutFramesEndsAndSaves)
     EXPECT_GT(fs::file_size(data + "/last.png"), 0u);
 }
 
+// A start with sound (a window, here on the offscreen video driver) on a machine without a sound
+// card says once that sound is off, instead of the sound library's lines about each device.
+TEST(GameCommandLine, NoSoundCardIsOneLine)
+{
+    std::string data = freshDir("game_no_sound");
+    ProgramResult result =
+        ProgramRun{SABLECREST_GAME,
+                   {"--frames", "10", "--fixed-dt", "0.02", "--data-dir", data},
+                   {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", std::nullopt}}}
+            .run();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("ALSA lib"), std::string::npos) << result.err;
+    size_t said = result.err.find("sound is off");
+    if (said != std::string::npos) {
+        EXPECT_EQ(result.err.find("sound is off", said + 1), std::string::npos) << result.err;
+        size_t line = result.err.rfind('\n', said);
+        line = line == std::string::npos ? 0 : line + 1;
+        EXPECT_EQ(result.err.compare(line, 27, "sablecrest: no sound device"), 0) << result.err;
+    }
+}
+
 TEST(DemoCommandLine, RefusalsAreOneLineWithTheRightStatus)
 {
     const std::string bad = "sablecrest-engine-demo: ";

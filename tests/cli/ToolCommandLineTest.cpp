@@ -211,4 +211,39 @@ TEST(DataInspectorCommandLine, DashReadsAndWritesTheStandardStreams)
     EXPECT_EQ(shown.out, "{\n    \"gold\": 500,\n    \"rate\": 1.5\n}\n");
 }
 
+// The documented way to try gear in the balance simulator: a new game's save, a legend weapon
+// added with make-item, and the simulator playing that party, which then plays otherwise.
+TEST(DataInspectorCommandLine, AMadeItemGoesIntoTheSimulatorsParty)
+{
+    std::string dir = freshDir("make_item_sim");
+    ProgramResult game =
+        ProgramRun{SABLECREST_GAME, {"--headless", "--frames", "300", "--data-dir", dir}}.run();
+    ASSERT_EQ(game.status, 0) << game.err;
+    std::string save = dir + "/data";
+    std::string plain = dir + "/plain";
+    fs::copy_file(save, plain);
+    ProgramResult made = ProgramRun{SABLECREST_DATA_TOOL,
+                                    {"make-item", "--slot", "weapon", "--rarity", "legend",
+                                     "--class", "paladin", "--level", "10", "--sub", "6=50",
+                                     "--extra", "8=1", "--save", save}}
+                             .run();
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("\"rarity\": 3"), std::string::npos) << made.out;
+    ProgramResult shown = ProgramRun{SABLECREST_DATA_TOOL, {"decode-save", save}}.run();
+    EXPECT_NE(shown.out.find("\"extra1Effect\": 8"), std::string::npos) << "the item is in the bag";
+
+    ProgramResult before =
+        ProgramRun{SABLECREST_SIM, {"--dungeon", "1", "--json", "--quiet", "--save", plain}}.run();
+    ProgramResult after =
+        ProgramRun{SABLECREST_SIM, {"--dungeon", "1", "--json", "--quiet", "--save", save}}.run();
+    ASSERT_EQ(before.status, 0) << before.err;
+    ASSERT_EQ(after.status, 0) << after.err;
+    auto simulated = [](const std::string& json) {
+        size_t at = json.find("\"sim_seconds\":");
+        return at == std::string::npos ? std::string() : json.substr(at, 30);
+    };
+    EXPECT_NE(simulated(before.out), simulated(after.out))
+        << "a party with a legend weapon plays the dungeon otherwise";
+}
+
 } // namespace

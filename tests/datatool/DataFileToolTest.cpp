@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,6 +208,113 @@ TEST_F(DataFileToolTest, DashIsStandardInputAndOutput)
     std::ostringstream shown;
     ASSERT_EQ(DataFileTool(shown, err, saved).run({"decode-save", "-"}), 0) << err.str();
     EXPECT_EQ(shown.str(), kPretty);
+}
+
+// make-item over the build's master data: the game's test-item builder with the slot, rarity,
+// class, level and effects of the command line, as JSON or into a save's bag.
+class MakeItemTest : public DataFileToolTest
+{
+  protected:
+    void SetUp() override
+    {
+        if (!fs::exists(std::string(SABLECREST_RES_DIR) + "/data/data")) {
+            GTEST_SKIP() << "no compiled master data in " << SABLECREST_RES_DIR;
+        }
+        DataFileToolTest::SetUp();
+    }
+    // The item JSON the last run printed.
+    DataModelPtr printed() const { return DataSerializer::parseJson(out_.str()); }
+    std::vector<std::string> makeItem(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {"make-item", "--master",
+                                   std::string(SABLECREST_RES_DIR) + "/data/data"});
+        return args;
+    }
+};
+
+TEST_F(MakeItemTest, TheItemIsWhatTheCommandLineAsks)
+{
+    ASSERT_EQ(run(makeItem({"--slot", "weapon", "--rarity", "legend", "--class", "mage", "--level",
+                            "40", "--sub", "6=50", "--extra", "8=1", "--extra", "11=5"})),
+              0)
+        << err_.str();
+    DataModelPtr item = printed();
+    ASSERT_TRUE(item) << out_.str();
+    EXPECT_EQ(item->getInt("type"), 0);
+    EXPECT_EQ(item->getInt("rarity"), 3);
+    EXPECT_EQ(item->getInt("category"), 1) << "a mage's weapon is a rod";
+    EXPECT_EQ(item->getString("name"), "クリスタルロッド") << "the one legend rod of the table";
+    EXPECT_EQ(item->getInt("subEffect"), 6);
+    EXPECT_EQ(item->getDouble("subValue"), 50);
+    EXPECT_EQ(item->getInt("extra1Effect"), 8);
+    EXPECT_EQ(item->getInt("extra2Effect"), 11);
+    EXPECT_EQ(item->getDouble("extra2Value"), 5);
+    EXPECT_FALSE(item->has("extra3Effect"));
+    EXPECT_GT(item->getInt("score"), 0);
+    const int strong = item->getInt("mainValue");
+
+    ASSERT_EQ(run(makeItem({"--slot", "0", "--rarity", "3", "--class", "mage"})), 0) << err_.str();
+    EXPECT_LT(printed()->getInt("mainValue"), strong) << "a level 1 wearer's is weaker";
+    ASSERT_EQ(run(makeItem({"--slot", "helm", "--class", "paladin"})), 0) << err_.str();
+    EXPECT_EQ(printed()->getInt("category"), 4);
+    EXPECT_EQ(printed()->getInt("rarity"), 0);
+}
+
+TEST_F(MakeItemTest, ASaveGetsTheItemInItsBag)
+{
+    writeFile("save.json", R"({"gold": 10, "item_unique": 7, "item_data": {}})");
+    ASSERT_EQ(run({"encode-save", path("save.json"), path("data")}), 0) << err_.str();
+    for (const char* slot : {"shield", "boots"}) {
+        ASSERT_EQ(run(makeItem({"--slot", slot, "--save", path("data")})), 0) << err_.str();
+    }
+    ASSERT_EQ(run({"decode-save", path("data")}), 0) << err_.str();
+    DataModelPtr save = DataSerializer::parseJson(out_.str());
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->getInt("gold"), 10);
+    EXPECT_EQ(save->getInt("item_unique"), 9);
+    EXPECT_EQ(save->getInt("item_data.8.type"), 5);
+    EXPECT_EQ(save->getInt("item_data.9.type"), 3);
+}
+
+TEST_F(MakeItemTest, RefusalsNameWhatExists)
+{
+    std::string bag;
+    for (int uid = 1; uid <= 150; ++uid) {
+        bag += (bag.empty() ? "\"" : ", \"") + std::to_string(uid) + "\": {\"type\": 1}";
+    }
+    writeFile("full.json", R"({"gold": 1, "item_data": {)" + bag + "}}");
+    ASSERT_EQ(run({"encode-save", path("full.json"), path("full")}), 0) << err_.str();
+    writeFile("garbage", "not a save");
+    const struct
+    {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{"--slot", "sword"}, 2, "--slot: wants one of weapon, armor, helm, boots, glove"},
+        {{"--rarity", "mythic"}, 2, "--rarity: wants one of common, rare, epic, legend"},
+        {{"--class", "bard"}, 2, "--class: wants one of paladin, "},
+        {{"--level", "0"}, 2, "--level"},
+        {{"--sub", "6"}, 2, "--sub wants EFFECT_ID=VALUE such as 6=50, not 6"},
+        {{"--sub", "999=1"}, 2, "--sub: no effect 999 in the master data"},
+        {{"--extra", "8=1", "--extra", "11=1", "--extra", "12=1", "--extra", "7=1"},
+         2,
+         "--extra: an item has at most 3 extra effects, not 4"},
+        {{"--save", path("garbage")}, 1, path("garbage") + " is not a save file of this game"},
+        {{"--save", path("full")}, 1, "the bag of " + path("full") + " is full (150 of 150 items)"},
+        {{"--master", path("garbage")}, 1, path("garbage") + " does not decipher"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = makeItem(c.args);
+        if (c.args[0] == "--master") {
+            args = {"make-item", "--master", path("garbage")};
+        }
+        EXPECT_EQ(run(args), c.code) << c.args[0];
+        const std::string err = err_.str();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(out_.str(), "") << c.args[0];
+    }
 }
 
 } // namespace

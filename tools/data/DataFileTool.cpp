@@ -4,7 +4,9 @@
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
+#include "game/state/GameDataPool.h"
 #include "tools/common/CommandLine.h"
+#include "tools/data/TestItemMaker.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int kFailure = 1;
+constexpr int kBadCommandLine = 2;
 
 // The largest input each kind of file may be. A save of a full bag (300 items), a hundred
 // heroes and both stored rankings is under 1 MiB of text; the master data is under 1 MiB of
@@ -108,9 +111,9 @@ DataFileTool::DataFileTool(std::ostream& out, std::ostream& err, std::istream& i
 int DataFileTool::run(const std::vector<std::string>& args)
 {
     CommandLine cli("sablecrest-data",
-                    "Deciphers and enciphers master data and save files. \"-\" as a file is "
-                    "standard input or output; without an output the JSON goes to standard "
-                    "output.");
+                    "Deciphers and enciphers master data and save files, and makes test items. "
+                    "\"-\" as a file is standard input or output; without an output the JSON "
+                    "goes to standard output.");
     CLI::App& app = cli.app();
     std::string key, in, out;
     app.add_option("--key", key,
@@ -144,6 +147,9 @@ int DataFileTool::run(const std::vector<std::string>& args)
     CLI::App* decode =
         command("decode-save", "Save file to indented JSON", "IN", "OUT.json", false);
     CLI::App* encode = command("encode-save", "JSON file to save file", "IN.json", "OUT", true);
+    TestItemRequest item;
+    std::string master = TestItemMaker::defaultMasterPath(), save;
+    CLI::App* makeItem = addMakeItem(app, item, master, save, out);
     if (auto status = cli.parse(args, out_, err_))
         return *status;
 
@@ -157,6 +163,8 @@ int DataFileTool::run(const std::vector<std::string>& args)
         return decodeSave(in, out, keyOr(settings.saveKey()));
     if (encode->parsed())
         return encodeSave(in, out, keyOr(settings.saveKey()));
+    if (makeItem->parsed())
+        return makeTestItem(item, master, save, out, keyOr(settings.saveKey()));
     return kFailure;
 }
 
@@ -223,6 +231,81 @@ int DataFileTool::encodeSave(const std::string& in, const std::string& out, cons
         return fail(in + " is an empty object, which the game would not load");
     }
     return writeOutput(out, DataEncryption::encodeSaveText(*document, key));
+}
+
+CLI::App* DataFileTool::addMakeItem(CLI::App& app, TestItemRequest& item, std::string& master,
+                                    std::string& save, std::string& out)
+{
+    CLI::App* sub = app.add_subcommand(
+        "make-item", "A named test item from the game's test-item builder, as JSON or into a save");
+    sub->fallthrough();
+    sub->add_option("--slot", item.slot, "weapon, armor, helm, boots, glove, shield, accessory")
+        ->type_name("SLOT");
+    sub->add_option("--rarity", item.rarity, "common, rare, epic or legend")
+        ->type_name("RARITY");
+    sub->add_option("--class", item.heroClass,
+                    "the wearer's class, which picks the category (a mage's weapon is a rod)")
+        ->type_name("CLASS");
+    sub->add_option("--level", item.level, "the wearer's level, which sets the main value")
+        ->type_name("N")
+        ->check(CommandLine::inRange(1, 99));
+    sub->add_option("--sub", item.sub, "the sub-effect instead of a rolled one, e.g. 6=50")
+        ->type_name("ID=VALUE");
+    sub->add_option("--extra", item.extras,
+                    "an extra effect instead of the rolled ones (up to 3 times), e.g. 8=1")
+        ->type_name("ID=VALUE")
+        ->default_str("");
+    sub->add_option("--seed", item.seed, "seed of what is left to chance")
+        ->type_name("N")
+        ->check(CommandLine::seed());
+    sub->add_option("--save", save,
+                    "add the item to the bag of this save file (rewritten in place)")
+        ->type_name("FILE");
+    sub->add_option("--master", master, "the master data file")
+        ->type_name("FILE")
+        ->default_str("the build's res/data/data");
+    sub->add_option("OUT.json", out, "where the item's JSON goes (- for standard output)")
+        ->default_str("standard output");
+    return sub;
+}
+
+int DataFileTool::makeTestItem(const TestItemRequest& request, const std::string& master,
+                               const std::string& save, const std::string& out,
+                               const std::string& saveKey)
+{
+    std::string error;
+    if (!TestItemMaker::loadMaster(master, AppSettings::getInstance().masterDataKey(), error)) {
+        return fail(error);
+    }
+    GameDataPool& pool = GameDataPool::getInstance();
+    pool.copyData(DataModel());
+    if (!save.empty()) {
+        std::string text;
+        if (!readInput(save, kMaxSaveBytes, text)) {
+            return kFailure;
+        }
+        DataModelPtr document;
+        if (DataEncryption::decodeSaveText(text, saveKey, document) != DataEncryption::kSaveLoaded) {
+            return fail(save + " is not a save file of this game (wrong key or damaged file)");
+        }
+        pool.copyData(*document);
+        if (pool.isDropStop()) {
+            return fail("the bag of " + save + " is full (" + std::to_string(pool.getOwnedCount()) +
+                        " of " + std::to_string(pool.getItemLimit()) + " items); nothing added");
+        }
+    }
+    DataModelPtr item = TestItemMaker::make(request, error);
+    if (!item) {
+        fail(error);
+        return kBadCommandLine; // a slot, class or effect the game does not have
+    }
+    if (!save.empty()) {
+        pool.addItem(item);
+        if (int status = writeOutput(save, DataEncryption::encodeSaveText(pool, saveKey))) {
+            return status;
+        }
+    }
+    return writeOutput(out, prettyJson(item));
 }
 
 bool DataFileTool::readInput(const std::string& path, size_t maxBytes, std::string& bytes)

@@ -5,6 +5,9 @@
 //   decipher-master <in> [out.json]   master data file -> pretty JSON
 //   decode-save <in> [out.json]       save file -> pretty JSON
 //   encode-save <in.json> <out>       JSON file -> save file (Base64 of AES blocks)
+//   make-item [--slot ...] [--save FILE] [out.json]
+//                                     a named test item (TestItemMaker) as JSON, and with --save
+//                                     added to that save's bag
 //
 // Keys come from the settings (master data key, save key) unless --key <16 characters> is
 // given. "-" as a file name is standard input or output, and output without a path goes to
@@ -19,6 +22,9 @@
 // line to the error stream and gives a non-zero exit code: 2 for the command line, 1 for the
 // rest. --help lists the commands.
 #include "game/data/DataModel.h"
+#include "tools/data/TestItemMaker.h"
+
+#include <CLI/CLI.hpp>
 
 #include <iosfwd>
 #include <string>
@@ -39,6 +45,10 @@ class DataFileTool
     int decipherMaster(const std::string& in, const std::string& out, const std::string& key);
     int decodeSave(const std::string& in, const std::string& out, const std::string& key);
     int encodeSave(const std::string& in, const std::string& out, const std::string& key);
+    static CLI::App* addMakeItem(CLI::App& app, TestItemRequest& item, std::string& master,
+                                 std::string& save, std::string& out);
+    int makeTestItem(const TestItemRequest& request, const std::string& master,
+                     const std::string& save, const std::string& out, const std::string& saveKey);
 
     // Reads a whole file ("-": standard input); false (after reporting) when it is missing,
     // a folder, unreadable, empty or larger than maxBytes (read no further than that).

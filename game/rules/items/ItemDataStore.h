@@ -224,6 +224,9 @@ class ItemDataStore
     static DataModelPtr createWithBaseData(const DataModelPtr& item);
     // A test item at the current hero's level (rarity -1: rolled).
     static DataModelPtr testCreate(int rarity);
+    // The same for a slot type (-1: rolled) and a hero, whose class picks the category and
+    // whose level the main value (no hero: level 1, the first category of the slot).
+    static DataModelPtr testCreate(int rarity, int type, const DataModelPtr& hero);
     // A test drop chance: the item (not put in the bag) or null.
     static DataModelPtr checkItemDropTest(const DataModelPtr& enemy, float find);
 

@@ -164,14 +164,20 @@ DataModelPtr ItemDataStore::createWithBaseData(const DataModelPtr& item)
 
 DataModelPtr ItemDataStore::testCreate(int rarity)
 {
+    return testCreate(rarity, -1, GameDataPool::getInstance().getCurrentHero());
+}
+
+DataModelPtr ItemDataStore::testCreate(int rarity, int type, const DataModelPtr& hero)
+{
     GameDataPool& pool = GameDataPool::getInstance();
-    DataModelPtr hero = pool.getCurrentHero();
     int level = hero ? hero->getInt("level") : 1;
     int rolled = judgeRarity(0);
     if (rarity >= 0) {
         rolled = rarity;
     }
-    int type = judgeType();
+    if (type < 0) {
+        type = judgeType();
+    }
     int category = judgeCategory(type, hero);
     int mainEffect = getMainEffect(type);
     int mainValue = getMainValueJudge(type, rolled, level, -1);
