@@ -121,6 +121,16 @@ void Label::setFontScale(float scale)
     layout();
 }
 
+void Label::setFont(const BMFontPtr& font, float scale)
+{
+    if (!font) {
+        return;
+    }
+    font_ = font;
+    fontScale_ = scale > 0 ? scale : 1;
+    layout();
+}
+
 void Label::setAlignment(Alignment alignment)
 {
     alignment_ = alignment;
@@ -203,6 +213,21 @@ void Label::layout()
         }
     }
     setContentSize(Size(boxWidth * s, height * s));
+}
+
+Rect Label::getInkBox() const
+{
+    if (quads_.empty()) {
+        return Rect();
+    }
+    float x0 = quads_[0].x0, y0 = quads_[0].y0, x1 = quads_[0].x1, y1 = quads_[0].y1;
+    for (const Quad& q : quads_) {
+        x0 = std::min(x0, q.x0);
+        y0 = std::min(y0, q.y0);
+        x1 = std::max(x1, q.x1);
+        y1 = std::max(y1, q.y1);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void Label::draw(Renderer& renderer, const DrawState& state)

@@ -42,6 +42,9 @@ class Label : public Node
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setFontScale(float scale);
+    // Draws the text in another font at that scale (a label made again for a smaller size
+    // keeps its place in the tree). A null font is ignored.
+    void setFont(const BMFontPtr& font, float scale);
     float getFontScale() const { return fontScale_; }
     void setAlignment(Alignment alignment);
     Alignment getAlignment() const { return alignment_; }
@@ -55,6 +58,10 @@ class Label : public Node
     // The widest line in design units (the measured width of the text).
     float getTextWidth() const { return textWidth_; }
     size_t getLineCount() const { return lineCount_; }
+    // Where the glyphs are drawn, in the label's own space (empty without visible glyphs): the
+    // ink of the text, narrower than the content box when the wrap width or alignment leaves
+    // room beside it.
+    Rect getInkBox() const;
     const BMFontPtr& getFont() const { return font_; }
     // The width the text would have in this font at this scale, on one line.
     static float measureWidth(const BMFontPtr& font, const std::string& text, float scale);

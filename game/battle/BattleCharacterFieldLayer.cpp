@@ -1,5 +1,7 @@
 #include "game/battle/BattleCharacterFieldLayer.h"
 
+#include <algorithm>
+
 #include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 
@@ -30,6 +32,17 @@ bool BattleCharacterFieldLayer::init(const Size& size)
     used_.fill(false);
     cellSize_ = GameDirector::getInstance().getContentsScale() * kCellUnits;
     return true;
+}
+
+float BattleCharacterFieldLayer::getHeightBelow(float height, float room, float cellSize)
+{
+    float highestRow = 0;
+    for (const SlotRow& row : kColumn) {
+        highestRow = std::max(highestRow, row.rows);
+    }
+    // The highest slot's centre is this share of the field's height (see getSlotPositions).
+    const float share = 0.5f + (0.25f + highestRow) * 0.9f / 7;
+    return std::max(0.0f, std::min(height, (room - cellSize / 2) / share));
 }
 
 std::vector<Vec2> BattleCharacterFieldLayer::getSlotPositions(const Size& size, bool playerSide)

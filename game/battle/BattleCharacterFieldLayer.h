@@ -29,6 +29,10 @@ class BattleCharacterFieldLayer : public Node
 
     // The slot points of a side on a field of that size, in slot order.
     static std::vector<Vec2> getSlotPositions(const Size& size, bool playerSide);
+    // The tallest field, at most height, whose highest fighter's cell (of cellSize) stays
+    // below room from the field's bottom: what is above room (the pause and speed buttons)
+    // never covers a fighter.
+    static float getHeightBelow(float height, float room, float cellSize);
 
     // Places the fighter in the first free slot of its side; false when every slot is taken
     // or its view cannot be built.

@@ -21,6 +21,11 @@ constexpr int kMenuZOrder = 40;
 constexpr int kOverlayZOrder = 60;
 constexpr float kButtonWidth = 130.0f;
 constexpr float kButtonHeight = 64.0f;
+// The pause button hangs this far below the top of the screen; the toolkit's fixed buttons
+// are this high; the paused screen's retreat button keeps this gap beside the resume button.
+constexpr float kTopButtonsDrop = 60.0f;
+constexpr float kTopButtonHeight = 80.0f;
+constexpr float kPausedButtonGap = 20.0f;
 
 // A framed button image with a caption; a plain caption when the window picture is missing.
 NodePtr buttonImage(const std::string& caption, bool pressed)
@@ -103,7 +108,7 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
 
     auto pause = typedButton(0, "||", std::move(onPause));
     Size size = pause->getContentSize();
-    Vec2 at(visible.origin.x + 10 + size.width / 2, visible.getMaxY() - 60 - size.height);
+    Vec2 at(visible.origin.x + 10 + size.width / 2, visible.getMaxY() - kTopButtonsDrop - size.height);
     pause->setPosition(at);
     auto speed = windowButton("x1", std::move(onSpeed));
     speed->setPosition(Vec2(visible.getMaxX() - 10 - kButtonWidth / 2, at.y));
@@ -115,11 +120,18 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
     auto resume = typedButton(1, ">", std::move(onResume));
     resume->setPosition(at);
     auto exit = typedButton(2, "EXIT", std::move(onExit));
-    exit->setPosition(at + Vec2(150, 0));
+    // Beside the resume button with a gap, never over it however wide the buttons are.
+    exit->setPosition(at + Vec2(size.width + kPausedButtonGap, 0));
     parts.resumeMenu = Menu::create({resume, exit});
     parts.resumeMenu->setVisible(false);
     scene.addChild(parts.resumeMenu, kOverlayZOrder + 1);
     return parts;
+}
+
+float BattleSceneFurniture::getTopButtonsBottom()
+{
+    return GameDirector::getInstance().visibleRect().getMaxY() - kTopButtonsDrop -
+           kTopButtonHeight * 1.5f;
 }
 
 void BattleSceneFurniture::showPause(BattleScene& scene, const std::shared_ptr<Menu>& pauseMenu,

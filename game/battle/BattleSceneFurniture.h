@@ -35,6 +35,8 @@ class BattleSceneFurniture
                                        std::function<void()> onExit,
                                        std::function<void()> onSpeed);
     // Shows "x1" or "x2" on the speed button.
+    // The lower edge of the pause and speed buttons at the top of the field (design units).
+    static float getTopButtonsBottom();
     static void setSpeedCaption(MenuItemSprite& button, float speed);
     // Shows the paused or the running set of buttons; the overlay keeps blinking while the
     // rest of the scene is paused.

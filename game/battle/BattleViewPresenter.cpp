@@ -1,5 +1,7 @@
 #include "game/battle/BattleViewPresenter.h"
 
+#include "game/battle/BattleSceneFurniture.h"
+
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "game/app/GameDirector.h"
@@ -11,6 +13,8 @@ namespace {
 
 constexpr int kZMap = -10;
 constexpr int kZField = 0;
+// Air between the highest fighter and the buttons above the field.
+constexpr float kButtonClearance = 6.0f;
 constexpr int kZNumbers = 5;
 
 } // namespace
@@ -39,12 +43,18 @@ void BattleViewPresenter::build(const DataModelPtr& dungeon)
         map_ = map;
     }
 
-    Size fieldSize(visible.size.width, visible.size.height - banner.size.height);
+    // The field ends under the pause and speed buttons, so they never cover a fighter.
+    float cell = GameDirector::getInstance().getContentsScale() * BattleCharacterFieldLayer::kCellUnits;
+    float room = BattleSceneFurniture::getTopButtonsBottom() - kButtonClearance - bannerTop;
+    Size fieldSize(visible.size.width,
+                   BattleCharacterFieldLayer::getHeightBelow(
+                       visible.size.height - banner.size.height, room, cell));
     field_ = BattleCharacterFieldLayer::create(fieldSize);
     field_->setPosition(Vec2(visible.origin.x, bannerTop));
     root_->addChild(field_, kZField);
 
     numberLayer_ = Node::create();
+    numberLayer_->setName(kNumberLayerName);
     root_->addChild(numberLayer_, kZNumbers);
 }
 

@@ -18,6 +18,10 @@
 class BattleViewPresenter : public BattlePresenter
 {
   public:
+    // The layer the damage numbers rise in, over the fighters.
+    static constexpr const char* kNumberLayerName = "damage_numbers";
+
+  public:
     explicit BattleViewPresenter(Node* root) : root_(root) {}
 
     // The furniture on the root (what onBuild does).

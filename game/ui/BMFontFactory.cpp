@@ -114,6 +114,26 @@ LabelPtr BMFontFactory::createBMFont(float size, const std::string& text)
     return createBMFont(kDefaultStyle, size, text);
 }
 
+bool BMFontFactory::resize(Label& label, float factor)
+{
+    for (int style = 0; style < kStyleCount; ++style) {
+        const FontStyle& font = kStyles[style];
+        if (!font.pixelArt || label.getFont() != BMFont::get(font.file)) {
+            continue;
+        }
+        const float size = label.getFontScale() * font.baseSize * factor;
+        FontChoice choice = chooseFont(style, size);
+        BMFontPtr chosen = BMFont::get(choice.file);
+        if (!chosen) {
+            return false;
+        }
+        chosen->setAliased(choice.aliased);
+        label.setFont(chosen, choice.scale);
+        return true;
+    }
+    return false;
+}
+
 std::string BMFontFactory::getFontFile(int style)
 {
     return styleOf(style).file;

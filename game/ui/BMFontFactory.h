@@ -43,6 +43,11 @@ class BMFontFactory
     static LabelPtr createBMFont(int style, float size, const std::string& text);
     // Style 1.
     static LabelPtr createBMFont(float size, const std::string& text);
+    // Makes a label of a pixel font draw its text at factor (< 1) of its size, in the font
+    // chosen for that smaller size (a smaller whole multiple, or the smooth font) instead of
+    // squeezing the pixel font below its own pixels. False (nothing changed) for a label in
+    // the smooth font, which may simply be scaled.
+    static bool resize(Label& label, float factor);
 
     static std::string getFontFile(int style);
     static float getBaseSize(int style);

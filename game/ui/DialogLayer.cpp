@@ -21,6 +21,9 @@ constexpr float kTextWidthShare = 0.9f;
 constexpr float kSmallTextHeightShare = 0.7f;
 constexpr float kLargeTextHeightShare = 0.8f;
 constexpr float kOpenScale = 0.5f;
+// Half the height of a dialog button, and the air between the message and the buttons.
+constexpr float kButtonHalfHeight = 40.0f;
+constexpr float kButtonGap = 8.0f;
 
 float messageSize(int style)
 {
@@ -109,6 +112,10 @@ void DialogLayer::build(Kind kind)
                        visible.size.height * (large ? kLargeHeightShare : kSmallHeightShare));
     messageArea_ = Size(dialogSize_.width * kTextWidthShare,
                         dialogSize_.height * (large ? kLargeTextHeightShare : kSmallTextHeightShare));
+    // The message ends above the buttons along the bottom (it scrolls when it is taller).
+    float buttonsTop = kButtonLift * director.getContentsScale() + kButtonHalfHeight + kButtonGap;
+    messageArea_.height =
+        std::max(1.0f, std::min(messageArea_.height, dialogSize_.height - kMessageTop - buttonsTop));
     frameless_ = kind == Kind::Item;
 
     addChild(LayerColor::create(Color4B(0, 0, 0, kDimAlpha)));

@@ -31,10 +31,33 @@ NodePtr UIParts::createLabel(const std::string& text, float size, const Color3B&
 
 void UIParts::fitWidth(const NodePtr& label, float maxWidth)
 {
-    const float width = label->getContentSize().width * label->getScaleX();
+    float width = label->getContentSize().width * label->getScaleX();
+    auto* text = dynamic_cast<Label*>(label.get());
+    // Narrowing a pixel font further would drop its pixels: it is drawn smaller instead, in
+    // the font chosen for that size (a few rounds: a whole multiple may come out a bit larger).
+    for (int round = 0; text && round < 4 && maxWidth > 0 && width > maxWidth / kMinFitScale;
+         ++round) {
+        if (!BMFontFactory::resize(*text, maxWidth / width * 0.98f)) {
+            break;
+        }
+        width = label->getContentSize().width * label->getScaleX();
+    }
     if (width > maxWidth && width > 0 && maxWidth > 0) {
         label->setScale(label->getScaleX() * std::max(maxWidth / width, kMinFitScale));
+        // The smooth font at its smallest legible size: narrower letters, the same height.
+        width = label->getContentSize().width * label->getScaleX();
+        if (width > maxWidth) {
+            label->setScaleX(label->getScaleX() * maxWidth / width);
+        }
     }
+}
+
+NodePtr UIParts::createFittedLabel(const std::string& text, float size, float maxWidth,
+                                   const Color3B& color)
+{
+    NodePtr label = createLabel(text, size, color);
+    fitWidth(label, maxWidth);
+    return label;
 }
 
 NodePtr UIParts::createFrame(int style, const Size& size, bool large)

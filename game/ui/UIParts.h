@@ -23,10 +23,15 @@ class UIParts
     // the font is missing, so layouts keep working.
     static NodePtr createLabel(const std::string& text, float size,
                                const Color3B& color = Color3B::white());
-    // Narrows a label wider than maxWidth to fit it, but never below kMinFitScale of its size:
-    // text that cannot fit legibly is allowed to run over rather than become unreadable.
+    // Fits a label wider than maxWidth into it: narrowed down to kMinFitScale of its size when
+    // that is enough; else a pixel-font label is drawn smaller in the font chosen for the
+    // smaller size (a smaller whole multiple, or the smooth font), never a pixel font squeezed
+    // below its own pixels, and then narrowed the rest of the way.
     static constexpr float kMinFitScale = 0.77f;
     static void fitWidth(const NodePtr& label, float maxWidth);
+    // A label of the text fitted (fitWidth) to maxWidth.
+    static NodePtr createFittedLabel(const std::string& text, float size, float maxWidth,
+                                     const Color3B& color = Color3B::white());
     // A window of the 48-pixel (large false) or 120-pixel set stretched to the size, anchored
     // at its centre; a grey rectangle of the size when the style or its picture is missing.
     static NodePtr createFrame(int style, const Size& size, bool large);

@@ -15,6 +15,10 @@ NodePtr createPanel(const Size& size)
     return panel;
 }
 
+// How far a button's text keeps from the sides of its frame (the border and a little air).
+constexpr float kLargeTextInset = 14;
+constexpr float kSmallTextInset = 8;
+
 // A frame with its lines stacked about the middle: each line (text, font size) from the top,
 // the block centred vertically.
 struct Line
@@ -32,8 +36,10 @@ NodePtr createTextPanel(int style, bool large, const Size& size, const std::vect
     panel->addChild(frame, 0);
     std::vector<NodePtr> labels;
     float total = 0;
+    // The frame's border and a little air on each side.
+    const float textWidth = size.width - 2 * (large ? kLargeTextInset : kSmallTextInset);
     for (const Line& line : lines) {
-        NodePtr label = UIParts::createLabel(line.text, line.size);
+        NodePtr label = UIParts::createFittedLabel(line.text, line.size, textWidth);
         label->setName(line.name);
         total += label->getContentSize().height;
         labels.push_back(label);

@@ -108,9 +108,11 @@ TEST_F(PanelTest, SkillIconAndButtons)
     EXPECT_NE(UIUtil::createSkillPanelButton(skill, Size(300, 100), nullptr), nullptr);
     MenuItemSpritePtr menuButton = UIUtil::createSkillMenuButton(skill, 100, nullptr);
     ASSERT_NE(menuButton, nullptr);
-    // The long name is narrowed towards the icon's width, but not below 0.77 of its size.
+    // The long name fits the icon's width: drawn in a font for a smaller size, then narrowed
+    // no more than to 0.77.
     NodePtr name = menuButton->getNormalImage()->getChildByName("name");
-    EXPECT_FLOAT_EQ(name->getScaleX(), 0.77f);
+    EXPECT_LE(name->getBoundingBox().size.width, 100.5f);
+    EXPECT_GE(name->getScaleX(), 0.77f);
     skill->setString("sk_zeel", "name");
     name = UIUtil::createSkillMenuButton(skill, 100, nullptr)
                ->getNormalImage()

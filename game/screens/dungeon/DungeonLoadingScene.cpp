@@ -16,6 +16,9 @@
 
 namespace {
 
+// How far the supporters' tip keeps from the sides of the screen.
+constexpr float kTipMargin = 30.0f;
+
 // How many loading screens finished their entry in this process (the review prompt waits
 // for the second).
 int& entriesFinished()
@@ -81,6 +84,10 @@ bool DungeonLoadingScene::init()
     }
     if (anyNpc) {
         if (LabelPtr tip = BMFontFactory::createBMFont(22.0f, director.getLanguage("TIPS_NPC"))) {
+            // A tip wider than the screen wraps onto more lines, clear of the edges.
+            tip->setWrapWidth(director.visibleRect().size.width - 2 * kTipMargin);
+            tip->setLineBreak(Label::LineBreak::Words);
+            tip->setAlignment(Label::Alignment::Center);
             tip->setPosition(centre + Vec2(0, 320));
             addChild(tip);
         }

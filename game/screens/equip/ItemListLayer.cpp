@@ -1,4 +1,5 @@
 #include "game/screens/equip/ItemListLayer.h"
+#include "game/ui/UIParts.h"
 
 #include "engine/render/LayerColor.h"
 #include "game/app/GameDirector.h"
@@ -144,7 +145,14 @@ void ItemListLayer::fillCell(const TableViewCellPtr& cell, size_t row)
         icon->setPosition(Vec2(slot_ / 2, slot_ / 2));
         slot->addChild(icon);
         if (isNew(item)) {
-            if (LabelPtr label = ScreenWidgets::createLabel(20.0f, "NEW!!", Color3B(0, 255, 0))) {
+            // The mark keeps left of the rarity stars in the icon's top right corner.
+            float room = slot_ - 16.0f;
+            if (NodePtr stars = icon->getChildByName("stars")) {
+                Rect iconBox = icon->getBoundingBox();
+                room = iconBox.getMinX() + stars->getBoundingBox().getMinX() * icon->getScaleX() -
+                       12.0f;
+            }
+            if (NodePtr label = UIParts::createFittedLabel("NEW!!", 20.0f, room, Color3B(0, 255, 0))) {
                 label->setAnchorPoint(Vec2(0, 1));
                 label->setPosition(Vec2(8.0f, slot_ - 8.0f));
                 slot->addChild(label, 2, "new");

@@ -58,6 +58,25 @@ MenuItemSpritePtr createButton(const DataModelPtr& record, const Size& size, boo
     return MenuItemSprite::create(parts.normal, parts.selected, [onTap](MenuItem*) { onTap(); });
 }
 
+// A class card holds, top down, the class's look, its name and its help. The help wraps to
+// more lines where the window's font is relatively large, so the cards grow to the tallest
+// help instead of the look and name being drawn over it.
+float classCardHeight(const std::vector<DataModelPtr>& list, float width, float least)
+{
+    constexpr float kLookHeight = 32 * 1.7f; // a hero chip as the card draws it
+    constexpr float kNameHeight = 24;
+    float tallest = 0;
+    for (const DataModelPtr& record : list) {
+        if (!record) {
+            continue;
+        }
+        auto help = MultiLineLabelBox::create({secondLine(record, true)}, {Color3B::white()},
+                                              kHelpFont, width - 2 * kHelpMargin);
+        tallest = std::max(tallest, help->getContentSize().height);
+    }
+    return std::max(least, 4 * kHelpMargin + tallest + kNameHeight + kLookHeight);
+}
+
 } // namespace
 
 std::shared_ptr<ScrollView> HeroScrollView::create(
@@ -66,6 +85,9 @@ std::shared_ptr<ScrollView> HeroScrollView::create(
 {
     float scale = GameDirector::getInstance().getContentsScale();
     Size button(kButtonWidth * scale, (classMode ? kClassButtonHeight : kButtonHeight) * scale);
+    if (classMode) {
+        button.height = classCardHeight(list, button.width, button.height);
+    }
     float rowHeight = button.height + kRowGap;
     int rows = static_cast<int>((list.size() + kColumns - 1) / kColumns);
     float innerHeight = std::max(size.height, rows * rowHeight);
