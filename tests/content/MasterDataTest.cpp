@@ -228,6 +228,31 @@ TEST_F(MasterData, StagesFormTwoMapsARiftAndFourRankingMaps)
         EXPECT_GE(perMap[map], 1) << map;
 }
 
+// The ranking opens when the second dungeon is cleared; whichever map the season shows, a party
+// that has just opened it (at most at the top of the third dungeon) meets its first floor, and
+// the floors climb from there to tops far apart, so that points spread players out.
+TEST_F(MasterData, EveryRankingMapStartsWhereTheRankingOpensAndClimbsToItsOwnTop)
+{
+    int opening = doc_->getInt("Stage.Stage.3.lv_max_normal");
+    std::set<int> tops, groups;
+    int rankingDungeons = 0;
+    for (int id = 1; auto dungeon = doc_->getData("Stage.Stage." + std::to_string(id)); ++id) {
+        if (dungeon->getInt("map") < 100)
+            continue;
+        ++rankingDungeons;
+        SCOPED_TRACE("dungeon " + std::to_string(id));
+        EXPECT_LE(dungeon->getInt("lv_min_normal"), opening);
+        EXPECT_EQ(dungeon->getInt("tier_min"), 1);
+        EXPECT_GE(dungeon->getInt("lv_max_normal"), dungeon->getInt("lv_min_normal") + 30);
+        EXPECT_GE(dungeon->getInt("floor"), 20);
+        tops.insert(dungeon->getInt("lv_max_normal"));
+        groups.insert(dungeon->getInt("btflag"));
+    }
+    EXPECT_EQ(rankingDungeons, 4);
+    EXPECT_EQ(tops.size(), 4u) << "every ranking map climbs to a top of its own";
+    EXPECT_EQ(groups.size(), 4u) << "every ranking map fields enemies of its own groups";
+}
+
 TEST_F(MasterData, BalanceAndShopEntriesAreFilled)
 {
     for (const char* entry : {"ACT", "RADAR", "RADAR2", "RADAR3"})

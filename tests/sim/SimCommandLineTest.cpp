@@ -234,6 +234,28 @@ TEST_F(SimTest, CsvAndChartFromTheSameFloors)
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "gnuplot drew the chart";
 }
 
+// A ranking dungeon has no auto-continue: a new game's party (far below its last floors) ends
+// each run at its first lost floor, having earned the points of the floors it won.
+TEST_F(SimTest, ARankingRunEndsAtItsFirstLostFloorWithItsPoints)
+{
+    Output r = sim("--dungeon 12 --runs 2 --json --quiet");
+    ASSERT_EQ(r.status, 0) << r.err;
+    DataModelPtr json = DataModel::createWithJson(r.out);
+    ASSERT_NE(json, nullptr) << r.out;
+    DataArray runs = json->getArray("run_results");
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& value : runs) {
+        DataModelPtr run = value->modelValue();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->getInt("cleared"), 0);
+        EXPECT_EQ(run->getInt("continues"), 0);
+        EXPECT_EQ(run->getInt("floors_lost"), 1);
+        EXPECT_GT(run->getInt("points"), 0) << "the first floor is won";
+        EXPECT_NE(run->getString("stopped").find("no continues"), std::string::npos);
+        EXPECT_LT(run->getDouble("sim_seconds"), 3600) << "the run ends at the loss";
+    }
+}
+
 // A saved party plays instead of a new game's, and the simulator leaves every file as it was:
 // the --save it reads, the game's data folder ($SABLECREST_DATA_DIR) with the player's save and
 // the save before it. It writes nothing there, not even a new file.

@@ -139,6 +139,7 @@ bool DungeonSimulator::init(const SimOptions& options, std::string& error)
         return false;
     }
     floorCount_ = dungeon_->getInt("floor");
+    ranking_ = dungeon_->getInt("map") >= 100;
     if (options.rift > 0 && dungeon_->getInt("rift") == 0) {
         error = "dungeon " + options.dungeon + " has no rift levels (--rift)";
         return false;
@@ -390,6 +391,7 @@ SimRunRecord DungeonSimulator::playRun(int index, ProgressLine& progress)
             recorded = true;
             SimFloor& f = record.floors[static_cast<size_t>(floor)];
             addDrops(f, battleStart);
+            run.points = GameDirector::getInstance().getRankPoint();
             if (battle->getBattleResult() == 1) {
                 ++f.wins;
                 ++run.floorsWon;
@@ -400,7 +402,12 @@ SimRunRecord DungeonSimulator::playRun(int index, ProgressLine& progress)
             } else {
                 ++f.losses;
                 ++run.floorsLost;
-                if (run.continues >= options_.maxContinues) {
+                if (ranking_) {
+                    // A lost ranking run goes back to the top screen with its points; it has
+                    // no auto-continue.
+                    run.stopped = "lost (ranking runs have no continues)";
+                    finished = true;
+                } else if (run.continues >= options_.maxContinues) {
                     run.stopped = "out of continues";
                     finished = true;
                 } else {

@@ -12,6 +12,8 @@
 // played with the generator seeded with seed + i, so a seed gives the same result every time.
 // The save is held in memory: the game's saves after each floor go nowhere, --save is only
 // read, and no data folder ($SABLECREST_DATA_DIR, the player's) is read or written.
+// A lost floor is continued from the auto-continue screen, except in a ranking dungeon, where
+// it ends the run as it does in the game; each run reports the ranking points it earned.
 #include <string>
 #include <vector>
 
@@ -68,6 +70,7 @@ class DungeonSimulator
     SimOptions options_;
     DataModelPtr dungeon_;
     int floorCount_ = 0;
+    bool ranking_ = false; // a ranking dungeon: a lost floor ends the run
     std::string startingSave_; // the save document (JSON) every run starts from
     std::string lastSave_;     // what the game saved last
     std::unique_ptr<SimDialogs> dialogs_;

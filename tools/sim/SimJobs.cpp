@@ -55,8 +55,8 @@ std::string SimJobs::encode(int index, const SimRunRecord& record)
     const SimRun& run = record.run;
     std::string line;
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%d %d %d %d %d %a %zu", index, run.cleared ? 1 : 0,
-                  run.continues, run.floorsWon, run.floorsLost, run.simSeconds,
+    std::snprintf(buffer, sizeof buffer, "%d %d %d %d %d %d %a %zu", index, run.cleared ? 1 : 0,
+                  run.continues, run.floorsWon, run.floorsLost, run.points, run.simSeconds,
                   record.floors.size());
     line += buffer;
     for (size_t f = 0; f < record.floors.size(); ++f) {
@@ -79,8 +79,8 @@ bool SimJobs::decode(const std::string& line, int& index, SimRunRecord& record)
     std::string seconds;
     size_t floors = 0;
     SimRun& run = record.run;
-    if (!(in >> index >> cleared >> run.continues >> run.floorsWon >> run.floorsLost >> seconds >>
-          floors) ||
+    if (!(in >> index >> cleared >> run.continues >> run.floorsWon >> run.floorsLost >>
+          run.points >> seconds >> floors) ||
         floors > 100000) {
         return false;
     }

@@ -59,12 +59,12 @@ std::string SimReport::formatTables(const SimResult& r)
                       static_cast<long long>(f.experience), static_cast<long long>(f.gold),
                       f.drops[0], f.drops[1], f.drops[2], f.drops[3], f.levels);
     }
-    out << "\nrun  result     continues  won lost    sim s\n";
+    out << "\nrun  result     continues  won lost    sim s   points\n";
     for (size_t i = 0; i < r.runList.size(); ++i) {
         const SimRun& run = r.runList[i];
         std::string result = run.cleared ? "cleared" : "failed";
-        out << format("%3zu  %-9s %10d %4d %4d %8.1f", i + 1, result.c_str(), run.continues,
-                      run.floorsWon, run.floorsLost, run.simSeconds);
+        out << format("%3zu  %-9s %10d %4d %4d %8.1f %8d", i + 1, result.c_str(), run.continues,
+                      run.floorsWon, run.floorsLost, run.simSeconds, run.points);
         if (!run.cleared && !run.stopped.empty()) {
             out << "  (" << run.stopped << ")";
         }
@@ -143,6 +143,8 @@ std::string SimReport::formatJson(const SimResult& r)
         w.Int(run.floorsLost);
         w.Key("sim_seconds");
         w.Double(run.simSeconds);
+        w.Key("points");
+        w.Int(run.points);
         if (!run.stopped.empty()) {
             w.Key("stopped");
             w.String(run.stopped.c_str());

@@ -24,6 +24,7 @@ struct SimRun
     int floorsWon = 0;
     int floorsLost = 0;
     double simSeconds = 0;
+    int points = 0;           // ranking points of the run (what a ranking dungeon submits)
     // Why a run stopped without a clear ("out of continues", "time limit").
     std::string stopped;
 };
