@@ -124,6 +124,12 @@ TEST_F(SimTest, RefusalsAreOneLineAndComeBeforeAnyPlay)
         {"--dungeon 1 --save " + path("garbage.sav"), "cannot read save"},
         {"--dungeon 1 --save " + path("a-folder"), "is a folder, not a save file"},
         {"--dungeon 1 --frobnicate", "frobnicate"},
+        {"--make-save " + path("p.sav"), "at least one --hero"},
+        {"--make-save " + path("p.sav") + " --hero paladin", "CLASS:LEVEL"},
+        {"--make-save " + path("p.sav") + " --hero paladin:100", "from 1 to 99"},
+        {"--make-save " + path("p.sav") + " --hero knight:5", "unknown class \"knight\""},
+        {"--make-save " + path("p.sav") + " --hero paladin:5 --dungeon 1", "--dungeon"},
+        {"--dungeon 1 --hero paladin:5", "--make-save"},
         // Outputs that cannot be written are found before the simulation, not after it.
         {"--dungeon 1 --csv /proc/nope/floors.csv", "cannot write /proc/nope/floors.csv: ", 1},
         {"--dungeon 1 --plot " + path("a-folder"), "it is a folder", 1},
@@ -232,6 +238,48 @@ TEST_F(SimTest, CsvAndChartFromTheSameFloors)
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "gnuplot drew the chart";
+}
+
+// A party made for balancing: each hero at its level in a full set of gear of the rarity (a
+// piece for every slot its class may wear, also in the inventory), its skill points spent on
+// four placed skills; the simulator plays it with --save.
+TEST_F(SimTest, AMadePartyIsSavedInFullGearWithItsSkillsAndPlays)
+{
+    Output made = sim("--make-save " + path("party.sav") +
+                      " --hero paladin:30 --hero priest:28 --rarity 1");
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::filesystem::create_directories(path("load"));
+    std::filesystem::copy_file(path("party.sav"), path("load/data"));
+    FileUtil& files = FileUtil::getInstance();
+    files.setSearchPaths({std::filesystem::path(SABLECREST_RES_DIR).parent_path().string()});
+    files.setWritablePath(path("load") + "/");
+    RuleWiring::install();
+    GameDirector& director = GameDirector::getInstance();
+    director.initSetting();
+    ASSERT_EQ(director.loadData(), GameDirector::kLoadOk);
+    std::vector<DataModelPtr> party = GameDataPool::getInstance().getMyParty();
+    ASSERT_EQ(party.size(), 2u);
+    const int levels[] = {30, 28};
+    for (size_t i = 0; i < party.size(); ++i) {
+        const DataModelPtr& hero = party[i];
+        EXPECT_EQ(hero->getInt("level"), levels[i]);
+        std::vector<DataModelPtr> gear = CharacterDataStore::getEquipItemList(hero);
+        EXPECT_GE(gear.size(), 6u) << hero->getString("class");
+        for (const DataModelPtr& item : gear) {
+            EXPECT_EQ(item->getInt("rarity"), 1);
+        }
+        for (const char* slot : {"primary", "super_0", "passive_0", "passive_1"}) {
+            EXPECT_FALSE(hero->getString(std::string("skill.") + slot).empty()) << slot;
+        }
+        EXPECT_LT(hero->getInt("skill_point"), 5) << "the points are spent";
+    }
+    EXPECT_GE(GameDataPool::getInstance().getItemAll()->count(), 12);
+
+    Output played = sim("--dungeon 3 --json --quiet --save " + path("party.sav"));
+    ASSERT_EQ(played.status, 0) << played.err;
+    DataModelPtr json = DataModel::createWithJson(played.out);
+    ASSERT_NE(json, nullptr);
+    EXPECT_EQ(json->getInt("cleared"), 1) << "a level-30 party clears a level-20 dungeon";
 }
 
 // A ranking dungeon has no auto-continue: a new game's party (far below its last floors) ends

@@ -104,9 +104,8 @@ DungeonSimulator::~DungeonSimulator()
     GameDirector::getInstance().setSaveSink(nullptr);
 }
 
-bool DungeonSimulator::init(const SimOptions& options, std::string& error)
+bool DungeonSimulator::initGame(std::string& error)
 {
-    options_ = options;
     Director& engine = Director::getInstance();
     engine.reset();
     engine.setRenderer(nullptr);
@@ -130,6 +129,15 @@ bool DungeonSimulator::init(const SimOptions& options, std::string& error)
     director.initSetting();
     if (!director.getMasterData()) {
         error = "no master data under " + resourceRoot() + "/res (build the project first)";
+        return false;
+    }
+    return true;
+}
+
+bool DungeonSimulator::init(const SimOptions& options, std::string& error)
+{
+    options_ = options;
+    if (!initGame(error)) {
         return false;
     }
     StageDataStore::resetDungeonList();

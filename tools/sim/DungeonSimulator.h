@@ -39,6 +39,9 @@ class DungeonSimulator
     // a one-line reason (unknown dungeon, unreadable save, a rift level for a dungeon without
     // rifts, missing master data).
     bool init(const SimOptions& options, std::string& error);
+    // Only the headless engine and the game with its master data, for work without a dungeon
+    // (making a party's save). False with a one-line reason.
+    bool initGame(std::string& error);
     // Plays every run: in options.jobs processes at once when there are several runs (each
     // run is independent; the result is the same as from one job).
     SimResult run(ProgressLine& progress);

@@ -10,7 +10,7 @@ std::optional<int> SimOptions::parse(int argc, const char* const* argv, SimOptio
     CommandLine cli("sablecrest-sim",
                     "Plays dungeons without a window and prints what each floor pays.");
     CLI::App& app = cli.app();
-    app.add_option("--dungeon", options.dungeon, "id of the dungeon to play")->required();
+    CLI::Option* dungeon = app.add_option("--dungeon", options.dungeon, "id of the dungeon to play");
     app.add_option("--runs", options.runs, "runs from the same starting party")
         ->check(CommandLine::inRange(1, 100000));
     app.add_option("--seed", options.seed, "seed of the generator (run i plays with seed + i)")
@@ -31,9 +31,29 @@ std::optional<int> SimOptions::parse(int argc, const char* const* argv, SimOptio
                    "runs played at once, in as many processes (default: one per core); the "
                    "output is the same as from one")
         ->check(CommandLine::inRange(1, 1024));
-    std::optional<int> status = cli.parse(argc, argv);
-    if (!status && options.jobs == 0) {
+    CLI::Option* makeSave = app.add_option(
+        "--make-save", options.makeSave,
+        "write FILE, a save holding a party made for balancing (--hero, --rarity), and stop");
+    makeSave->excludes(dungeon);
+    app.add_option("--hero", options.heroes,
+                   "with --make-save: a hero CLASS:LEVEL in full gear with its skill points "
+                   "spent (repeat for up to four; the first leads)")
+        ->needs(makeSave);
+    app.add_option("--rarity", options.rarity,
+                   "with --make-save: rarity of the heroes' gear (0 common ... 3 legend)")
+        ->check(CommandLine::inRange(0, 3))
+        ->needs(makeSave);
+    if (auto status = cli.parse(argc, argv)) {
+        return status;
+    }
+    if (options.makeSave.empty() && options.dungeon.empty()) {
+        return cli.fail("--dungeon is required; see sablecrest-sim --help", 2);
+    }
+    if (!options.makeSave.empty() && options.heroes.empty()) {
+        return cli.fail("--make-save needs at least one --hero CLASS:LEVEL", 2);
+    }
+    if (options.jobs == 0) {
         options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
-    return status;
+    return std::nullopt;
 }

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SimOptions
 {
-    std::string dungeon;     // the dungeon's "id" (required)
+    std::string dungeon;     // the dungeon's "id" (required unless makeSave)
     int runs = 1;            // runs from the same starting party
     uint64_t seed = 1;       // run i plays with seed + i
     std::string save;        // a save file; empty: the party of a new game
@@ -21,6 +22,10 @@ struct SimOptions
     // JSON to start from, e.g. DungeonSimulator::getLastSave of an earlier call; chosen over
     // save. Not on the command line.
     std::string startDocument;
+    // Instead of playing: write a save holding a party made for balancing (PartyMaker).
+    std::string makeSave;             // the save file to write
+    std::vector<std::string> heroes;  // "CLASS:LEVEL" each, the first leads
+    int rarity = 1;                   // rarity of every piece of the heroes' gear
 
     // Reads the command line. Returns the exit status when the program should stop now (0
     // after --help, 2 after a bad command line, already reported on stderr).

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/base/Random.h"
 #include "tools/common/ProgressLine.h"
+#include "tools/sim/PartyMaker.h"
 #include "tools/sim/DungeonSimulator.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimReport.h"
@@ -52,6 +54,28 @@ bool canWrite(const std::string& path, std::string& why)
     return true;
 }
 
+// --make-save: the party of the --hero options, written as a save for --save.
+int makeSave(DungeonSimulator& simulator, const SimOptions& options)
+{
+    std::vector<PartyHero> heroes;
+    std::string error;
+    for (const std::string& text : options.heroes) {
+        PartyHero hero;
+        if (!PartyMaker::parseHero(text, hero, error)) {
+            return refuse(error, 2);
+        }
+        heroes.push_back(hero);
+    }
+    if (!simulator.initGame(error)) {
+        return refuse(error, 2);
+    }
+    Random::getInstance().seed(options.seed);
+    if (!PartyMaker::writeSave(heroes, options.rarity, options.makeSave, error)) {
+        return refuse(error, 2);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +92,9 @@ int main(int argc, char** argv)
     }
     DungeonSimulator simulator;
     std::string error;
+    if (!options.makeSave.empty()) {
+        return makeSave(simulator, options);
+    }
     if (!simulator.init(options, error)) {
         return refuse(error, 2);
     }
