@@ -13,9 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 save=()
 for ((d = 1; d <= last; d++)); do
-    mkdir -p "$work/d$d"
-    SABLECREST_DATA_DIR="$work/d$d" "$sim" --dungeon "$d" --runs "$runs" --seed "$seed" --quiet \
+    "$sim" --dungeon "$d" --runs "$runs" --seed "$seed" --quiet --write-save "$work/d$d.sav" \
         "${save[@]}"
     echo
-    save=(--save "$work/d$d/data")
+    save=(--save "$work/d$d.sav")
 done

@@ -219,6 +219,22 @@ TEST_F(SimTest, JobsGiveTheSameResultAsOneJob)
     EXPECT_NE(tables.err.find("2 jobs"), std::string::npos) << tables.err;
 }
 
+// The save the last run left, for the next dungeon: the same whether that run was played in a
+// job or not, and a party that has played plays the next dungeon otherwise than a new game.
+TEST_F(SimTest, TheLastRunsSaveIsWrittenForTheNextDungeon)
+{
+    Output one = sim("--dungeon 1 --runs 3 --seed 5 --quiet --jobs 1 --write-save " + path("one.sav"));
+    Output three = sim("--dungeon 1 --runs 3 --seed 5 --quiet --jobs 3 --write-save " + path("three.sav"));
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(three.status, 0) << three.err;
+    ASSERT_FALSE(readBytes(path("one.sav")).empty());
+    EXPECT_EQ(readBytes(path("one.sav")), readBytes(path("three.sav")));
+    Output fresh = sim("--dungeon 2 --json --quiet");
+    Output played = sim("--dungeon 2 --json --quiet --save " + path("one.sav"));
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(fresh.out, played.out);
+}
+
 TEST_F(SimTest, CsvAndChartFromTheSameFloors)
 {
     Output r = sim("--dungeon 1 --quiet --csv " + path("floors.csv") + " --plot " +

@@ -221,6 +221,11 @@ SimResult DungeonSimulator::run(ProgressLine& progress)
             addRun(result, record);
         }
         result.error = outcome.error;
+        if (!options_.writeSave.empty() && result.error.empty()) {
+            // The last run was played in a job: play it again here (runs are independent and
+            // reproducible) so that its save is at hand for --write-save.
+            playRun(options_.runs - 1, quiet);
+        }
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -26,6 +26,9 @@ std::optional<int> SimOptions::parse(int argc, const char* const* argv, SimOptio
     app.add_option("--csv", options.csv, "write the per-floor table as CSV to FILE");
     app.add_option("--plot", options.plot,
                    "draw win rate and simulated time per floor into FILE.png (gnuplot)");
+    app.add_option("--write-save", options.writeSave,
+                   "write the save the last run left to FILE (its party after the run), for "
+                   "the next dungeon's --save");
     app.add_flag("--quiet", options.quiet, "no progress line on the terminal");
     app.add_option("--jobs", options.jobs,
                    "runs played at once, in as many processes (default: one per core); the "

@@ -16,6 +16,7 @@ struct SimOptions
     bool json = false;       // one JSON object on stdout instead of the tables
     std::string csv;         // the per-floor table as CSV into this file
     std::string plot;        // a PNG chart of win rate and time per floor (gnuplot)
+    std::string writeSave;   // the save the last run left, for the next dungeon's --save
     bool quiet = false;      // no progress line
     int jobs = 0;            // processes playing runs at once; 0: one per core
     // Programs using the simulator as a library (the battle benchmark): a save document's

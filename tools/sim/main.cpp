@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "engine/base/Random.h"
+#include "game/data/AppSettings.h"
+#include "game/data/DataEncryption.h"
 #include "tools/common/ProgressLine.h"
 #include "tools/sim/PartyMaker.h"
 #include "tools/sim/DungeonSimulator.h"
@@ -54,6 +56,14 @@ bool canWrite(const std::string& path, std::string& why)
     return true;
 }
 
+// The save document enciphered as the game writes its save file.
+bool writeSaveFile(const std::string& path, const std::string& document)
+{
+    return !document.empty() &&
+           writeText(path, DataEncryption::encryptWithBase64(
+                               document, AppSettings::getInstance().saveKey()));
+}
+
 // --make-save: the party of the --hero options, written as a save for --save.
 int makeSave(DungeonSimulator& simulator, const SimOptions& options)
 {
@@ -84,7 +94,7 @@ int main(int argc, char** argv)
     if (auto status = SimOptions::parse(argc, argv, options)) {
         return *status;
     }
-    for (const std::string& output : {options.csv, options.plot}) {
+    for (const std::string& output : {options.csv, options.plot, options.writeSave}) {
         std::string why;
         if (!output.empty() && !canWrite(output, why)) {
             return refuse("cannot write " + output + ": " + why, 1);
@@ -126,6 +136,9 @@ int main(int argc, char** argv)
         return refuse("cannot write " + csv, 1);
     }
     int status = 0;
+    if (!options.writeSave.empty() && !writeSaveFile(options.writeSave, simulator.getLastSave())) {
+        status = refuse("cannot write " + options.writeSave, 1);
+    }
     if (!options.plot.empty() && !SimReport::drawPlot(csv, options.plot, result, error)) {
         status = refuse("cannot draw " + options.plot + ": " + error, 1);
     }
