@@ -5,12 +5,35 @@
 # screen to build/demo/screenshots/ unless --screenshot says where). Arguments are passed to
 # the game as they are (`./run.sh --help` lists them).
 # The server stops when the game ends; its log is build/ranking/server.log.
+#
+# ./run.sh --web builds the browser version (scripts/web.sh) and serves it on loopback
+# (port $SABLECREST_WEB_PORT, 8080 by default) beside the ranking server, which lets that page
+# in; it prints the one address to open and serves until Ctrl-C.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build=${SABLECREST_BUILD_DIR:-$root/build}
 game="$build/main/sablecrest"
+
+serve_web() {
+  local site port origin url pid_file=$build/ranking/web-server.pid
+  site=$("$root/scripts/web.sh" | tail -1)
+  port=${SABLECREST_WEB_PORT:-8080}
+  origin="http://127.0.0.1:$port"
+  mkdir -p "$build/ranking"
+  trap 'kill "$(cat "$pid_file" 2>/dev/null)" 2>/dev/null || true; rm -f "$pid_file"' EXIT
+  if url=$("$root/scripts/ranking-server.sh" "$build" "$pid_file" "$build/ranking" \
+    --allow-origin "$origin"); then
+    printf '{"rankingServer": "%s"}\n' "$url" >"$site/config.json"
+    echo "Ranking server: $url (log: $build/ranking/server.log)"
+  else
+    rm -f "$site/config.json"
+    echo "Ranking server did not start; the game runs offline" >&2
+  fi
+  echo "Open $origin/ in a browser (Ctrl-C stops)"
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" 2>>"$build/ranking/web.log"
+}
 
 given() { # given OPTION ARGS...: whether OPTION (or OPTION=...) is among ARGS
   local option=$1 arg
@@ -20,6 +43,11 @@ given() { # given OPTION ARGS...: whether OPTION (or OPTION=...) is among ARGS
   done
   return 1
 }
+
+if given --web "$@"; then
+  serve_web
+  exit 0
+fi
 
 if given --help "$@" || given -h "$@" || given --version "$@"; then
   exec "$game" "$@"

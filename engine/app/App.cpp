@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtil.h"
 #include "engine/base/Random.h"
@@ -28,6 +32,9 @@ int fingerTouchId(SDL_FingerID finger)
 // would run for ever. A driver named in SDL_VIDEODRIVER is taken as asked for.
 bool displayNamed()
 {
+#if defined(__EMSCRIPTEN__)
+    return true; // the page's canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
         if (value && *value) {
@@ -187,7 +194,7 @@ bool App::setUp()
             SDL_StopTextInput();
         }
     });
-#if !defined(__ANDROID__) && !defined(__IPHONEOS__)
+#if !defined(__ANDROID__) && !defined(__IPHONEOS__) && !defined(__EMSCRIPTEN__)
     // A desktop window may take any shape: the whole play area shows, centred, never cropped.
     director.getScreenLayout().setPolicy(ScreenLayout::Policy::ShowAll);
 #endif
@@ -197,6 +204,19 @@ bool App::setUp()
     }
     updateLayout();
     AudioEngine::getInstance().init();
+#if defined(__EMSCRIPTEN__)
+    // A hidden tab gets no more frames, so a page going out of sight goes to the background
+    // (and saves) at once, from SDL's own handler, not at the next frame. Showing it again is
+    // an ordinary SHOWN event.
+    SDL_AddEventWatch(
+        [](void* app, SDL_Event* e) {
+            if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) {
+                static_cast<App*>(app)->enterBackground();
+            }
+            return 0;
+        },
+        this);
+#endif
     return true;
 }
 
@@ -221,8 +241,15 @@ void App::updateLayout()
         return;
     }
     renderer_->updateOutputSize();
-    Director::getInstance().getScreenLayout().setPixelSize(renderer_->getPixelWidth(),
-                                                           renderer_->getPixelHeight());
+    ScreenLayout& layout = Director::getInstance().getScreenLayout();
+#if defined(__EMSCRIPTEN__)
+    // A page fills the browser: held upright (a phone) it fills and crops as on a phone; on a
+    // landscape or desktop browser the whole play area shows, centred, as in a desktop window.
+    layout.setPolicy(renderer_->getPixelHeight() >= renderer_->getPixelWidth()
+                         ? ScreenLayout::Policy::FillAndCrop
+                         : ScreenLayout::Policy::ShowAll);
+#endif
+    layout.setPixelSize(renderer_->getPixelWidth(), renderer_->getPixelHeight());
 }
 
 Vec2 App::windowToDesign(float x, float y) const
@@ -265,63 +292,101 @@ int App::run(const AppConfig& config, const AppHandlers& handlers)
         return 1;
     }
     Director& director = Director::getInstance();
-    const double fixedDt = config_.fixedDt.value_or(director.getAnimationInterval());
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long frame = 0;
-    const std::optional<long> endFrame = config_.lastFrame();
-    while (!quit_) {
-        pollEvents();
-        if (quit_) {
-            break;
-        }
-        if (background_ || director.isLoopStopped()) {
-            if (config_.headless) {
-                break; // nothing can bring a headless app back
+    loop_ = LoopState{};
+    loop_.fixedDt = config_.fixedDt.value_or(director.getAnimationInterval());
+    loop_.last = LoopState::Clock::now();
+    loop_.endFrame = config_.lastFrame();
+#if defined(__EMSCRIPTEN__)
+    // The browser owns the loop: it calls a frame at every repaint, and run() never returns
+    // (the page stays). The loop is cancelled, and the app ends, when stepLoop says so.
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            App& self = *static_cast<App*>(app);
+            if (!self.stepLoop()) {
+                emscripten_cancel_main_loop();
+                self.finishLoop();
             }
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
-            continue;
+        },
+        this, 0, 1);
+    return exitCode_;
+#else
+    while (stepLoop()) {
+        paceFrame();
+    }
+    return finishLoop();
+#endif
+}
+
+bool App::stepLoop()
+{
+    Director& director = Director::getInstance();
+    using Clock = LoopState::Clock;
+    if (quit_) {
+        return false;
+    }
+    pollEvents();
+    if (quit_) {
+        return false;
+    }
+    if (background_ || director.isLoopStopped()) {
+        if (config_.headless) {
+            return false; // nothing can bring a headless app back
         }
-        auto now = Clock::now();
-        double dt = fixedDt;
-        if (!config_.headless && !config_.fixedDt) {
-            dt = std::chrono::duration<double>(now - last).count();
-            dt = std::min(std::max(dt, 0.0), 0.25);
-        }
-        last = now;
-        ++frame;
-        bool lastFrame = endFrame && frame >= *endFrame;
-        std::string shot = config_.screenshotPathForFrame(frame, lastFrame);
-        director.setDrawEnabled(!config_.headless || drawEveryFrame_ || !shot.empty());
-        if (config_.headless && HttpClient::isCreated()) {
-            // Headless time is simulated: an answer in flight arrives before the next frame.
-            HttpClient::getInstance().waitForCompletions(kHeadlessHttpWaitMs);
-        }
-        director.stepFrame(static_cast<float>(dt));
-        if (!shot.empty()) {
-            Image image = renderer_ ? renderer_->readPixels() : Image();
-            if (image.isEmpty() || !image.savePng(shot)) {
-                std::fprintf(stderr, "%s: could not write the screenshot %s\n", program,
-                             shot.c_str());
-                exitCode_ = 1;
-            }
-        }
-        if (renderer_ && !config_.headless) {
-            renderer_->present();
-        }
-        if (lastFrame) {
-            break;
-        }
-        // A window paced by a fixed step (tests, demos) runs as fast as it draws, like a
-        // headless run; otherwise frames follow the clock.
-        if (!config_.headless && !config_.fixedDt) {
-            double interval = director.getAnimationInterval();
-            auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(interval));
-            std::this_thread::sleep_until(next);
+#if !defined(__EMSCRIPTEN__)
+        SDL_WaitEventTimeout(nullptr, 100);
+#endif
+        loop_.last = Clock::now();
+        loop_.idle = true;
+        return true;
+    }
+    loop_.idle = false;
+    auto now = Clock::now();
+    double dt = loop_.fixedDt;
+    if (!config_.headless && !config_.fixedDt) {
+        dt = std::chrono::duration<double>(now - loop_.last).count();
+        dt = std::min(std::max(dt, 0.0), 0.25);
+    }
+    loop_.last = now;
+    loop_.frameStart = now;
+    long frame = ++loop_.frame;
+    bool lastFrame = loop_.endFrame && frame >= *loop_.endFrame;
+    std::string shot = config_.screenshotPathForFrame(frame, lastFrame);
+    director.setDrawEnabled(!config_.headless || drawEveryFrame_ || !shot.empty());
+    if (config_.headless && HttpClient::isCreated()) {
+        // Headless time is simulated: an answer in flight arrives before the next frame.
+        HttpClient::getInstance().waitForCompletions(kHeadlessHttpWaitMs);
+    }
+    director.stepFrame(static_cast<float>(dt));
+    if (!shot.empty()) {
+        Image image = renderer_ ? renderer_->readPixels() : Image();
+        if (image.isEmpty() || !image.savePng(shot)) {
+            std::fprintf(stderr, "%s: could not write the screenshot %s\n",
+                         config_.program.c_str(), shot.c_str());
+            exitCode_ = 1;
         }
     }
+    if (renderer_ && !config_.headless) {
+        renderer_->present();
+    }
+    return !lastFrame;
+}
+
+void App::paceFrame()
+{
+    // A window paced by a fixed step (tests, demos) runs as fast as it draws, like a headless
+    // run; otherwise frames follow the clock. An idle (background) pass already waited.
+    if (config_.headless || config_.fixedDt || loop_.idle) {
+        return;
+    }
+    using Clock = LoopState::Clock;
+    double interval = Director::getInstance().getAnimationInterval();
+    auto next = loop_.frameStart + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(interval));
+    std::this_thread::sleep_until(next);
+}
+
+int App::finishLoop()
+{
     // Ending the app counts as going to the background, so the game saves.
     if (!background_ && handlers_.onBackground) {
         handlers_.onBackground();

@@ -5,6 +5,9 @@
 // AppConfig::kHeadlessFrames). Without a display a window is refused at once with exit code 1,
 // as is a screenshot that could not be written.
 //
+// In a browser the page's repaints drive the frames (emscripten's main loop) and run() never
+// returns; everything else is the same.
+//
 // Life cycle: the background handler runs when the app goes to the background (phones), when
 // the window is minimised, and once more before the app ends if it is not in the background
 // already (so closing the window saves). While in the background no frames run and audio is
@@ -15,8 +18,10 @@
 // for frames that are written to PNG (or every frame when asked, for measurements). HTTP
 // exchanges take no simulated time there: while one is in flight the loop waits for its answer
 // before the next frame (the request's time-outs bound the wait).
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/AppConfig.h"
@@ -59,7 +64,26 @@ class App
     // The longest a headless frame waits for HTTP answers (the requests' time-outs are shorter).
     static constexpr long kHeadlessHttpWaitMs = 60000;
 
+    // Where the frame loop is between two frames (the browser calls each frame separately).
+    struct LoopState
+    {
+        using Clock = std::chrono::steady_clock;
+        double fixedDt = 0;
+        Clock::time_point last;
+        Clock::time_point frameStart;
+        long frame = 0;
+        std::optional<long> endFrame;
+        bool idle = false; // the last pass ran no frame (in the background)
+    };
+
     App() = default;
+    // One pass of the loop: events, then a frame unless in the background; false when the
+    // loop ends (quit, last frame, or a headless app sent to the background).
+    bool stepLoop();
+    // Waits until the next frame is due (a desktop window).
+    void paceFrame();
+    // Saves (as going to the background does) and shuts SDL down; answers the exit code.
+    int finishLoop();
     bool setUp();
     void tearDown();
     void pollEvents();
@@ -71,6 +95,7 @@ class App
 
     AppConfig config_;
     AppHandlers handlers_;
+    LoopState loop_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool quit_ = false;

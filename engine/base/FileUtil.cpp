@@ -1,5 +1,9 @@
 #include "engine/base/FileUtil.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -239,9 +243,17 @@ FileUtil::ReadStatus FileUtil::readFile(const std::string& path, std::string& ou
 
 namespace {
 
-// Makes the renames in path's folder durable.
+// Makes the renames in path's folder durable. In a browser the folder is in memory and the page
+// copies it to IndexedDB in one transaction, so a tab closed meanwhile keeps the state before.
 void syncFolderOf(const std::string& path)
 {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (Module.persistWritableFolder) {
+            Module.persistWritableFolder();
+        }
+    });
+#endif
     std::string folder = fs::path(path).parent_path().string();
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -1,5 +1,7 @@
 #pragma once
-// Asynchronous HTTP over libcurl. Requests run on one background thread (libcurl's multi
+// Asynchronous HTTP: over libcurl on the desktop (HttpClient.cpp), over the browser's fetch in
+// the browser build (HttpClientFetch.cpp), with the same calls and failure reports. With
+// libcurl, requests run on one background thread (libcurl's multi
 // interface, several at once); their completions are queued and handed out on the main thread
 // by dispatchCompletions, which the director's scheduler runs once per frame. A completion is
 // called exactly once per accepted request, in the order the answers arrived.
@@ -43,8 +45,13 @@ class HttpClient
     // Stops the worker; requests in flight are abandoned without completion (shutdown).
     void shutdown();
 
-    // Internal: one request on the worker thread.
+    // Internal: one request on the worker thread (or in the browser).
     struct Job;
+#if defined(__EMSCRIPTEN__)
+    // Internal: the browser's answer to job (status 0: none), queued for dispatchCompletions.
+    void finish(Job* job, unsigned short status, const char* data, size_t bytes,
+                const char* statusText);
+#endif
 
   private:
     HttpClient();

@@ -267,8 +267,10 @@ DataMap& DataMap::operator=(DataMap&& other) noexcept
 
 DataMap::Stored DataMap::Stored::number(double value)
 {
-    constexpr double kLimit = 4503599627370496.0; // 2^52: twice it plus one still fits
-    if (value > -kLimit && value < kLimit) {      // false for NaN too
+    // 2^52: twice it plus one still fits. A 32-bit word (the browser build) keeps whole
+    // numbers below 2^30 inline, the rest as values.
+    constexpr double kLimit = sizeof(uintptr_t) >= 8 ? 4503599627370496.0 : 1073741824.0;
+    if (value > -kLimit && value < kLimit) { // false for NaN too
         auto whole = static_cast<int64_t>(value);
         bool negativeZero = whole == 0 && std::signbit(value);
         if (static_cast<double>(whole) == value && !negativeZero) {
@@ -282,6 +284,11 @@ DataMap::Stored DataMap::Stored::number(double value)
 
 DataMap::Stored DataMap::Stored::text(const TextBuffer& buffer, std::string_view text)
 {
+    if constexpr (sizeof(uintptr_t) < 8) {
+        // A 32-bit word has no room for a text's offset and length: the value is made now.
+        buffer.retain(); // the value's own, released when it goes
+        return Stored(DataValue::createBorrowedText(buffer, text));
+    }
     auto offset = static_cast<uint64_t>(text.data() - buffer.data());
     Stored stored;
     stored.ref_.setWord((uint64_t(text.size()) << 34) | (offset << 2) | kTextTag);
@@ -373,7 +380,7 @@ std::string_view DataMap::Key::view(const TextBuffer* texts) const
 {
     switch (word_ & kTagBits) {
     case kInlineTag:
-        return {reinterpret_cast<const char*>(&word_) + 1, (word_ & 0xFF) >> 2};
+        return {reinterpret_cast<const char*>(&word_) + 1, static_cast<size_t>((word_ & 0xFF) >> 2)};
     case kPlaceTag:
         return {texts->data() + ((word_ >> 2) & 0xFFFFFFFFu), static_cast<size_t>(word_ >> 34)};
     default:

@@ -170,7 +170,7 @@ class DataMap
         bool isInlineText() const { return (ref_.word() & kTagBits) == kTextTag; }
         double inlineNumber() const
         {
-            return static_cast<double>(static_cast<int64_t>(ref_.word()) >> 1);
+            return static_cast<double>(static_cast<intptr_t>(ref_.word()) >> 1);
         }
         // The bytes of an inline text; texts is the buffer its map holds.
         std::string_view inlineText(const TextBuffer& texts) const;
@@ -183,7 +183,7 @@ class DataMap
       private:
         // An object's address is 8-aligned; a word with a low bit set is an inline scalar: a
         // whole number times two plus one, or a text's length (high 30 bits) and offset
-        // (next 32) followed by the bits 10.
+        // (next 32) followed by the bits 10. A 32-bit word holds only smaller numbers.
         static constexpr uintptr_t kTagBits = 3;
         static constexpr uintptr_t kNumberTag = 1;
         static constexpr uintptr_t kTextTag = 2;

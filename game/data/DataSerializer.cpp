@@ -1,6 +1,7 @@
 #include "game/data/DataSerializer.h"
 
 #include "engine/base/FileUtil.h"
+#include "engine/base/FloatChars.h"
 #include "game/data/TextBuffer.h"
 
 #include <rapidjson/internal/dtoa.h>
@@ -19,7 +20,7 @@
 namespace {
 
 // rapidjson checks each number's grammar and range as in its default mode but hands over the
-// text, which std::from_chars converts: correctly rounded (a double we write reads back as
+// text, which std::from_chars (FloatChars) converts: correctly rounded (a double we write reads back as
 // the very same double), and clear of the reader's own full-precision conversion, which
 // reads out of bounds on long runs of leading zeros ("0.000...0614").
 // The reader works in place on a copy of the text: strings are decoded over their own escapes
@@ -179,7 +180,7 @@ NumberKind readNumber(std::string_view text, double& value)
             return NumberKind::Nothing;
         }
     }
-    auto [end, error] = std::from_chars(first, last, value);
+    auto [end, error] = FloatChars::fromChars(first, last, value);
     if (error == std::errc() && end == last) {
         return NumberKind::Value;
     }
@@ -456,7 +457,7 @@ class ModelBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mode
 
 // A finite double as the shortest decimal text that reads back to the same double, laid out
 // the way rapidjson lays numbers out (5.0, 0.25, 1e21, 1.5e-7, -0.0). rapidjson's own digit
-// generator is not always the shortest, so the digits come from std::to_chars.
+// generator is not always the shortest, so the digits come from std::to_chars (FloatChars).
 size_t formatDouble(double value, char* out)
 {
     char* start = out;
@@ -469,9 +470,7 @@ size_t formatDouble(double value, char* out)
         return static_cast<size_t>(out + 3 - start);
     }
     char scientific[40]; // d.ddddde-XXX
-    char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
-                              std::chars_format::scientific)
-                    .ptr;
+    char* end = FloatChars::toScientific(scientific, scientific + sizeof scientific, value).ptr;
     char* exponentMark = std::find(scientific, end, 'e');
     int exponent = 0;
     std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), end, exponent);

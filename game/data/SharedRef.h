@@ -77,7 +77,11 @@ template <typename T> class SharedRef
     }
     friend std::strong_ordering operator<=>(const SharedRef& a, const SharedRef& b) noexcept
     {
+#if defined(__cpp_lib_three_way_comparison)
         return std::compare_three_way()(a.object_, b.object_);
+#else
+        return a.object_ <=> b.object_; // the browser build's libc++ has no compare_three_way
+#endif
     }
 
     // For a container that keeps a tagged word (always odd, so never an object's address) in
@@ -86,8 +90,13 @@ template <typename T> class SharedRef
     // setWord before it is copied, compared with a pointer or destroyed.
     uintptr_t word() const noexcept
     {
+#if defined(__cpp_lib_atomic_ref)
         return reinterpret_cast<uintptr_t>(
             std::atomic_ref<T*>(object_).load(std::memory_order_acquire));
+#else
+        // The browser build's libc++ has no atomic_ref; the compiler's builtin is the same.
+        return reinterpret_cast<uintptr_t>(__atomic_load_n(&object_, __ATOMIC_ACQUIRE));
+#endif
     }
     void setWord(uintptr_t word) noexcept { object_ = reinterpret_cast<T*>(word); }
     // Installs object (taking over its reference) in place of the word expected, unless some
@@ -95,8 +104,13 @@ template <typename T> class SharedRef
     bool replaceWord(uintptr_t expected, T* object) const noexcept
     {
         T* seen = reinterpret_cast<T*>(expected);
+#if defined(__cpp_lib_atomic_ref)
         return std::atomic_ref<T*>(object_).compare_exchange_strong(
             seen, object, std::memory_order_acq_rel, std::memory_order_acquire);
+#else
+        return __atomic_compare_exchange_n(&object_, &seen, object, false, __ATOMIC_ACQ_REL,
+                                           __ATOMIC_ACQUIRE);
+#endif
     }
     // Gives up the reference without letting go of the object (replaceWord took it over).
     T* leak() noexcept { return std::exchange(object_, nullptr); }

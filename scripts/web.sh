@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/site/ (or $SABLECREST_WEB_DIR/site): the
+# libraries from Debian's sources (scripts/web-deps.sh, once), the same CMake targets as the
+# desktop game compiled by emscripten, the game's data (the desktop build's generated res/)
+# packed by emscripten's file packager, and our page from web/.
+#
+#   scripts/web.sh            # builds; prints the site folder
+# Serve the site folder over HTTP (./run.sh --web does, with the ranking server beside it).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+web=${SABLECREST_WEB_DIR:-$root/build-web}
+native=${SABLECREST_BUILD_DIR:-$root/build}
+jobs=${SABLECREST_WEB_JOBS:-$(nproc)}
+mkdir -p "$web"
+web=$(cd "$web" && pwd)
+
+"$root/scripts/setup.sh"
+# emscripten's JavaScript tools need Debian's node modules (acorn), which a Node.js from
+# elsewhere does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+for tool in emcmake emcc; do
+  command -v "$tool" >/dev/null || { echo "web: $tool is missing (Debian's emscripten)" >&2; exit 1; }
+done
+# The data is what the desktop build generates (images, sounds, compiled master data).
+"$root/scripts/build.sh" >/dev/null
+SABLECREST_WEB_JOBS=$jobs "$root/scripts/web-deps.sh" "$web"
+
+game="$web/game"
+if [[ ! -f "$game/CMakeCache.txt" ]]; then
+  emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSABLECREST_WEB_PREFIX="$web/deps/prefix" >"$web/game-configure.log" 2>&1 || {
+    cat "$web/game-configure.log" >&2
+    exit 1
+  }
+fi
+cmake --build "$game" --parallel "$jobs" --target sablecrest
+
+site="$web/site"
+mkdir -p "$site"
+cp "$game/main/sablecrest.js" "$game/main/sablecrest.wasm" "$site/"
+# The data package: res/ as the game looks it up ("res/..." under the current folder, /). The
+# browser keeps a copy in IndexedDB, so a reload downloads it again only when it changed.
+python3 /usr/share/emscripten/tools/file_packager.py "$site/sablecrest.data" \
+  --preload "$native/res@/res" --js-output="$site/sablecrest-data.js" --no-node \
+  --use-preload-cache >/dev/null 2>"$web/file-packager.log" || {
+  cat "$web/file-packager.log" >&2
+  exit 1
+}
+cp -r "$root/web/page/." "$site/"
+# Home-screen icons from our own generated art: a hero's portrait on the page's colour.
+portrait="$native/res/char/char_m01.png"
+for size in 192 512; do
+  if [[ ! -f "$site/icon-$size.png" || "$portrait" -nt "$site/icon-$size.png" ]]; then
+    convert "$portrait" -trim -filter point -resize "$((size * 3 / 4))x$((size * 3 / 4))" \
+      -background '#101018' -gravity center -extent "${size}x${size}" "$site/icon-$size.png"
+  fi
+done
+echo "$site"

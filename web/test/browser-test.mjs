@@ -1,0 +1,377 @@
+// The browser build's end-to-end test: Debian's Chromium, headless, driven through the DevTools
+// protocol (playwright-core, pointed at the system's chromium), plays the page as a person
+// would on a phone: it boots to the top screen, a touch opens the shop (and starts the sound)
+// and the back key (Escape, and the browser's back) returns, the tab goes out of sight (the
+// game saves to IndexedDB) and a reload shows the same gold, items and heroes, the first
+// dungeon starts and a battle is drawn, and the login reached our ranking server on loopback (a page of another
+// origin, which the server does not list, gets no answer and the game still starts).
+// Every step writes a screenshot; a failing step names itself. Figures are printed, not
+// asserted: time from page load to the top screen, bytes transferred on the first load
+// (compressed) and on a reload.
+//
+//   node web/test/browser-test.mjs --site build-web/site --out DIR --server-bin PATH
+//        [--chromium PATH] [--modules DIR]
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { StaticSite } from './static-site.mjs';
+
+const options = parseArguments(process.argv.slice(2));
+const require = createRequire(path.join(path.resolve(options.modules), 'node_modules') + '/');
+const { chromium } = require('playwright-core');
+
+const TOP = 'DungeonSelectScene';
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true,
+                hasTouch: true };
+const LANDSCAPE = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
+// Chromium's own connections are refused by a closed network: none are made.
+const CHROMIUM_FLAGS = ['--disable-background-networking', '--disable-component-update',
+                        '--disable-sync', '--no-first-run', '--disable-quic',
+                        '--autoplay-policy=user-gesture-required'];
+
+function parseArguments(args) {
+  const found = { chromium: process.env.SABLECREST_CHROMIUM || '', modules: '.' };
+  for (let i = 0; i < args.length; i += 2) {
+    const name = args[i].replace(/^--/, '');
+    found[name.replace(/-(\w)/g, (_, c) => c.toUpperCase())] = args[i + 1];
+  }
+  for (const needed of ['site', 'out', 'serverBin']) {
+    if (!found[needed]) {
+      console.error(`browser-test: --${needed.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase())} ` +
+                    'is needed');
+      process.exit(2);
+    }
+  }
+  return found;
+}
+
+// The ranking server on loopback, letting in only the given page origin.
+async function startRankingServer(origin, folder) {
+  const log = fs.openSync(path.join(folder, 'server.log'), 'w');
+  const server = spawn(options.serverBin,
+                       ['--listen', '127.0.0.1:0', '--db', path.join(folder, 'ranking.db'),
+                        '--allow-origin', origin],
+                       { stdio: ['ignore', 'pipe', log] });
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /listening on (\S+)/.exec(text);
+      if (match) {
+        resolve(match[1]);
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the ranking server ended (${code}); ` +
+                                                 `its log: ${folder}/server.log`)));
+    setTimeout(() => reject(new Error('the ranking server did not start in 20 s')), 20000);
+  });
+  return { url, stop: () => server.kill('SIGTERM'), log: path.join(folder, 'server.log') };
+}
+
+class Steps {
+  constructor(out) {
+    this.out = out;
+    this.count = 0;
+    this.failed = 0;
+    this.figures = [];
+  }
+
+  async run(name, page, body) {
+    this.count += 1;
+    const shot = path.join(this.out, String(this.count).padStart(2, '0') + '-' +
+                           name.replace(/[^a-z0-9]+/gi, '-').toLowerCase() + '.png');
+    const started = Date.now();
+    try {
+      await body();
+      await page.screenshot({ path: shot });
+      console.log(`ok ${this.count} - ${name} (${Date.now() - started} ms; ${shot})`);
+      return true;
+    } catch (error) {
+      this.failed += 1;
+      await page.screenshot({ path: shot }).catch(() => {});
+      console.log(`not ok ${this.count} - ${name}: ${error.message} (screenshot: ${shot})`);
+      return false;
+    }
+  }
+
+  figure(text) {
+    this.figures.push(text);
+    console.log('figure: ' + text);
+  }
+}
+
+// The page's calls to the ranking server as the browser saw them: the addresses whose answer
+// the page could read, and those that failed (unreachable, or kept from it by CORS).
+function watchRankingCalls(page, base) {
+  const calls = { answered: [], failed: [] };
+  page.on('requestfinished', async (request) => {
+    if (request.url().startsWith(base)) {
+      const response = await request.response();
+      (response && response.status() === 200 ? calls.answered : calls.failed).push(request.url());
+    }
+  });
+  page.on('requestfailed', (request) => {
+    if (request.url().startsWith(base)) {
+      calls.failed.push(request.url());
+    }
+  });
+  return calls;
+}
+
+function probe(page) {
+  return page.evaluate(() => (window.sablecrest && window.sablecrest.started
+    ? window.sablecrest.probe() : null));
+}
+
+// Waits until the running screen is kind (and has stayed so for a moment); answers it.
+async function waitForScreen(page, kind, seconds = 60) {
+  const deadline = Date.now() + seconds * 1000;
+  let last = null;
+  let since = 0;
+  while (Date.now() < deadline) {
+    const errors = await page.evaluate(() => (window.sablecrest ? window.sablecrest.errors : []));
+    const fatal = errors.find((e) => !/IndexedDB/.test(e));
+    if (fatal) {
+      throw new Error('the page reports: ' + fatal);
+    }
+    const seen = await probe(page);
+    const matches = seen && (typeof kind === 'string' ? seen.scene === kind : kind.test(seen.scene));
+    if (matches) {
+      since = since || Date.now();
+      if (Date.now() - since >= 400) {
+        return seen;
+      }
+    } else {
+      since = 0;
+    }
+    last = seen;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`the screen did not become ${kind} in ${seconds} s (it shows ` +
+                  `${last ? last.scene || 'a transition' : 'nothing yet'})`);
+}
+
+// Taps the button named name with a finger, where it is drawn.
+async function tap(page, name) {
+  const seen = await probe(page);
+  const target = seen && seen.targets.find((t) => t.name === name);
+  if (!target) {
+    throw new Error(`no button "${name}" on ${seen ? seen.scene : 'the page'} (buttons: ` +
+                    `${seen ? seen.targets.map((t) => t.name || t.text).join(', ') : ''})`);
+  }
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const x = box.x + (target.x * box.width) / seen.pixels[0];
+  const y = box.y + (target.y * box.height) / seen.pixels[1];
+  await page.touchscreen.tap(x, y);
+}
+
+// Answers every dialog the game opens with its first button until none is left.
+async function answerDialogs(page, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  let quiet = 0;
+  while (Date.now() < deadline && quiet < 10) {
+    const seen = await probe(page);
+    const inDialog = seen && seen.targets.length > 0 && seen.targets.length <= 3 &&
+      seen.targets.every((t) => !/^(menu_|party_|dungeon_|shop_|gacha_)/.test(t.name));
+    if (inDialog) {
+      await tap(page, seen.targets[0].name);
+      quiet = 0;
+      await page.waitForTimeout(500);
+    } else {
+      quiet += 1;
+      await page.waitForTimeout(100);
+    }
+  }
+}
+
+// What the top screen shows of the progress: gold, gems, items ("500 0 2/150") and the party
+// (each hero's level, HP and name); the ad banner's text is left out.
+function progressOf(seen) {
+  const match = /^(\d+) (\d+) (\d+\/\d+) (.*?) Shop /.exec(seen.text);
+  if (!match) {
+    throw new Error('the top screen shows no gold and items: ' + seen.text.slice(0, 80));
+  }
+  const party = match[4].match(/Lv\.\d+ HP \d+ \S+|Empty/g) || [];
+  return { gold: Number(match[1]), gems: Number(match[2]), items: match[3], party };
+}
+
+// What a phone does when the player switches away: the page goes out of sight (the game saves),
+// then comes back. Answers once the save reached IndexedDB.
+async function hideAndShow(page) {
+  const before = await page.evaluate(() => window.sablecrest.saves);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => window.sablecrest.saves > n, before, { timeout: 10000 });
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+async function main() {
+  fs.mkdirSync(options.out, { recursive: true });
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'sablecrest-browser-'));
+  const site = new StaticSite(path.resolve(options.site));
+  const origin = await site.listen();
+  const other = new StaticSite(path.resolve(options.site));
+  const otherOrigin = await other.listen();
+  const ranking = await startRankingServer(origin, scratch);
+  const launch = { headless: true, args: CHROMIUM_FLAGS };
+  if (options.chromium) {
+    launch.executablePath = options.chromium;
+  }
+  const browser = await chromium.launch(launch);
+  const steps = new Steps(options.out);
+  try {
+    await phoneRun(browser, steps, site, origin, ranking);
+    await landscapeRun(browser, steps, origin);
+    await foreignOriginRun(browser, steps, otherOrigin, ranking);
+  } finally {
+    await browser.close();
+    ranking.stop();
+    site.close();
+    other.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  console.log(`browser-test: ${steps.count - steps.failed} of ${steps.count} steps passed`);
+  process.exit(steps.failed ? 1 : 0);
+}
+
+async function phoneRun(browser, steps, site, origin, ranking) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+  const address = `${origin}/?ranking=${encodeURIComponent(ranking.url)}`;
+  const calls = watchRankingCalls(page, ranking.url);
+
+  await steps.run('boot to the top screen', page, async () => {
+    // The data comes over the network, not from a cache of an earlier run.
+    const loadStart = Date.now();
+    await page.goto(address);
+    progressOf(await waitForScreen(page, TOP, 90));
+    steps.figure(`page load to the top screen: ${Date.now() - loadStart} ms (first load)`);
+    steps.figure(`first load transferred: ${(site.takeBytes() / 1048576).toFixed(2)} MB ` +
+                 '(gzip where it pays)');
+    const storage = await page.evaluate(() => window.sablecrest.storage);
+    if (storage !== 'indexeddb') {
+      throw new Error('the writable folder is not in IndexedDB: ' + storage);
+    }
+  });
+
+  await steps.run('a touch opens the shop', page, async () => {
+    await tap(page, 'menu_shop');
+    await waitForScreen(page, 'ShopTopScene', 20);
+    const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext
+      ? Module.SDL2.audioContext.state : 'none'));
+    if (audio !== 'running') {
+      throw new Error('the sound did not start with the first touch: ' + audio);
+    }
+  });
+
+  await steps.run('Escape is the back key', page, async () => {
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, TOP, 20);
+  });
+
+  await steps.run("the browser's back is the back key", page, async () => {
+    await tap(page, 'menu_shop');
+    await waitForScreen(page, 'ShopTopScene', 20);
+    await page.goBack({ timeout: 5000 }).catch(() => null); // same document: no navigation
+    await waitForScreen(page, TOP, 20);
+    if (!page.url().startsWith(origin)) {
+      throw new Error('the page left for ' + page.url());
+    }
+  });
+
+  await steps.run('a reload keeps the progress', page, async () => {
+    // The new game's hero (a name and HP drawn at random), gold and items: a lost save would
+    // start another new game.
+    await hideAndShow(page);
+    const before = progressOf(await waitForScreen(page, TOP, 20));
+    site.takeBytes();
+    const loadStart = Date.now();
+    await page.reload();
+    const after = progressOf(await waitForScreen(page, TOP, 60));
+    steps.figure(`page load to the top screen: ${Date.now() - loadStart} ms (reload)`);
+    steps.figure(`reload transferred: ${(site.takeBytes() / 1024).toFixed(1)} KB`);
+    if (JSON.stringify(after) !== JSON.stringify(before)) {
+      throw new Error(`after the reload ${JSON.stringify(after)}, before it ` +
+                      JSON.stringify(before));
+    }
+  });
+
+  await steps.run('the first dungeon starts and a battle is drawn', page, async () => {
+    await tap(page, 'dungeon_0');
+    await waitForScreen(page, 'DungeonFloorSelectScene', 20);
+    await tap(page, 'start_0');
+    await waitForScreen(page, /Battle/, 30);
+    await page.waitForTimeout(1500);
+  });
+
+  await steps.run('the login reached the ranking server', page, async () => {
+    const log = fs.readFileSync(ranking.log, 'utf8');
+    const logins = log.split('\n').filter((line) => / POST \/login 200 /.test(line));
+    if (logins.length === 0) {
+      throw new Error('no answered login in the server log: ' + log.slice(-400));
+    }
+    if (!calls.answered.some((u) => u.endsWith('/login'))) {
+      throw new Error('the page never read a login answer (failed: ' +
+                      calls.failed.join(', ') + ')');
+    }
+  });
+  if (steps.failed) {
+    console.log('browser-test: the page said:\n  ' + consoleLines.slice(-30).join('\n  '));
+  }
+  await context.close();
+}
+
+async function landscapeRun(browser, steps, origin) {
+  const context = await browser.newContext(LANDSCAPE);
+  const page = await context.newPage();
+  await steps.run('a landscape browser shows the whole play area', page, async () => {
+    await page.goto(origin + '/');
+    await waitForScreen(page, TOP, 90);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height];
+    });
+    if (size[0] !== 1280 || size[1] !== 720) {
+      throw new Error('the canvas does not fill the window: ' + size.join(' x '));
+    }
+  });
+  await context.close();
+}
+
+async function foreignOriginRun(browser, steps, otherOrigin, ranking) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  await steps.run('a page of an unlisted origin gets no ranking answer and still starts', page,
+                  async () => {
+    const calls = watchRankingCalls(page, ranking.url);
+    await page.goto(`${otherOrigin}/?ranking=${encodeURIComponent(ranking.url)}`);
+    await waitForScreen(page, TOP, 90);
+    if (calls.answered.length > 0) {
+      throw new Error('the page read answers the server keeps from it: ' + calls.answered);
+    }
+    if (!calls.failed.some((u) => u.endsWith('/login'))) {
+      throw new Error('the page made no login call');
+    }
+  });
+  await context.close();
+}
+
+main().catch((error) => {
+  console.error('browser-test: ' + error.message);
+  process.exit(1);
+});
