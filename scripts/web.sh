@@ -38,10 +38,24 @@ cmake --build "$game" --parallel "$jobs" --target sablecrest
 site="$web/site"
 mkdir -p "$site"
 cp "$game/main/sablecrest.js" "$game/main/sablecrest.wasm" "$site/"
+# The data: the desktop build's res/, with the music as Ogg Vorbis instead of WAVE (about an
+# eighth of the bytes; the game plays x.ogg in place of x.wav). Encoded once per change.
+staged="$web/res"
+rm -rf "$staged"
+cp -al "$native/res" "$staged"
+mkdir -p "$web/music"
+for wav in "$native"/res/bgm/*.wav; do
+  ogg="$web/music/$(basename "${wav%.wav}").ogg"
+  if [[ ! -f $ogg || $wav -nt $ogg ]]; then
+    oggenc -Q -q 3 -o "$ogg.tmp" "$wav" && mv "$ogg.tmp" "$ogg"
+  fi
+  rm "$staged/bgm/$(basename "$wav")"
+  cp "$ogg" "$staged/bgm/"
+done
 # The data package: res/ as the game looks it up ("res/..." under the current folder, /). The
 # browser keeps a copy in IndexedDB, so a reload downloads it again only when it changed.
 python3 /usr/share/emscripten/tools/file_packager.py "$site/sablecrest.data" \
-  --preload "$native/res@/res" --js-output="$site/sablecrest-data.js" --no-node \
+  --preload "$staged@/res" --js-output="$site/sablecrest-data.js" --no-node \
   --use-preload-cache >/dev/null 2>"$web/file-packager.log" || {
   cat "$web/file-packager.log" >&2
   exit 1

@@ -127,6 +127,19 @@ void AudioEngine::shutdown()
     open_ = false;
 }
 
+std::string AudioEngine::musicPath(const std::string& file)
+{
+    FileUtil& files = FileUtil::getInstance();
+    size_t dot = file.rfind('.');
+    if (dot != std::string::npos && file.compare(dot, std::string::npos, ".wav") == 0) {
+        std::string compressed = file.substr(0, dot) + ".ogg";
+        if (files.isFileExist(compressed)) {
+            return files.fullPathForFilename(compressed);
+        }
+    }
+    return files.fullPathForFilename(file);
+}
+
 void AudioEngine::playMusic(const std::string& file, bool loop)
 {
     stopMusic();
@@ -134,8 +147,12 @@ void AudioEngine::playMusic(const std::string& file, bool loop)
     if (!open_ || file.empty()) {
         return;
     }
-    std::string path = FileUtil::getInstance().fullPathForFilename(file);
+    std::string path = musicPath(file);
     music_ = Mix_LoadMUS(path.c_str());
+    if (!music_ && path != FileUtil::getInstance().fullPathForFilename(file)) {
+        // A damaged compressed copy: the original still plays.
+        music_ = Mix_LoadMUS(FileUtil::getInstance().fullPathForFilename(file).c_str());
+    }
     if (!music_) {
         return;
     }

@@ -69,6 +69,29 @@ TEST_F(AudioTest, PlaysEffectsAndMusicWithTheirVolumes)
     EXPECT_FALSE(audio.isMusicPlaying());
 }
 
+TEST_F(AudioTest, ACompressedCopyBesideAWaveFilePlaysInstead)
+{
+    std::string dir = testTempDir("audio");
+    EXPECT_EQ(AudioEngine::musicPath(wav), wav) << "no copy yet";
+    std::string ogg = dir + "/beep.ogg";
+    if (std::system(("oggenc -Q -o " + ogg + " " + wav + " 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
+    }
+    EXPECT_EQ(AudioEngine::musicPath(wav), ogg);
+    EXPECT_EQ(AudioEngine::musicPath(dir + "/beep.flac"), dir + "/beep.flac");
+    AudioEngine& audio = AudioEngine::getInstance();
+    ASSERT_TRUE(audio.init());
+    audio.playMusic(wav);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_EQ(audio.getCurrentMusic(), wav) << "the name asked for";
+
+    // A damaged copy: the WAVE file plays.
+    std::string other = writeWav(dir + "/other.wav");
+    std::ofstream(dir + "/other.ogg") << "OggS but nothing after";
+    audio.playMusic(other);
+    EXPECT_TRUE(audio.isMusicPlaying());
+}
+
 TEST_F(AudioTest, MissingFilesPlayNothing)
 {
     AudioEngine& audio = AudioEngine::getInstance();
