@@ -35,4 +35,5 @@ fi
 shots="$web/screenshots"
 rm -rf "$shots"
 node "$root/web/test/browser-test.mjs" --site "$site" --out "$shots" \
-  --server-bin "$native/server/sablecrest-server" --chromium "$chromium" --modules "$modules"
+  --server-bin "$native/server/sablecrest-server" --chromium "$chromium" --modules "$modules" \
+  --frame-bench "$native/bench/web/sablecrest-frame-bench"

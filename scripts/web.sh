@@ -33,7 +33,7 @@ if [[ ! -f "$game/CMakeCache.txt" ]]; then
     exit 1
   }
 fi
-cmake --build "$game" --parallel "$jobs" --target sablecrest
+cmake --build "$game" --parallel "$jobs" --target sablecrest sablecrest-frame-bench
 
 site="$web/site"
 mkdir -p "$site"
@@ -61,6 +61,9 @@ python3 /usr/share/emscripten/tools/file_packager.py "$site/sablecrest.data" \
   exit 1
 }
 cp -r "$root/web/page/." "$site/"
+# The engine's frame benchmark for this browser (bench.html; web/test/browser-test.mjs).
+cp "$game/bench/web/sablecrest-frame-bench.js" "$game/bench/web/sablecrest-frame-bench.wasm" \
+  "$site/"
 # Home-screen icons from our own generated art: a hero's portrait on the page's colour.
 portrait="$native/res/char/char_m01.png"
 for size in 192 512; do

@@ -7,11 +7,12 @@
 // origin, which the server does not list, gets no answer and the game still starts).
 // Every step writes a screenshot; a failing step names itself. Figures are printed, not
 // asserted: time from page load to the top screen, bytes transferred on the first load
-// (compressed) and on a reload.
+// (compressed) and on a reload, and the engine benchmark's frame cost in the browser and
+// natively on the same machine (with --frame-bench).
 //
 //   node web/test/browser-test.mjs --site build-web/site --out DIR --server-bin PATH
-//        [--chromium PATH] [--modules DIR]
-import { spawn } from 'node:child_process';
+//        [--chromium PATH] [--modules DIR] [--frame-bench NATIVE_BENCH]
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -235,6 +236,7 @@ async function main() {
     await phoneRun(browser, steps, site, origin, ranking);
     await landscapeRun(browser, steps, origin);
     await foreignOriginRun(browser, steps, otherOrigin, ranking);
+    await frameCost(browser, steps, origin);
   } finally {
     await browser.close();
     ranking.stop();
@@ -366,6 +368,40 @@ async function foreignOriginRun(browser, steps, otherOrigin, ranking) {
     }
     if (!calls.failed.some((u) => u.endsWith('/login'))) {
       throw new Error('the page made no login call');
+    }
+  });
+  await context.close();
+}
+
+// The engine benchmark's frame on GL, in this browser (WebGL) and natively (SDL's offscreen
+// GL) one after the other: a figure, not a pass or fail of its own.
+async function frameCost(browser, steps, origin) {
+  if (!options.frameBench) {
+    return;
+  }
+  const context = await browser.newContext({ viewport: { width: 400, height: 700 } });
+  const page = await context.newPage();
+  await steps.run('the frame benchmark runs in the browser', page, async () => {
+    await page.goto(origin + '/bench.html');
+    await page.waitForFunction(() => window.frameBench, null, { timeout: 120000 });
+    const browserLine = await page.evaluate(() => window.frameBench);
+    const native = spawnSync(options.frameBench, [], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      encoding: 'utf8', timeout: 120000,
+    });
+    const ms = (line) => Number((/([\d.]+) ms a frame/.exec(line || '') || [])[1]);
+    const inBrowser = ms(browserLine);
+    const natively = ms(native.stdout);
+    steps.figure('frame cost in Chromium (WebGL): ' + browserLine.replace('frame-bench: ', ''));
+    if (natively > 0) {
+      steps.figure('frame cost native (offscreen GL): ' +
+                   native.stdout.trim().replace('frame-bench: ', ''));
+      steps.figure(`frame cost, browser / native: ${(inBrowser / natively).toFixed(2)}`);
+    } else {
+      steps.figure('frame cost native: not measured (' + (native.stdout || native.stderr) + ')');
+    }
+    if (!(inBrowser > 0)) {
+      throw new Error('the benchmark printed no figure: ' + browserLine);
     }
   });
   await context.close();
