@@ -4,7 +4,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/ModalLayer.h"
+#include "game/ui/ModalLayer.h"
 
 #include <algorithm>
 #include <cstring>

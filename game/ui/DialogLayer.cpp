@@ -7,10 +7,10 @@
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/GameDirector.h"
 #include "game/ui/LegibleLabel.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr float kButtonGap = 8.0f;
 float messageSize(int style)
 {
     int known = style >= 0 && style < 3 ? style : 0;
-    return DialogLayer::kMessageSizes[known] * GameDirector::getInstance().getContentsScale();
+    return DialogLayer::kMessageSizes[known] * UiServices::geometry().getContentsScale();
 }
 
 } // namespace
@@ -39,7 +39,7 @@ DialogLayerPtr DialogLayer::createOkDialog(const std::string& text, std::functio
     dialog->message_ = text;
     dialog->build(Kind::Small);
     dialog->addMessage(messageSize(0));
-    float scale = GameDirector::getInstance().getContentsScale();
+    float scale = UiServices::geometry().getContentsScale();
     dialog->addButton("OK", 1, kOkName, dialog->dialogSize_.width / 2, kButtonLift * scale,
                       std::move(onOk));
     return dialog;
@@ -57,7 +57,7 @@ DialogLayerPtr DialogLayer::createOkDialogLarge(const std::string& text, int sty
     dialog->message_ = text;
     dialog->build(Kind::Large);
     dialog->addMessage(messageSize(style));
-    float scale = GameDirector::getInstance().getContentsScale();
+    float scale = UiServices::geometry().getContentsScale();
     dialog->addButton("OK", 1, kOkName, dialog->dialogSize_.width / 2, kButtonLift * scale,
                       std::move(onOk));
     return dialog;
@@ -98,22 +98,22 @@ DialogLayerPtr DialogLayer::createItemDialog(const DataModelPtr& item, std::func
         panel->setPosition(Vec2(size.width / 2, size.height / 2 + kItemPanelLift));
         dialog->panel_->addChild(panel, 1, kItemPanelName);
     }
-    float scale = GameDirector::getInstance().getContentsScale();
+    float scale = UiServices::geometry().getContentsScale();
     dialog->addButton("OK", 1, kOkName, size.width / 2, kButtonLift * scale, std::move(onClose));
     return dialog;
 }
 
 void DialogLayer::build(Kind kind)
 {
-    GameDirector& director = GameDirector::getInstance();
-    Rect visible = director.visibleRect();
+    const UiServices::Geometry& geometry = UiServices::geometry();
+    Rect visible = geometry.visibleRect();
     bool large = kind == Kind::Large;
     dialogSize_ = Size(visible.size.width * kWidthShare,
                        visible.size.height * (large ? kLargeHeightShare : kSmallHeightShare));
     messageArea_ = Size(dialogSize_.width * kTextWidthShare,
                         dialogSize_.height * (large ? kLargeTextHeightShare : kSmallTextHeightShare));
     // The message ends above the buttons along the bottom (it scrolls when it is taller).
-    float buttonsTop = kButtonLift * director.getContentsScale() + kButtonHalfHeight + kButtonGap;
+    float buttonsTop = kButtonLift * geometry.getContentsScale() + kButtonHalfHeight + kButtonGap;
     messageArea_.height =
         std::max(1.0f, std::min(messageArea_.height, dialogSize_.height - kMessageTop - buttonsTop));
     frameless_ = kind == Kind::Item;
@@ -122,7 +122,7 @@ void DialogLayer::build(Kind kind)
     panel_ = Node::create();
     panel_->setContentSize(dialogSize_);
     panel_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    panel_->setPosition(director.centerPoint());
+    panel_->setPosition(geometry.centerPoint());
     addChild(panel_, 1);
     if (!frameless_) {
         // The window picture lets a little of the screen through; a second copy beneath it
@@ -240,7 +240,7 @@ void DialogLayer::show(Node* parent)
 void DialogLayer::removeFromParent()
 {
     if (closeSound_) {
-        GameDirector::getInstance().playSE2("close");
+        UiServices::sounds().playSE2("close");
     }
     Node::removeFromParent();
 }

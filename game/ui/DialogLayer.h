@@ -24,7 +24,7 @@
 #include <string>
 
 #include "engine/math/Size.h"
-#include "game/app/ModalLayer.h"
+#include "game/ui/ModalLayer.h"
 #include "game/data/DataModel.h"
 
 class Node;

@@ -3,10 +3,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameDirector.h"
 #include "game/ui/LegibleLabel.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -25,16 +25,16 @@ TutorialLayer::TutorialLayer(int n) : tutorialId_(n) {}
 
 std::string TutorialLayer::getText(int n)
 {
-    return n == 0 ? GameDirector::getInstance().getLanguage("TIPS_BATTLE") : "";
+    return n == 0 ? UiServices::texts().getLanguage("TIPS_BATTLE") : "";
 }
 
 void TutorialLayer::build()
 {
-    GameDirector& director = GameDirector::getInstance();
-    Rect content = director.mainContentRect();
+    const UiServices::Geometry& geometry = UiServices::geometry();
+    Rect content = geometry.mainContentRect();
     Size size(content.size.width * kWidthShare, kWindowHeight);
     float y = content.getMidY() + size.height;
-    if (director.isTabletResolution()) {
+    if (geometry.isTabletResolution()) {
         y -= kTabletDrop;
     }
     window_ = UIParts::createFrame(kWindowStyle, size, false);
@@ -84,7 +84,7 @@ void TutorialLayer::showCloseButton()
     if (!button) {
         return;
     }
-    Rect content = GameDirector::getInstance().mainContentRect();
+    Rect content = UiServices::geometry().mainContentRect();
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     button->setPosition(Vec2(content.getMidX(), content.getMidY() - content.size.height / 4));
     button->setName(kCloseName);
@@ -100,7 +100,7 @@ void TutorialLayer::close()
     }
     closed_ = true;
     NodePtr self = getSharedPtr();
-    GameDirector::getInstance().tutorialDone(tutorialId_);
+    UiServices::tutorials().tutorialDone(tutorialId_);
     if (completion_) {
         auto done = std::move(completion_);
         done();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/ModalLayer.h"
+#include "game/ui/ModalLayer.h"
 
 class Node;
 

@@ -5,12 +5,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
-#include "game/app/GameDirector.h"
-#include "game/app/ModalLayer.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/GaugeView.h"
+#include "game/ui/ModalLayer.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIParts.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void openTip(const std::string& text)
     if (!scene) {
         return;
     }
-    const Rect visible = GameDirector::getInstance().visibleRect();
+    const Rect visible = UiServices::geometry().visibleRect();
     auto layer = std::make_shared<TipLayer>();
     layer->setContentSize(visible.size);
     layer->setPosition(visible.origin);
@@ -82,7 +82,7 @@ MenuPtr addTipButton(const NodePtr& parent, const std::string& text, const Vec2&
         return nullptr;
     }
     MenuItemSpritePtr button = UIUtil::createIconButton("hatena", [text](MenuItem*) {
-        GameDirector::getInstance().playButtonSE();
+        UiServices::sounds().playButtonSE();
         openTip(text);
     });
     if (!button) {
@@ -142,7 +142,7 @@ NodePtr UIUtil::showProgress(const std::string& text)
     }
     // One overlay at a time: a second request replaces the text.
     scene->removeChildByName(kProgressName);
-    const Rect visible = GameDirector::getInstance().visibleRect();
+    const Rect visible = UiServices::geometry().visibleRect();
     auto layer = std::make_shared<ModalLayer>();
     layer->setContentSize(visible.size);
     layer->setPosition(visible.origin);
@@ -197,7 +197,7 @@ NodePtr UIUtil::addMenuBG(const NodePtr& parent, int kind)
     if (!picture) {
         return nullptr;
     }
-    const Rect area = GameDirector::getInstance().mainContentRect();
+    const Rect area = UiServices::geometry().mainContentRect();
     const Size& size = picture->getContentSize();
     if (size.width > 0 && size.height > 0) {
         picture->setScale(std::max(area.size.width / size.width, area.size.height / size.height));
@@ -215,7 +215,7 @@ NodePtr UIUtil::addBannerBG(const NodePtr& parent)
     if (!parent) {
         return nullptr;
     }
-    const Rect banner = GameDirector::getInstance().bannerContentRect();
+    const Rect banner = UiServices::geometry().bannerContentRect();
     auto strip = LayerColor::create(Color4B(0, 0, 0, 255), banner.size.width, banner.size.height);
     strip->setPosition(banner.origin);
     parent->addChild(strip, -90, "banner_bg");

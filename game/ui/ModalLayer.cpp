@@ -1,4 +1,4 @@
-#include "game/app/ModalLayer.h"
+#include "game/ui/ModalLayer.h"
 
 #include "engine/core/Director.h"
 
