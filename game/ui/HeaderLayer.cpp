@@ -11,8 +11,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/ads/AdManager.h"
-#include "game/app/GameDirector.h"
 #include "game/data/AppSettings.h"
 #include "game/data/BaseUtility.h"
 #include "game/state/GameContext.h"
@@ -20,6 +18,7 @@
 #include "game/ui/DialogLayer.h"
 #include "game/ui/LegibleLabel.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ SeasonState readSeasonState()
 
 std::string text(const std::string& key)
 {
-    return GameDirector::getInstance().getLanguage(key);
+    return UiServices::texts().getLanguage(key);
 }
 
 LabelPtr addLabel(Node& parent, const std::string& value, float size, Vec2 position, Vec2 anchor,
@@ -112,7 +111,7 @@ HeaderLayer::HeaderLayer(int type) : type_(type)
 void HeaderLayer::updateView()
 {
     removeAllChildren();
-    Rect visible = GameDirector::getInstance().visibleRect();
+    Rect visible = UiServices::geometry().visibleRect();
     float height = static_cast<float>(getHeaderHeight());
     Bar bar{visible.getMinX(), visible.getMaxX(), visible.getMaxY() - height, height};
     addBand(bar);
@@ -319,7 +318,7 @@ void HeaderLayer::addSeasonInfo(const Bar& bar)
     float right = bar.right - kEdgeMargin;
     addLabel(*this, season, kInfoFont, Vec2(right, bar.centreY() + kLineOffset),
              Vec2(1.0f, 0.5f), Color3B::black(), kSeasonName);
-    bool japanese = GameDirector::getInstance().getCurrentLanguage() ==
+    bool japanese = UiServices::texts().getCurrentLanguage() ==
                     GameContext::kLanguageJapanese;
     addLabel(*this, getSeasonEndText(state.endTime, japanese), kInfoFont,
              Vec2(right, bar.centreY() - kLineOffset), Vec2(1.0f, 0.5f), Color3B::black(),
@@ -328,17 +327,17 @@ void HeaderLayer::addSeasonInfo(const Bar& bar)
 
 void HeaderLayer::addRewardButton(const Bar& bar)
 {
-    if (!AdManager::getInstance().isRewardVideoReady()) {
+    if (!UiServices::rewardVideo().isRewardVideoReady()) {
         return;
     }
-    float size = kRewardFont * GameDirector::getInstance().getContentsScale();
+    float size = kRewardFont * UiServices::geometry().getContentsScale();
     LabelPtr normal = LegibleLabel::create(text("BT_REWARD"), size, kRewardColor);
     LabelPtr pressed = LegibleLabel::create(text("BT_REWARD"), size, kRewardPressed);
     auto item = MenuItemSprite::create(normal, pressed, [](MenuItem*) {
         DialogLayer::createYesNoDialog(text("DL_REWARD"), text("BT_YES"), text("BT_CANCEL"),
                                        [](int answer) {
                                            if (answer == 1) {
-                                               AdManager::getInstance().playRewardVideo();
+                                               UiServices::rewardVideo().playRewardVideo();
                                            }
                                        })
             ->show(nullptr);
