@@ -10,6 +10,7 @@
 #include "game/battle/EasyEffectFactory.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/ui/CharacterChipViewFactory.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/UIUtil.h"
 
@@ -35,7 +36,7 @@ bool BattleCharacterLayer::init(float cellSize, const DataModelPtr& record, bool
     if (!record) {
         return false;
     }
-    chipView_ = CharacterDataStore::createCharacterChipView(record->getString("image_info"));
+    chipView_ = CharacterChipViewFactory::createCharacterChipView(record->getString("image_info"));
     if (!chipView_) {
         return false;
     }

@@ -1,6 +1,5 @@
-// The UI half of the skill descriptions: SkillDataStoreV2 assembles what the help window says
-// (getHelpContent); this draws it. It lives in the UI layer because the rules library has no
-// engine.
+#include "game/ui/SkillHelpViewFactory.h"
+
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/ui/MultiLineLabelBox.h"
 #include "game/ui/TesselAssetsFactory.h"
@@ -8,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-std::shared_ptr<Node> SkillDataStoreV2::createHelpView(const DataModelPtr& hero,
-                                                       const DataModelPtr& skill, bool onTop)
+NodePtr SkillHelpViewFactory::createHelpView(const DataModelPtr& hero, const DataModelPtr& skill,
+                                             bool onTop)
 {
-    HelpContent content = getHelpContent(hero, skill, onTop);
+    SkillDataStoreV2::HelpContent content = SkillDataStoreV2::getHelpContent(hero, skill, onTop);
     // Whole units, so that the frame's slices meet on pixel edges (a third of 640 would leave
     // a seam of background between the middle and the right edge on some renderers).
     Size size(std::round(content.size.width), std::round(content.size.height));
@@ -26,7 +25,7 @@ std::shared_ptr<Node> SkillDataStoreV2::createHelpView(const DataModelPtr& hero,
     window->setGlobalZOrder(static_cast<float>(content.drawOrder));
 
     std::vector<Color3B> colors;
-    for (const TextColor& c : content.colors) {
+    for (const SkillDataStoreV2::TextColor& c : content.colors) {
         colors.emplace_back(c.r, c.g, c.b);
     }
     MultiLineLabelBoxPtr box = MultiLineLabelBox::create(

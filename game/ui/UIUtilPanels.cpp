@@ -9,6 +9,7 @@
 #include "game/rules/items/ItemDataStore.h"
 #include "game/state/GameContext.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/ui/CharacterChipViewFactory.h"
 #include "game/ui/UIParts.h"
 
 namespace {
@@ -122,7 +123,7 @@ CharacterChipViewPtr createHeroChip(const DataModelPtr& hero, float scale)
         return nullptr;
     }
     CharacterChipViewPtr chip =
-        CharacterDataStore::createCharacterChipView(hero->getString("image_info"));
+        CharacterChipViewFactory::createCharacterChipView(hero->getString("image_info"));
     if (chip) {
         chip->setScale(scale);
     }

@@ -3,6 +3,7 @@
 #include "game/ui/CharacterChipView.h"
 
 #include "engine/actions/Actions.h"
+#include "game/ui/CharacterChipViewFactory.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ class ChipLookTest : public UiTest, public ::testing::WithParamInterface<LookCas
 TEST_P(ChipLookTest, LookShowsItsBlockOfTheSheet)
 {
     const LookCase& c = GetParam();
-    CharacterChipViewPtr view = CharacterDataStore::createCharacterChipView(c.imageId);
+    CharacterChipViewPtr view = CharacterChipViewFactory::createCharacterChipView(c.imageId);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getFile(), c.file);
     EXPECT_EQ(view->getPatternType(), c.pattern);
@@ -61,7 +62,7 @@ TEST_F(ChipViewTest, LooksThatGiveNothing)
     const char* ids[] = {"",         "unknown", "strange", "negative", "broken" /* no picture */,
                          "off_sheet" /* index 40 */};
     for (const char* id : ids) {
-        EXPECT_EQ(CharacterDataStore::createCharacterChipView(id), nullptr) << id;
+        EXPECT_EQ(CharacterChipViewFactory::createCharacterChipView(id), nullptr) << id;
     }
     EXPECT_EQ(CharacterChipView::createChipViewMonster("res/char/monsters.png", -1, true), nullptr);
     EXPECT_EQ(CharacterChipView::createChipViewWithMulti("res/char/multi.png", 0, 0, 3, true),
@@ -72,7 +73,7 @@ TEST_F(ChipViewTest, LooksThatGiveNothing)
 
 TEST_F(ChipViewTest, MotionsStepThroughTheirRow)
 {
-    CharacterChipViewPtr view = CharacterDataStore::createCharacterChipView("walker");
+    CharacterChipViewPtr view = CharacterChipViewFactory::createCharacterChipView("walker");
     ASSERT_NE(view, nullptr);
     scene->addChild(view);
     const int stepFrames = static_cast<int>(CharacterChipView::kStepSeconds * 60);
@@ -102,7 +103,7 @@ TEST_F(ChipViewTest, MotionsStepThroughTheirRow)
 
 TEST_F(ChipViewTest, MotionLeavesTheViewsOwnActionsAlone)
 {
-    CharacterChipViewPtr view = CharacterDataStore::createCharacterChipView("chip");
+    CharacterChipViewPtr view = CharacterChipViewFactory::createCharacterChipView("chip");
     ASSERT_NE(view, nullptr);
     scene->addChild(view);
     view->runAction(Actions::moveBy(0.5, Vec2(60, 0)));

@@ -1,6 +1,7 @@
 // The skill help window and the line box inside it.
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/ui/MultiLineLabelBox.h"
+#include "game/ui/SkillHelpViewFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
 
 #include "tests/ui/UiFixture.h"
@@ -44,7 +45,7 @@ TEST_F(HelpViewTest, WindowHoldsTheDescriptionLineByLine)
     SkillDataStoreV2::getSkillTextV2(hero_, storm, lines, colors);
     ASSERT_GE(lines.size(), 6u) << "target, attack, buff, blank, target, heal, ...";
 
-    NodePtr window = SkillDataStoreV2::createHelpView(hero_, storm, false);
+    NodePtr window = SkillHelpViewFactory::createHelpView(hero_, storm, false);
     ASSERT_NE(window, nullptr);
     auto* frame = dynamic_cast<NineSliceSprite*>(window.get());
     ASSERT_NE(frame, nullptr) << "a framed window";
@@ -75,7 +76,7 @@ TEST_F(HelpViewTest, WindowHoldsTheDescriptionLineByLine)
 
 TEST_F(HelpViewTest, OnTopDrawsWindowAndEveryLineAtOrderOne)
 {
-    NodePtr window = SkillDataStoreV2::createHelpView(hero_, skill("knight", "kn_cut_1"), true);
+    NodePtr window = SkillHelpViewFactory::createHelpView(hero_, skill("knight", "kn_cut_1"), true);
     ASSERT_NE(window, nullptr);
     EXPECT_FLOAT_EQ(window->getGlobalZOrder(), 1.0f);
     MultiLineLabelBox* box = boxOf(window);
@@ -90,7 +91,7 @@ TEST_F(HelpViewTest, OnTopDrawsWindowAndEveryLineAtOrderOne)
 TEST_F(HelpViewTest, EmptySkillAndMissingFrame)
 {
     TextureCache::getInstance().clear();
-    NodePtr window = SkillDataStoreV2::createHelpView(hero_, skill("basic", "empty"), false);
+    NodePtr window = SkillHelpViewFactory::createHelpView(hero_, skill("basic", "empty"), false);
     ASSERT_NE(window, nullptr) << "without its picture the window still carries the text";
     EXPECT_EQ(window->getContentSize(), Size(200, 250));
     MultiLineLabelBox* box = boxOf(window);
@@ -98,14 +99,14 @@ TEST_F(HelpViewTest, EmptySkillAndMissingFrame)
     ASSERT_EQ(box->getLineLabels().size(), 1u);
     EXPECT_EQ(box->getLineLabels()[0]->getString(), "BAAB");
 
-    EXPECT_NE(SkillDataStoreV2::createHelpView(nullptr, nullptr, true), nullptr);
+    EXPECT_NE(SkillHelpViewFactory::createHelpView(nullptr, nullptr, true), nullptr);
 }
 
 TEST_F(HelpViewTest, WindowIsWholeUnitsWide)
 {
     // A third of 640 would put the frame's slices between pixels.
     GameContext::getInstance().setMainContentWidthSource([] { return 640.0f; });
-    NodePtr window = SkillDataStoreV2::createHelpView(hero_, skill("knight", "kn_cut_1"), false);
+    NodePtr window = SkillHelpViewFactory::createHelpView(hero_, skill("knight", "kn_cut_1"), false);
     EXPECT_EQ(window->getContentSize(), Size(213, 250));
     MultiLineLabelBox* box = boxOf(window);
     ASSERT_NE(box, nullptr);
@@ -117,7 +118,7 @@ TEST_F(HelpViewTest, LongDescriptionStaysInsideTheFrame)
 {
     // A narrow content area wraps every line many times.
     GameContext::getInstance().setMainContentWidthSource([] { return 150.0f; });
-    NodePtr window = SkillDataStoreV2::createHelpView(hero_, skill("knight", "kn_storm_1"), false);
+    NodePtr window = SkillHelpViewFactory::createHelpView(hero_, skill("knight", "kn_storm_1"), false);
     MultiLineLabelBox* box = boxOf(window);
     ASSERT_NE(box, nullptr);
     float drawnHeight = box->getContentSize().height * box->getScaleY();

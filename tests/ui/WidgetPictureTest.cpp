@@ -5,6 +5,7 @@
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CircleProgressView.h"
 #include "game/ui/GaugeView.h"
+#include "game/ui/SkillHelpViewFactory.h"
 #include "game/ui/UIUtil.h"
 
 #include "engine/render/LayerColor.h"
@@ -122,9 +123,9 @@ class WidgetPictureTest : public WidgetTest
         caption("CircleProgressView", 570, 385);
         caption("createSkillWindow", 320, 255);
         caption("showProgress (over everything)", 470, 150);
-        NodePtr help = SkillDataStoreV2::createHelpView(hero, skill, false);
+        NodePtr help = SkillHelpViewFactory::createHelpView(hero, skill, false);
         add(help, 120, 150);
-        caption("SkillDataStoreV2::createHelpView", 150, 12);
+        caption("SkillHelpViewFactory::createHelpView", 150, 12);
         add(UIUtil::createSkillWindow(text("BT_REWARD") + "！"), 320, 300);
         UIUtil::showProgress(text("LB_CONNECT"));
     }

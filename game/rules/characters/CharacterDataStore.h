@@ -25,8 +25,6 @@
 #include <utility>
 #include <vector>
 
-class CharacterChipView;
-
 class CharacterDataStore
 {
   public:
@@ -111,17 +109,12 @@ class CharacterDataStore
     // The first image row with that id, or null (also for the empty id). The UI layer builds
     // the animated sprite of a look from this row.
     static const ImageInfoData* getImageInfo(const std::string& imageId);
-    // What createCharacterChipView builds for a look: type 0 a single chip "res/sample/<img>",
-    // 1 and 2 a block of the multi-character sheet "res/char/<img>" at (offx, offy) with
-    // 24 x 32 or 32 x 48 frames, 3 the monster sheet "res/char/<img>" with offx as the index.
+    // What the UI layer builds for a look (CharacterChipViewFactory): type 0 a single chip
+    // "res/sample/<img>", 1 and 2 a block of the multi-character sheet "res/char/<img>" at
+    // (offx, offy) with 24 x 32 or 32 x 48 frames, 3 the monster sheet "res/char/<img>" with
+    // offx as the index.
     // False for an empty id, an id without a row or another type.
     static bool getChipViewSpec(const std::string& imageId, ChipViewSpec& spec);
-    // The animated sprite of a look, as getChipViewSpec describes it, drawn as pixel art and
-    // showing its front walk; null where getChipViewSpec is false and when the sheet cannot be
-    // loaded. Declared here with the other look rules but defined by the UI layer
-    // (game/ui/CharacterChipViewFactory.cpp, library sc_game): the rules library has no
-    // engine, so only programs linking sc_game may call it; rule tests link without it.
-    static std::shared_ptr<CharacterChipView> createCharacterChipView(const std::string& imageId);
 
     // --- Classes and hero creation (CharacterDataStore.cpp) ---------------------------------
 

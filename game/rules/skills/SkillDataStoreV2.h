@@ -25,7 +25,6 @@
 #include <vector>
 
 class EquippedEffects;
-class Node;
 class PassiveSkills;
 
 class SkillDataStoreV2
@@ -210,13 +209,4 @@ class SkillDataStoreV2
     // The content of the help window of a skill (the window itself is drawn by the UI layer).
     static HelpContent getHelpContent(const DataModelPtr& hero, const DataModelPtr& skill,
                                       bool onTop);
-    // The help window of getHelpContent: a window of the 48-pixel set in its style and size
-    // (rounded to whole units, the line width following it) holding, centred, the description
-    // as a multi-line label box (a box taller than the window is scaled down to fit inside
-    // its frame); with onTop the window and every line draw at global order 1. A window
-    // picture that cannot be loaded leaves a plain node of the size, so the text still shows.
-    // Defined by the UI layer (game/ui/SkillHelpViewFactory.cpp, library sc_game), since the
-    // rules library has no engine; only programs linking sc_game may call it.
-    static std::shared_ptr<Node> createHelpView(const DataModelPtr& hero, const DataModelPtr& skill,
-                                                bool onTop);
 };

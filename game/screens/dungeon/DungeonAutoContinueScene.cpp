@@ -10,6 +10,7 @@
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/ui/CharacterChipViewFactory.h"
 
 #include <string>
 
@@ -37,7 +38,7 @@ bool DungeonAutoContinueScene::init()
     addChild(LayerColor::create(GameDirector::baseBGColor4B()));
     Vec2 centre = director.centerPoint();
     if (DataModelPtr hero = GameDataPool::getInstance().getCurrentHero()) {
-        hero_ = CharacterDataStore::createCharacterChipView(hero->getString("image_info"));
+        hero_ = CharacterChipViewFactory::createCharacterChipView(hero->getString("image_info"));
         if (hero_) {
             hero_->setScale(3.0f);
             hero_->setPosition(centre);

@@ -10,6 +10,7 @@
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/ui/CharacterChipViewFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
 
 #include <string>
@@ -34,7 +35,7 @@ constexpr int kHeroWindow = 17;
 
 void addMember(Layer& layer, const DataModelPtr& member, Vec2 at)
 {
-    if (auto chip = CharacterDataStore::createCharacterChipView(member->getString("image_info"))) {
+    if (auto chip = CharacterChipViewFactory::createCharacterChipView(member->getString("image_info"))) {
         chip->setScale(kMemberScale);
         chip->setPosition(at);
         layer.addChild(chip);

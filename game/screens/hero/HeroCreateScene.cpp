@@ -11,6 +11,7 @@
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/ui/CharacterChipViewFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
@@ -201,7 +202,7 @@ void HeroCreateScene::showNameRoom(bool refused)
 void HeroCreateScene::showPreview()
 {
     previewHolder_->removeAllChildren();
-    if (auto chip = CharacterDataStore::createCharacterChipView(getLook())) {
+    if (auto chip = CharacterChipViewFactory::createCharacterChipView(getLook())) {
         chip->setScale(kPreviewScale);
         chip->setMotion(0, true);
         previewHolder_->addChild(chip, 0, kPreviewName);

@@ -10,6 +10,7 @@
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
+#include "game/ui/CharacterChipViewFactory.h"
 #include "game/ui/MultiLineLabelBox.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIUtil.h"
@@ -322,7 +323,7 @@ void RankingScene::fillCell(const TableViewCellPtr& cell, const DataModelPtr& en
 void RankingScene::addPartyMember(const NodePtr& cell, const DataModelPtr& hero, int index) const
 {
     CharacterChipViewPtr chip =
-        CharacterDataStore::createCharacterChipView(hero->getString("image_info"));
+        CharacterChipViewFactory::createCharacterChipView(hero->getString("image_info"));
     if (!chip) {
         return;
     }
