@@ -1,4 +1,4 @@
-#include "tools/common/ProgressLine.h"
+#include "common/ProgressLine.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,6 @@
 // The game's entry point: reads the command line (the options of AppConfig and the game's own;
 // `sablecrest --help` lists them) and runs the app.
+#include "common/CommandLine.h"
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
 #include "engine/base/FileUtil.h"
@@ -7,7 +8,6 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameDirector.h"
 #include "game/autoplay/AutoplayRun.h"
-#include "tools/common/CommandLine.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,9 @@
 # name a header of each other layer) and fails when an include points up or sideways: a layer
 # may include only layers below it. The layers, lowest first (one rank may hold siblings,
 # which must not include each other):
-#   engine-base | engine | data platform | state | rules | ui | battle net ads | screens | app | autoplay
-# and tools/ (command-line helpers), which nothing of the game's layers may include.
+#   common engine-base | engine | data platform | state | rules | ui | battle net ads | screens | app | autoplay
+# (common/ is the command-line reader every program shares) and tools/ (the programs), which
+# nothing of the game's layers may include.
 #   scripts/layer-check.sh [--report]   (--report: print, but exit 0 whatever it finds)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,11 +14,12 @@ report_only=0
 cd "$root"
 
 # Every include between files of the layered folders: "FROM-FILE INCLUDED-PATH".
-grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' engine game platform \
+grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' common engine game platform \
   --include='*.h' --include='*.cpp' |
   sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)"/ \1/' |
   awk -v report_only="$report_only" '
     function layer(path) {
+      if (path ~ /^common\//) return "common"
       if (path ~ /^engine\/base\//) return "engine-base"
       if (path ~ /^engine\//) return "engine"
       if (path ~ /^platform\//) return "platform"
@@ -35,8 +37,8 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' engine game pl
       return ""
     }
     BEGIN {
-      n = split("engine-base engine data platform state rules ui battle net ads screens app autoplay tools", names, " ")
-      split("0 1 2 2 3 4 5 6 6 6 7 8 9 99", ranks, " ")
+      n = split("common engine-base engine data platform state rules ui battle net ads screens app autoplay tools", names, " ")
+      split("0 0 1 2 2 3 4 5 6 6 6 7 8 9 99", ranks, " ")
       for (i = 1; i <= n; ++i) rank[names[i]] = ranks[i]
     }
     {

@@ -1,12 +1,11 @@
 #include "server/ServerApp.h"
 
+#include "common/CommandLine.h"
 #include "server/HttpServer.h"
 #include "server/RankingService.h"
 #include "server/RequestLog.h"
 #include "server/storage/PgStorage.h"
 #include "server/storage/SqliteStorage.h"
-
-#include "tools/common/CommandLine.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>

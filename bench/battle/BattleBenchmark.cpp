@@ -34,8 +34,8 @@
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
-#include "tools/common/CommandLine.h"
-#include "tools/common/ProgressLine.h"
+#include "common/CommandLine.h"
+#include "common/ProgressLine.h"
 #include "tools/sim/DungeonSimulator.h"
 
 namespace {

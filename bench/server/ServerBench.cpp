@@ -13,7 +13,7 @@
 #include "game/data/DataEncryption.h"
 #include "game/data/DataModel.h"
 
-#include "tools/common/CommandLine.h"
+#include "common/CommandLine.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/common/CommandLine.h"
+#include "common/CommandLine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The shared command line: --help and --version stop with 0, every bad command line is one line
 // on stderr and exit status 2, and progress shows only where it is asked to.
-#include "tools/common/CommandLine.h"
-#include "tools/common/ProgressLine.h"
+#include "common/CommandLine.h"
+#include "common/ProgressLine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/CommandLine.h"
 #include "engine/app/App.h"
 #include "engine/app/AppConfig.h"
 #include "engine/base/Random.h"
@@ -11,7 +12,6 @@
 #include "engine/render/LayerColor.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/TestFont.h"
-#include "tools/common/CommandLine.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
+#include "common/CommandLine.h"
+#include "common/ProgressLine.h"
 #include "tools/assets/AssetGenerator.h"
-#include "tools/common/CommandLine.h"
-#include "tools/common/ProgressLine.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 // Every problem is printed as "FILE: PATH: message" (with ":LINE" after the file where it is
 // known) on stderr; the exit status is 1 when there was any, 2 for a bad command line.
 #include "game/data/AppSettings.h"
-#include "tools/common/CommandLine.h"
+#include "common/CommandLine.h"
 #include "tools/content/ContentCompiler.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
 #include "game/state/GameDataPool.h"
-#include "tools/common/CommandLine.h"
+#include "common/CommandLine.h"
 #include "tools/data/TestItemMaker.h"
 
 #include <rapidjson/document.h>

@@ -9,7 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/ScreenLayout.h"
 #include "engine/render/Image.h"
-#include "tools/common/CommandLine.h"
+#include "common/CommandLine.h"
 #include "tools/engine_demo/DemoFont.h"
 #include "tools/engine_demo/DemoScene.h"
 

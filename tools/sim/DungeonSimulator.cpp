@@ -19,7 +19,7 @@
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
-#include "tools/common/ProgressLine.h"
+#include "common/ProgressLine.h"
 #include "tools/sim/SimJobs.h"
 
 // The game's dialogs answered as a player in a hurry would: OK to every notice (the clear

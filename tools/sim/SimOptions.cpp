@@ -1,6 +1,6 @@
 #include "tools/sim/SimOptions.h"
 
-#include "tools/common/CommandLine.h"
+#include "common/CommandLine.h"
 
 #include <algorithm>
 #include <thread>

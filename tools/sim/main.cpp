@@ -11,7 +11,7 @@
 #include "engine/base/Random.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
-#include "tools/common/ProgressLine.h"
+#include "common/ProgressLine.h"
 #include "tools/sim/PartyMaker.h"
 #include "tools/sim/DungeonSimulator.h"
 #include "tools/sim/SimOptions.h"
