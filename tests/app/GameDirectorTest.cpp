@@ -1,3 +1,4 @@
+#include "game/ui/UiServices.h"
 #include "platform/TestAdPlatform.h"
 #include "tests/app/DirectorFixture.h"
 
@@ -229,6 +230,27 @@ TEST_F(GameDirectorTest, GeometryOfTallAndShortScreens)
     EXPECT_EQ(main.origin.y, 191.5f);
     EXPECT_EQ(main.size.height, 803.0f);
     EXPECT_FLOAT_EQ(director.centerPoint().y, 141.5f + 426.5f);
+}
+
+// The UI toolkit reaches the director only through UiServices: what it sees there must be the
+// director's own answers (a missing install would leave it the neutral defaults).
+TEST_F(GameDirectorTest, TheUiSeesTheDirectorsTextsGeometryAndTutorials)
+{
+    GameContext::getInstance().setDeviceLanguageJapanese(true);
+    EXPECT_EQ(UiServices::texts().getLanguage("DL_DATA_ERROR"), "JP error");
+    EXPECT_EQ(UiServices::texts().getCurrentLanguage(), 9);
+
+    director.setVisibleArea(Rect(0.0f, 141.5f, 640.0f, 853.0f));
+    const UiServices::Geometry& geometry = UiServices::geometry();
+    EXPECT_FLOAT_EQ(geometry.getContentsScale(), 0.82f);
+    EXPECT_TRUE(geometry.isTabletResolution());
+    EXPECT_EQ(geometry.visibleRect().origin.y, 141.5f);
+    EXPECT_FLOAT_EQ(geometry.centerPoint().y, 141.5f + 426.5f);
+    EXPECT_EQ(geometry.bannerContentRect().size.height, 50.0f);
+    EXPECT_EQ(geometry.mainContentRect().origin.y, 191.5f);
+
+    UiServices::tutorials().tutorialDone(2);
+    EXPECT_TRUE(director.isTutorialDone(2));
 }
 
 TEST_F(GameDirectorTest, UpdateAdvancesTheEffectHistory)
