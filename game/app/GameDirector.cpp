@@ -221,7 +221,7 @@ bool GameDirector::isTutorialDungeonIn()
 
 // Review prompt and addresses
 
-bool GameDirector::showReviewDialog(void* parent, std::function<void()> onAnswered)
+bool GameDirector::showReviewDialog(Node* parent, std::function<void()> onAnswered)
 {
     GameDataPool& pool = GameDataPool::getInstance();
     if (pool.getInt("is_review", 0) == 0 || pool.getInt("show_review_count", 0) >= 1) {

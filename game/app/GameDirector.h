@@ -149,7 +149,7 @@ class GameDirector
     // The store-review prompt, offered three days after the last answer until accepted once.
     // The answer is stored and saved at once; onAnswered then runs (a screen that shows the
     // prompt holds still until it is answered, so the prompt never leaves unanswered).
-    bool showReviewDialog(void* parent, std::function<void()> onAnswered = nullptr);
+    bool showReviewDialog(Node* parent, std::function<void()> onAnswered = nullptr);
     std::string getReviewURL() const;
     std::string getFormURL() const;
 

@@ -12,21 +12,21 @@ constexpr float kNoteFont = 28.0f;
 
 } // namespace
 
-void SceneDialogPresenter::showOkDialog(void* parent, const std::string& message,
+void SceneDialogPresenter::showOkDialog(Node* parent, const std::string& message,
                                         std::function<void()> onOk)
 {
-    DialogLayer::createOkDialog(message, std::move(onOk))->show(static_cast<Node*>(parent));
+    DialogLayer::createOkDialog(message, std::move(onOk))->show(parent);
 }
 
-void SceneDialogPresenter::showYesNoDialog(void* parent, const std::string& message,
+void SceneDialogPresenter::showYesNoDialog(Node* parent, const std::string& message,
                                            const std::string& yes, const std::string& no,
                                            std::function<void(int)> onAnswer)
 {
     DialogLayer::createYesNoDialog(message, yes, no, std::move(onAnswer))
-        ->show(static_cast<Node*>(parent));
+        ->show(parent);
 }
 
-void SceneDialogPresenter::showItemDialog(void* parent, const DataModelPtr& item,
+void SceneDialogPresenter::showItemDialog(Node* parent, const DataModelPtr& item,
                                           const std::string& note, std::function<void()> onClose)
 {
     DialogLayer::Ptr dialog = DialogLayer::createItemDialog(item, std::move(onClose));
@@ -42,7 +42,7 @@ void SceneDialogPresenter::showItemDialog(void* parent, const DataModelPtr& item
             dialog->addChild(window, 10, "note");
         }
     }
-    dialog->show(static_cast<Node*>(parent));
+    dialog->show(parent);
 }
 
 void SceneDialogPresenter::openUrl(const std::string& url)

@@ -7,12 +7,12 @@ class SceneDialogPresenter : public DialogPresenter
 {
   public:
     // parent: a Node* or null.
-    void showOkDialog(void* parent, const std::string& message,
+    void showOkDialog(Node* parent, const std::string& message,
                       std::function<void()> onOk) override;
-    void showYesNoDialog(void* parent, const std::string& message, const std::string& yes,
+    void showYesNoDialog(Node* parent, const std::string& message, const std::string& yes,
                          const std::string& no, std::function<void(int)> onAnswer) override;
     // The item dialog with the note in a yellow text window over it.
-    void showItemDialog(void* parent, const DataModelPtr& item, const std::string& note,
+    void showItemDialog(Node* parent, const DataModelPtr& item, const std::string& note,
                         std::function<void()> onClose) override;
     void openUrl(const std::string& url) override;
 };

@@ -81,8 +81,7 @@ void NodePool::listPartial(Slab* slab) noexcept
 // current; else a stray block is taken; else blocks from the reserve; else a new slab.
 void* NodePool::allocateSlow(size_t sizeClass)
 {
-    thread_local NodePoolThreadReturn returnOnExit;
-    (void)returnOnExit;
+    [[maybe_unused]] thread_local NodePoolThreadReturn returnOnExit;
     if (Slab* current = tCurrent_[sizeClass]) {
         current->listed = false; // full: listed again when one of its blocks comes back
         tCurrent_[sizeClass] = nullptr;

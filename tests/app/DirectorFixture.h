@@ -23,12 +23,12 @@
 class RecordingDialogs : public DialogPresenter
 {
   public:
-    void showOkDialog(void*, const std::string& message, std::function<void()> onOk) override
+    void showOkDialog(Node*, const std::string& message, std::function<void()> onOk) override
     {
         okMessages.push_back(message);
         pendingOk = std::move(onOk);
     }
-    void showYesNoDialog(void*, const std::string& message, const std::string& yes,
+    void showYesNoDialog(Node*, const std::string& message, const std::string& yes,
                          const std::string& no, std::function<void(int)> onAnswer) override
     {
         yesNoMessages.push_back(message + "|" + yes + "|" + no);

@@ -27,7 +27,7 @@
 class SimDialogs : public DialogPresenter
 {
   public:
-    void showOkDialog(void*, const std::string&, std::function<void()> onOk) override
+    void showOkDialog(Node*, const std::string&, std::function<void()> onOk) override
     {
         pending_.push_back([ok = std::move(onOk)] {
             if (ok) {
@@ -35,7 +35,7 @@ class SimDialogs : public DialogPresenter
             }
         });
     }
-    void showYesNoDialog(void*, const std::string&, const std::string&, const std::string&,
+    void showYesNoDialog(Node*, const std::string&, const std::string&, const std::string&,
                          std::function<void(int)> onAnswer) override
     {
         pending_.push_back([answer = std::move(onAnswer)] {
