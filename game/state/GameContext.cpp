@@ -8,6 +8,11 @@ GameContext& GameContext::getInstance()
     return instance;
 }
 
+GameDataPool& GameContext::getPool() const
+{
+    return GameDataPool::getInstance();
+}
+
 float GameContext::getStValue(std::string_view path) const
 {
     if (!masterData_) {

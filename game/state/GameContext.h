@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+class GameDataPool;
+
 class GameContext
 {
   public:
@@ -19,6 +21,10 @@ class GameContext
     static constexpr int kLanguageEnglish = 0;
 
     static GameContext& getInstance();
+
+    // The player state (the save document) the rules read and change. The rule layer reaches
+    // it only here, so the one place that says which state they work on is this one.
+    GameDataPool& getPool() const;
 
     void setMasterData(DataModelPtr masterData) { masterData_ = std::move(masterData); }
     const DataModelPtr& getMasterData() const { return masterData_; }

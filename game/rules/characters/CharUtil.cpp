@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void CharUtil::resetAllBuff(const DataModelPtr& c)
 
 void CharUtil::resetAllBuffParty()
 {
-    for (const DataModelPtr& hero : GameDataPool::getInstance().getMyParty()) {
+    for (const DataModelPtr& hero : GameContext::getInstance().getPool().getMyParty()) {
         resetAllBuff(hero);
     }
 }

@@ -286,7 +286,7 @@ DataModelPtr CharacterDataStore::createClass(const std::string& classId, int lev
     hero->setString(classId, "class");
     hero->setInt(getExpTable(level), "next_exp");
     hero->setInt(0, "skill_point");
-    hero->setInt(GameDataPool::getInstance().getUniqueHeroID(), "uid");
+    hero->setInt(GameContext::getInstance().getPool().getUniqueHeroID(), "uid");
     hero->setString(help, "help");
     return hero;
 }
@@ -309,7 +309,7 @@ void CharacterDataStore::createCharacterEquip(const DataModelPtr& hero, int rari
         }
         equipItem(hero, item);
         if (addToInventory) {
-            GameDataPool::getInstance().addItem(item);
+            GameContext::getInstance().getPool().addItem(item);
         }
     }
 }

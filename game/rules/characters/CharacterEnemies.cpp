@@ -38,7 +38,7 @@ float balance(const char* name)
 
 int riftLevel()
 {
-    return GameDataPool::getInstance().getInt("rift_level");
+    return GameContext::getInstance().getPool().getInt("rift_level");
 }
 
 int enemyHP(const CharacterDataStore::enemyst& row, int level, int elite, int rift)

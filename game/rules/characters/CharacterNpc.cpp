@@ -15,7 +15,7 @@ constexpr const char* kPriest = "priest";
 
 bool partyHasPriest()
 {
-    for (const DataModelPtr& hero : GameDataPool::getInstance().getMyParty()) {
+    for (const DataModelPtr& hero : GameContext::getInstance().getPool().getMyParty()) {
         if (hero->getString("class") == kPriest) {
             return true;
         }
@@ -79,7 +79,7 @@ DataModelPtr CharacterDataStore::createNPC(int level, const DataModelPtr& defini
 
 void CharacterDataStore::createNPCParty()
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     if (static_cast<int>(pool.getMyParty().size()) >= GameDataPool::kPartySize) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
+#include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
 void PoolRuleHooks::install()
@@ -13,5 +14,5 @@ void PoolRuleHooks::install()
     hooks.getExpTable = [](int level) { return CharacterDataStore::getExpTable(level); };
     hooks.getDungeonInfo = [](const std::string& id) { return StageDataStore::getDungeonInfo(id); };
     hooks.getClearState = [](int level) { return StageDataStore::getClearState(level); };
-    GameDataPool::getInstance().setRuleHooks(std::move(hooks));
+    GameContext::getInstance().getPool().setRuleHooks(std::move(hooks));
 }

@@ -339,7 +339,7 @@ DataModelPtr ItemDataStore::itemCreateWithInfo(int index, int level)
     item->setInt(level, "require_level");
     item->setInt(mainEffect, "mainEffect");
     item->setInt(mainValue, "mainValue");
-    item->setString(std::to_string(GameDataPool::getInstance().getUniqueItemID()), "uid");
+    item->setString(std::to_string(GameContext::getInstance().getPool().getUniqueItemID()), "uid");
     addSubEffectV2(item, index);
     addExtraEffectV2(item, index);
     item->setInt(getSortScore(item), "score");
@@ -391,7 +391,7 @@ DataModelPtr ItemDataStore::checkItemDrop(const DataModelPtr& enemy, const DataM
     if (!checkDrop(find, tier)) {
         return nullptr;
     }
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     int low = dungeon ? dungeon->getInt("lv_min") : 0;
     int high = dungeon ? dungeon->getInt("lv_max") : 0;
     int rift = pool.getInt("rift_level");

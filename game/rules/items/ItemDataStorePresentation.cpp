@@ -29,7 +29,7 @@ std::string formatNumber(const char* format, float value)
 std::set<std::string> collectWornUids()
 {
     std::set<std::string> uids;
-    for (const DataModelPtr& hero : GameDataPool::getInstance().getAllHero()) {
+    for (const DataModelPtr& hero : GameContext::getInstance().getPool().getAllHero()) {
         for (const DataModelPtr& item : CharacterDataStore::getEquipItemList(hero)) {
             uids.insert(item->getString("uid"));
         }
@@ -146,7 +146,7 @@ bool ItemDataStore::isFavorite(const DataModelPtr& item)
 
 bool ItemDataStore::isAutoSell(const DataModelPtr& item)
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     if (!item || !pool.isAutoSellEnable()) {
         return false;
     }
@@ -161,7 +161,7 @@ bool ItemDataStore::isAutoSell(const DataModelPtr& item)
 int ItemDataStore::getOwnedCount(int type)
 {
     int count = 0;
-    GameDataPool::getInstance().getItemAll()->forEach(
+    GameContext::getInstance().getPool().getItemAll()->forEach(
         [&count, type](const std::string&, const DataValuePtr& value) {
             if (value->isModel() && value->modelValue()->getInt("type") == type) {
                 ++count;
@@ -187,7 +187,7 @@ std::vector<DataModelPtr> ItemDataStore::getEmptyEquipItem(int type,
 {
     std::set<std::string> worn = collectWornUids();
     std::vector<DataModelPtr> free;
-    GameDataPool::getInstance().getItemAll()->forEach(
+    GameContext::getInstance().getPool().getItemAll()->forEach(
         [&](const std::string&, const DataValuePtr& value) {
             if (!value->isModel()) {
                 return;

@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/items/ItemNameStore.h"
+#include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
 #include <array>
@@ -164,12 +165,12 @@ DataModelPtr ItemDataStore::createWithBaseData(const DataModelPtr& item)
 
 DataModelPtr ItemDataStore::testCreate(int rarity)
 {
-    return testCreate(rarity, -1, GameDataPool::getInstance().getCurrentHero());
+    return testCreate(rarity, -1, GameContext::getInstance().getPool().getCurrentHero());
 }
 
 DataModelPtr ItemDataStore::testCreate(int rarity, int type, const DataModelPtr& hero)
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     int level = hero ? hero->getInt("level") : 1;
     int rolled = judgeRarity(0);
     if (rarity >= 0) {

@@ -21,7 +21,7 @@ std::string entryPath(const std::string& key)
 // Gives back what buyItem took for an entry.
 void refund(const DataModelPtr& entry)
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     int cost = entry->getInt("cost");
     switch (entry->getInt("cost_type")) {
     case ShopDataStore::kCostGold:
@@ -54,7 +54,7 @@ bool ShopDataStore::buyItem(const std::string& key)
     if (!entry) {
         return false;
     }
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     int cost = entry->getInt("cost");
     switch (entry->getInt("cost_type")) {
     case kCostGold:
@@ -93,7 +93,7 @@ ShopDataStore::GachaResult ShopDataStore::buyGacha(const std::string& key)
     if (!entry) {
         return result;
     }
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     if (pool.isDropStop()) {
         result.status = GachaStatus::BagFull;
         result.dialogKey = "DL_ITEMMAX";
@@ -177,7 +177,7 @@ int ShopDataStore::sellItems(const std::vector<DataModelPtr>& items)
     // Items are found in the bag by identity, not by their "uid" field: an edited save may
     // hold an item without one, or one whose field names another item. Only what really
     // leaves the bag is paid for, so no item is sold twice and none is lost for another.
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     DataModelPtr bag = pool.getData(GameDataPool::currentItemListName());
     if (!bag) {
         return 0;
@@ -213,7 +213,7 @@ std::string ShopDataStore::getInventoryExtendText()
 
 ShopDataStore::ExtendStatus ShopDataStore::buyInventoryExtend()
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     if (!pool.canInventoryExtend()) {
         return ExtendStatus::Limit;
     }
@@ -238,12 +238,12 @@ std::string ShopDataStore::getExtendDialogKey(ExtendStatus status)
 
 void ShopDataStore::setAutoSellEnable(bool on)
 {
-    GameDataPool::getInstance().setAutoSellEnable(on);
+    GameContext::getInstance().getPool().setAutoSellEnable(on);
 }
 
 void ShopDataStore::switchAutoSellRarity(int rarity)
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     std::vector<int> flags = pool.getAutoSellRarity();
     if (rarity < 0 || rarity >= static_cast<int>(flags.size())) {
         return;

@@ -120,7 +120,7 @@ std::vector<int> StageDataStore::getBossFloor(const DataModelPtr& dungeon)
 bool StageDataStore::isLastFloor(const DataModelPtr& dungeon)
 {
     int floors = dungeon ? dungeon->getInt("floor") : 0;
-    return GameDataPool::getInstance().getInt("dg_floor") >= floors - 1;
+    return GameContext::getInstance().getPool().getInt("dg_floor") >= floors - 1;
 }
 
 std::vector<DataModelPtr> StageDataStore::getChapterData(const DataModelPtr& dungeon)
@@ -194,7 +194,7 @@ std::vector<DataModelPtr> StageDataStore::getEnemy(const DataModelPtr& dungeon, 
     int level = getFloorValue(dungeon->getInt("lv_min"), dungeon->getInt("lv_max"), f, floors);
     int enemies = getFloorValue(dungeon->getInt("en_min"), dungeon->getInt("en_max"), f, floors);
     int tier = getFloorValue(dungeon->getInt("tier_min"), dungeon->getInt("tier_max"), f, floors);
-    int rift = GameDataPool::getInstance().getInt("rift_level");
+    int rift = GameContext::getInstance().getPool().getInt("rift_level");
 
     DataModelPtr chapter = getCurrentChapter(dungeon, f);
     std::vector<int> bossFloors = getBossFloor(dungeon);
@@ -219,14 +219,14 @@ std::vector<DataModelPtr> StageDataStore::getEnemy(const DataModelPtr& dungeon, 
 
 std::vector<DataModelPtr> StageDataStore::getEnemyWithCurrentDungeon()
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     DataModelPtr dungeon = getDungeonInfo(pool.getString("dg_id"));
     return dungeon ? getEnemy(dungeon, pool.getInt("dg_floor")) : std::vector<DataModelPtr>();
 }
 
 std::vector<bool> StageDataStore::getClearState(int level)
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     if (level == -1) {
         level = pool.getLevel();
     }
@@ -279,7 +279,7 @@ std::vector<int> StageDataStore::getMapUnlockState()
 
 std::vector<DataModelPtr> StageDataStore::getRadarMapList()
 {
-    GameDataPool& pool = GameDataPool::getInstance();
+    GameDataPool& pool = GameContext::getInstance().getPool();
     if (!pool.isRadarUnlock()) {
         return {};
     }
