@@ -21,6 +21,11 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
+// The most unparsed bytes a connection may hold. The parser consumes headers, chunk data and
+// a Content-Length body as they arrive, so only a line it cannot finish yet stays in the
+// buffer: a header over the header limit (431 first), or an endless chunk-size line, chunk
+// extension or trailer section, which would otherwise be kept byte by byte without end.
+constexpr std::size_t kReadBufferLimit = kHeaderLimit + 8 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -148,6 +153,10 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
         }
         if (ec == http::error::header_limit) {
             return refuse(431, "request header fields too large");
+        }
+        if (ec == http::error::buffer_overflow) {
+            return refuse(413, "payload too large: a chunk line or the trailers run past " +
+                                   std::to_string(kReadBufferLimit) + " bytes");
         }
         if (ec.category() == http::make_error_code(http::error::bad_method).category()) {
             return refuse(400, "bad request: " + ec.message());
@@ -277,7 +286,7 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
     HttpServer::Impl& server_;
     Stream stream_;
     std::string remote_;
-    beast::flat_buffer buffer_;
+    beast::flat_buffer buffer_{kReadBufferLimit};
     std::optional<http::request_parser<http::string_body>> parser_;
     Clock::time_point started_ = Clock::now();
     CorsPolicy::Headers corsHeaders_; // what the answer adds for a page of another origin

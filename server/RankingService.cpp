@@ -1,6 +1,7 @@
 #include "server/RankingService.h"
 
 #include "game/data/DataEncryption.h"
+#include "server/RequestTextRules.h"
 #include "server/UserKeys.h"
 
 #include <rapidjson/error/en.h>
@@ -128,12 +129,16 @@ HttpAnswer RankingService::handle(const HttpRequestView& request)
         return bare(request.target);
     }
     Call call;
-    if (!decodeBody(request.body, call.params)) {
+    std::string textProblem;
+    if (!decodeBody(request.body, call.params, textProblem)) {
         return plain(400, "bad request: the body is not Base64 of a JSON object enciphered "
                           "under the client key");
     }
     call.now = clock_();
     call.current = calendar_.at(call.now);
+    if (!textProblem.empty()) {
+        return refuse(call, kResultBadRequest, textProblem);
+    }
     try {
         if (name == "login") {
             return login(call);
@@ -146,7 +151,8 @@ HttpAnswer RankingService::handle(const HttpRequestView& request)
     }
 }
 
-bool RankingService::decodeBody(const std::string& body, rapidjson::Document& params) const
+bool RankingService::decodeBody(const std::string& body, rapidjson::Document& params,
+                                std::string& textProblem) const
 {
     std::string text = "{}";
     if (!body.empty()) {
@@ -157,7 +163,28 @@ bool RankingService::decodeBody(const std::string& body, rapidjson::Document& pa
     }
     // Iterative parsing: a deeply nested text cannot exhaust the stack.
     params.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    return !params.HasParseError() && params.IsObject();
+    switch (params.GetParseError()) {
+    case rapidjson::kParseErrorNone:
+        break;
+    // A JSON object whose text is broken: the client is told what is wrong.
+    case rapidjson::kParseErrorStringEscapeInvalid:
+    case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+    case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+        if (text.starts_with('{')) {
+            textProblem = std::string("a text is not valid: ") +
+                          rapidjson::GetParseError_En(params.GetParseError()) + " (byte " +
+                          std::to_string(params.GetErrorOffset()) + ")";
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+    if (!params.IsObject()) {
+        return false;
+    }
+    textProblem = RequestTextRules::problem(params);
+    return true;
 }
 
 HttpAnswer RankingService::encipher(const std::string& json) const

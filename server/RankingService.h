@@ -8,7 +8,9 @@
 // is 0 on success or one of ResultCode on refusal, with "error" saying why. What cannot be
 // read is refused at the HTTP level, in plain text: 404 unknown path, 405 another method, 400
 // a body that is not Base64 of whole blocks or does not decipher to a JSON object (a wrong
-// key lands here), 500 a storage failure. A refused request stores nothing.
+// key lands here), 500 a storage failure. A JSON object whose texts or members break
+// RequestTextRules (bad UTF-8, a surrogate, a control character, a member named twice) gets
+// result code 1 saying what is wrong. A refused request stores nothing.
 //
 // Every successful answer carries "season", "end_date" (the season's end, unix time) and
 // "score" (the user's points in that season). Members each call reads and answers:
@@ -66,7 +68,10 @@ class RankingService
     std::shared_ptr<const std::string> rankingSection(const SeasonPeriod& current,
                                                       const SeasonPeriod& prev, int64_t now);
 
-    bool decodeBody(const std::string& body, rapidjson::Document& params) const;
+    // False when the body is not an enciphered JSON object (400); true with textProblem set
+    // when it is one whose texts or members break RequestTextRules (result code 1).
+    bool decodeBody(const std::string& body, rapidjson::Document& params,
+                    std::string& textProblem) const;
     bool findUser(Call& call);
     HttpAnswer refuse(Call& call, ResultCode code, const std::string& why) const;
     HttpAnswer encipher(const std::string& json) const;

@@ -46,12 +46,13 @@ struct GivenValues
 
 } // namespace
 
-std::unique_ptr<Storage> ServerApp::openStorage(const ServerOptions& options)
+std::unique_ptr<Storage> ServerApp::openStorage(const ServerOptions& options, bool readOnly)
 {
+    StorageAccess access = readOnly ? StorageAccess::ReadOnly : StorageAccess::ReadWrite;
     if (!options.pg.empty()) {
-        return std::make_unique<PgStorage>(options.pg, options.pgConnections);
+        return std::make_unique<PgStorage>(options.pg, options.pgConnections, access);
     }
-    return std::make_unique<SqliteStorage>(options.db, options.sqliteSynchronous);
+    return std::make_unique<SqliteStorage>(options.db, options.sqliteSynchronous, access);
 }
 
 int ServerApp::run(int argc, char** argv)
@@ -65,16 +66,35 @@ int ServerApp::run(int argc, char** argv)
     GivenValues given;
     app.add_option("--config", given.config, "JSON config file")->check(CLI::ExistingFile);
     auto* listen = app.add_option("--listen", given.listen,
-                                  "address to serve on, HOST:PORT (port 0: any free port)");
+                                  "address to serve on, HOST:PORT (port 0: any free port)")
+                       ->check(CLI::Validator(
+                           [](std::string& text) -> std::string {
+                               ServerOptions probe;
+                               probe.listen = text;
+                               std::string host;
+                               uint16_t port = 0;
+                               return probe.listenAddress(host, port)
+                                          ? ""
+                                          : "must be HOST:PORT with an IP address and a port "
+                                            "up to 65535 (127.0.0.1:18650, [::1]:0), not " +
+                                                text;
+                           },
+                           ""));
     auto* db = app.add_option("--db", given.db, "SQLite database file (the default storage)");
     auto* pg = app.add_option("--pg", given.pg, "PostgreSQL conninfo; chosen over --db");
     auto* cert = app.add_option("--tls-cert", given.tlsCert, "PEM certificate chain: HTTPS");
     auto* key = app.add_option("--tls-key", given.tlsKey, "PEM private key for --tls-cert");
-    auto* threads = app.add_option("--threads", given.threads, "worker threads (0: per core)");
-    auto* interval = app.add_option("--ranking-interval", given.rankingInterval,
-                                    "seconds between rebuilds of the running period's ranking");
-    auto* offset = app.add_option("--clock-offset", given.clockOffset,
-                                  "seconds added to the clock (rehearsals and tests)");
+    auto* threads = app.add_option("--threads", given.threads, "worker threads (0: per core)")
+                        ->check(CommandLine::inRange(0, ServerOptions::kMaxThreads));
+    auto* interval =
+        app.add_option("--ranking-interval", given.rankingInterval,
+                       "seconds between rebuilds of the running period's ranking")
+            ->check(CommandLine::inRange(0, static_cast<double>(ServerOptions::kMaxClockOffset)));
+    auto* offset =
+        app.add_option("--clock-offset", given.clockOffset,
+                       "seconds added to the clock (rehearsals and tests)")
+            ->check(CommandLine::inRange(-static_cast<double>(ServerOptions::kMaxClockOffset),
+                                         static_cast<double>(ServerOptions::kMaxClockOffset)));
     auto* bench = app.add_flag("--bench-endpoint", given.benchEndpoint,
                                "also answer POST bare with a fixed body (load benchmark)");
     auto* quiet = app.add_flag("--quiet", given.quiet, "no line per request");
@@ -186,7 +206,7 @@ int ServerApp::serve(const ServerOptions& options)
 
 int ServerApp::adminSeasons(const ServerOptions& options)
 {
-    std::unique_ptr<Storage> storage = openStorage(options);
+    std::unique_ptr<Storage> storage = openStorage(options, true);
     SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
     SeasonPeriod now = calendar.at(clockNow(options));
     out_ << "season 1 begins " << isoTime(calendar.start()) << "; a season lasts "
@@ -229,7 +249,6 @@ int ServerApp::adminClockOffset(const ServerOptions& options, int season)
 
 int ServerApp::adminRanking(const ServerOptions& options, int season, int period)
 {
-    std::unique_ptr<Storage> storage = openStorage(options);
     SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
     SeasonPeriod p = calendar.period(season, period);
     if (p.isNone()) {
@@ -237,6 +256,7 @@ int ServerApp::adminRanking(const ServerOptions& options, int season, int period
              << "run from 1 to " << calendar.periodsPerSeason() << ")\n";
         return 1;
     }
+    std::unique_ptr<Storage> storage = openStorage(options, true);
     // A read-only look: a kept final document if there is one, else built from the scores.
     std::optional<std::string> text = storage->finalRanking(season, period);
     if (!text) {

@@ -3,8 +3,8 @@
 // storage, and either serves or runs an admin command.
 //
 //   sablecrest-server [--config FILE] [--listen HOST:PORT] [--db FILE | --pg CONNINFO] ...
-//   sablecrest-server admin seasons
-//   sablecrest-server admin ranking SEASON PERIOD
+//   sablecrest-server admin seasons [--db FILE | --pg CONNINFO]
+//   sablecrest-server admin ranking SEASON PERIOD [--db FILE | --pg CONNINFO]
 //   sablecrest-server admin clock-offset SEASON
 //
 // Returns the process exit code: 0 done, 1 a problem (told on standard error), 2 a command
@@ -22,8 +22,11 @@ class ServerApp
 
     int run(int argc, char** argv);
 
-    // The storage the options name: PostgreSQL when pg is set, else the SQLite file.
-    static std::unique_ptr<Storage> openStorage(const ServerOptions& options);
+    // The storage the options name: PostgreSQL when pg is set, else the SQLite file. The admin
+    // commands open it read-only: they refuse a database that does not exist rather than
+    // creating an empty one, and write nothing.
+    static std::unique_ptr<Storage> openStorage(const ServerOptions& options,
+                                                bool readOnly = false);
 
   private:
     int serve(const ServerOptions& options);

@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -131,15 +132,28 @@ bool ServerOptions::validate(std::string& error) const
     std::string host;
     uint16_t port = 0;
     if (!listenAddress(host, port)) {
-        error = "listen must be HOST:PORT, not \"" + listen + "\"";
+        error = "listen must be HOST:PORT with an IP address and a port up to 65535, not \"" +
+                listen + "\"";
+    } else if (threads < 0 || threads > kMaxThreads) {
+        error = "threads must be 0 (per core) to " + std::to_string(kMaxThreads);
+    } else if (clockOffset < -kMaxClockOffset || clockOffset > kMaxClockOffset) {
+        error = "clock_offset must be within " + std::to_string(kMaxClockOffset) +
+                " seconds (100 years) either way";
+    } else if (seasonStart < 0 || seasonStart > kLatestSeasonStart ||
+               seasonLength > kMaxClockOffset) {
+        error = "season_start must be from 1970 to 2500 and season_length at most 100 years";
+    } else if (pgConnections < 1 || pgConnections > 10000) {
+        error = "pg_connections must be 1 to 10000";
     } else if (effectiveClientKey().size() != 16) {
         error = "the client key must be 16 characters";
     } else if (periodsPerSeason < 1 || seasonLength < periodsPerSeason) {
         error = "a season needs at least one period and one second per period";
-    } else if (rankingInterval < 0 || rankingSize < 1 || rankingSize > 1000) {
+    } else if (rankingInterval < 0 || rankingInterval > kMaxClockOffset || rankingSize < 1 ||
+               rankingSize > 1000) {
         error = "ranking_interval must be >= 0 and ranking_size 1 to 1000";
-    } else if (maxBodyBytes < 64 || requestTimeout < 1 || idleTimeout < 1) {
-        error = "max_body_bytes must be >= 64, the timeouts >= 1 second";
+    } else if (maxBodyBytes < 64 || maxBodyBytes > (int64_t{1} << 30) || requestTimeout < 1 ||
+               idleTimeout < 1 || requestTimeout > 86400 || idleTimeout > 86400) {
+        error = "max_body_bytes must be 64 to 2^30, the timeouts 1 to 86400 seconds";
     } else if (maxScore < 0 || maxPartySize < 0 || maxTextBytes < 1) {
         error = "max_score, max_party_size and max_text_bytes cannot be negative";
     } else if (tlsCert.empty() != tlsKey.empty()) {
@@ -171,6 +185,11 @@ bool ServerOptions::listenAddress(std::string& host, uint16_t& port) const
     host = listen.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
         host = host.substr(1, host.size() - 2);
+    }
+    in6_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1 &&
+        inet_pton(AF_INET6, host.c_str(), &address) != 1) {
+        return false;
     }
     int value = 0;
     for (size_t i = colon + 1; i < listen.size(); ++i) {

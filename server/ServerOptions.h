@@ -12,6 +12,12 @@
 
 struct ServerOptions
 {
+    static constexpr int kMaxThreads = 1024;
+    // The furthest the clock may be moved, and the latest season start (2500-01-01): the
+    // season arithmetic stays far from the ends of its integers.
+    static constexpr int64_t kMaxClockOffset = int64_t{100} * 366 * 86400;
+    static constexpr int64_t kLatestSeasonStart = 16725225600;
+
     std::string listen = "127.0.0.1:18650";
     std::string db = "sablecrest-ranking.db"; // SQLite file; used when pg is empty
     std::string pg;                           // PostgreSQL conninfo; chosen over db when set
@@ -47,6 +53,7 @@ struct ServerOptions
     bool validate(std::string& error) const;
     // The client key to use: clientKey, else the game's setting.
     std::string effectiveClientKey() const;
-    // Splits listen into host and port; false when it is not HOST:PORT.
+    // Splits listen into host and port; false when it is not HOST:PORT with an IP address
+    // (IPv6 in brackets) and a port up to 65535.
     bool listenAddress(std::string& host, uint16_t& port) const;
 };

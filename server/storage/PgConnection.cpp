@@ -2,9 +2,21 @@
 
 #include <cstdio>
 
-PgConnection::PgConnection(const std::string& conninfo)
+PgConnection::PgConnection(const std::string& conninfo, const PgSettings& settings)
 {
-    conn_ = PQconnectdb(conninfo.c_str());
+    std::string seconds = std::to_string(settings.timeoutSeconds);
+    std::string millis = std::to_string(settings.timeoutSeconds * 1000);
+    std::string options = "-c statement_timeout=" + millis;
+    if (settings.readOnly) {
+        options += " -c default_transaction_read_only=on";
+    }
+    // The conninfo is expanded in place of dbname, so its own settings override these.
+    const char* keys[] = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                          "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                          "options",             "dbname",           nullptr};
+    const char* values[] = {seconds.c_str(), "1", "2", "1", "3", millis.c_str(),
+                            options.c_str(), conninfo.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = PQerrorMessage(conn_);
         PQfinish(conn_);

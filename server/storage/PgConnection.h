@@ -34,10 +34,20 @@ struct PgParam
 
 using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// What every connection is opened with, before the conninfo's own settings (which win): a
+// connect time-out, TCP keepalives and a user time-out so that a database that stops
+// answering is noticed in seconds, and a statement time-out so that no query (a lock wait
+// included) holds a caller longer than `timeoutSeconds`.
+struct PgSettings
+{
+    int timeoutSeconds = 5;
+    bool readOnly = false; // every transaction read-only (the admin commands)
+};
+
 class PgConnection
 {
   public:
-    explicit PgConnection(const std::string& conninfo);
+    PgConnection(const std::string& conninfo, const PgSettings& settings);
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;

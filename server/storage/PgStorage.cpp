@@ -97,16 +97,31 @@ std::string bytesAt(const PGresult* result, int row, int column)
 
 } // namespace
 
-PgStorage::PgStorage(const std::string& conninfo, int maxConnections)
+PgStorage::PgStorage(const std::string& conninfo, int maxConnections, StorageAccess access,
+                     int timeoutSeconds)
     : conninfo_(conninfo), maxConnections_(std::max(1, maxConnections))
 {
-    auto first = std::make_unique<PgConnection>(conninfo_);
-    first->exec(kSchema);
+    settings_.timeoutSeconds = timeoutSeconds;
+    settings_.readOnly = access == StorageAccess::ReadOnly;
+    auto first = open();
+    if (settings_.readOnly) {
+        PgResult r = first->query("SELECT to_regclass('season_scores') IS NOT NULL", {});
+        if (std::string(PQgetvalue(r.get(), 0, 0)) != "t") {
+            throw StorageError("the PostgreSQL database holds no ranking (no server has used it)");
+        }
+    } else {
+        first->exec(kSchema);
+    }
     idle_.push_back(std::move(first));
     open_ = 1;
 }
 
 PgStorage::~PgStorage() = default;
+
+std::unique_ptr<PgConnection> PgStorage::open()
+{
+    return std::make_unique<PgConnection>(conninfo_, settings_);
+}
 
 template <class F> auto PgStorage::withConnection(F&& work)
 {
@@ -138,7 +153,7 @@ template <class F> auto PgStorage::withConnection(F&& work)
         }
     } giveBack{*this, connection};
     if (!connection) {
-        connection = std::make_unique<PgConnection>(conninfo_);
+        connection = open();
     }
     try {
         return work(*connection);

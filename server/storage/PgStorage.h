@@ -20,7 +20,9 @@
 class PgStorage : public Storage
 {
   public:
-    PgStorage(const std::string& conninfo, int maxConnections);
+    // timeoutSeconds bounds each query (PgSettings) and the wait for a free connection.
+    PgStorage(const std::string& conninfo, int maxConnections,
+              StorageAccess access = StorageAccess::ReadWrite, int timeoutSeconds = 5);
     ~PgStorage() override;
 
     std::optional<StoredUser> findUser(const KeyDigest& digest, int season) override;
@@ -37,7 +39,10 @@ class PgStorage : public Storage
     // Runs work on a pooled connection, once more on a reset one if the connection broke.
     template <class F> auto withConnection(F&& work);
 
+    std::unique_ptr<PgConnection> open();
+
     std::string conninfo_;
+    PgSettings settings_;
     int maxConnections_;
     std::mutex mutex_;
     std::condition_variable freed_;

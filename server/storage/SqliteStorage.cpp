@@ -3,6 +3,7 @@
 #include "server/storage/SqliteQuery.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -63,6 +64,8 @@ DROP TABLE period_scores_1;
 DROP TABLE season_scores_1;
 )sql";
 
+constexpr int64_t kLayout = 2;
+
 const char* const kSeasonScore = "SELECT score FROM season_scores WHERE season = ? AND uid = ?";
 
 std::string_view digestBytes(const KeyDigest& digest)
@@ -109,20 +112,46 @@ struct SqliteStorage::PendingScore
     std::condition_variable wake;
 };
 
-SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchronous)
-    : path_(path)
+SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchronous,
+                             StorageAccess access, int64_t walLimit)
+    : path_(path), readOnly_(access == StorageAccess::ReadOnly), walLimit_(walLimit)
 {
     if (synchronous != "full" && synchronous != "normal" && synchronous != "off") {
         throw StorageError("sqlite synchronous must be full, normal or off, not " + synchronous);
     }
+    if (readOnly_) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            throw StorageError("no ranking database " + path + " (give the server's --db FILE "
+                               "or --pg CONNINFO; ./run.sh keeps build/ranking/ranking.db)");
+        }
+        reader(); // fails here, with SQLite's reason, on a file that is not a database
+        return;
+    }
+    // The lock is taken before SQLite opens the file, so that a second process changes nothing.
+    lock_ = std::make_unique<FileLock>(path);
     writer_ = std::make_unique<SqliteConnection>(path, false);
     writer_->exec("PRAGMA journal_mode=WAL");
     writer_->exec(("PRAGMA synchronous=" + synchronous).c_str());
     writer_->exec("PRAGMA wal_autocheckpoint=0");
+    writer_->exec(("PRAGMA journal_size_limit=" + std::to_string(walLimit_)).c_str());
+    {
+        SqliteQuery pageSize(*writer_, "PRAGMA page_size");
+        pageBytes_ = pageSize.step() ? pageSize.integer(0) : 4096;
+    }
+    sqlite3_wal_hook(
+        writer_->handle(),
+        [](void* owner, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStorage*>(owner)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
     // Statement journals in memory: on disk each upsert would create and delete a file.
     writer_->exec("PRAGMA temp_store=MEMORY");
     writer_->exec("PRAGMA cache_size=-65536");
     createSchema();
+    SqliteQuery last(*writer_, "SELECT coalesce(max(seq), 0) FROM submissions");
+    nextSeq_ = (last.step() ? last.integer(0) : 0) + 1;
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
@@ -133,7 +162,9 @@ SqliteStorage::~SqliteStorage()
         stopping_ = true;
     }
     checkpointWake_.notify_all();
-    checkpointer_.join();
+    if (checkpointer_.joinable()) {
+        checkpointer_.join();
+    }
 }
 
 void SqliteStorage::checkpointLoop()
@@ -156,8 +187,30 @@ void SqliteStorage::checkpointLoop()
     }
 }
 
+// The passive checkpoints never catch up with the end of the log while writes go on, so the
+// log is never started over and grows without end. Past the limit the writer itself, between
+// two commits, copies the whole log back and cuts the file to nothing (a TRUNCATE
+// checkpoint); the submissions waiting meanwhile are committed right after it.
+void SqliteStorage::boundLog()
+{
+    if (int64_t{walPages_} * pageBytes_ <= walLimit_) {
+        return;
+    }
+    int logPages = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                  &logPages, &copied) == SQLITE_OK) {
+        walPages_ = 0;
+    }
+}
+
 void SqliteStorage::createSchema()
 {
+    {
+        SqliteQuery version(*writer_, "PRAGMA user_version");
+        if (version.step() && version.integer(0) == kLayout) {
+            return; // the current layout: nothing is written
+        }
+    }
     writer_->exec("BEGIN IMMEDIATE");
     try {
         int64_t layout = 0;
@@ -181,8 +234,14 @@ void SqliteStorage::createSchema()
         sqlite3_exec(writer_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    SqliteQuery last(*writer_, "SELECT coalesce(max(seq), 0) FROM submissions");
-    nextSeq_ = (last.step() ? last.integer(0) : 0) + 1;
+}
+
+SqliteConnection& SqliteStorage::writer()
+{
+    if (!writer_) {
+        throw StorageError(path_ + " is open read-only");
+    }
+    return *writer_;
 }
 
 SqliteStorage::Reader SqliteStorage::reader()
@@ -195,7 +254,7 @@ SqliteStorage::Reader SqliteStorage::reader()
             return Reader(*this, std::move(connection));
         }
     }
-    return Reader(*this, std::make_unique<SqliteConnection>(path_, false));
+    return Reader(*this, std::make_unique<SqliteConnection>(path_, readOnly_));
 }
 
 std::optional<StoredUser> SqliteStorage::findUser(const KeyDigest& digest, int season)
@@ -250,15 +309,18 @@ std::string SqliteStorage::scoreKey(const std::string& uid, int season)
 bool SqliteStorage::createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt)
 {
     std::lock_guard lock(writerMutex_);
-    SqliteQuery query(*writer_, "INSERT INTO users(uid, key_digest, created_at) VALUES(?, ?, ?) "
+    SqliteQuery query(writer(), "INSERT INTO users(uid, key_digest, created_at) VALUES(?, ?, ?) "
                                 "ON CONFLICT DO NOTHING");
     query.bind(uid).bindBlob(digestBytes(digest)).bind(createdAt);
     query.step();
-    return query.changes() == 1;
+    bool created = query.changes() == 1;
+    boundLog();
+    return created;
 }
 
 ScoreOutcome SqliteStorage::addScore(const ScoreSubmission& submission)
 {
+    writer(); // throws when read-only
     PendingScore pending;
     pending.submission = &submission;
     std::unique_lock lock(queueMutex_);
@@ -315,11 +377,14 @@ void SqliteStorage::commitPending(std::vector<PendingScore*>& batch)
         }
         SqliteQuery(*writer_, "COMMIT").step();
         // Committed: the totals are known now, and newer than anything a reader may hold.
-        std::unique_lock cache(cacheMutex_);
-        for (PendingScore* each : batch) {
-            const ScoreSubmission& s = *each->submission;
-            seasonScores_[scoreKey(s.uid, s.season)] = each->outcome.seasonScore;
+        {
+            std::unique_lock cache(cacheMutex_);
+            for (PendingScore* each : batch) {
+                const ScoreSubmission& s = *each->submission;
+                seasonScores_[scoreKey(s.uid, s.season)] = each->outcome.seasonScore;
+            }
         }
+        boundLog();
     } catch (const StorageError& error) {
         // Nothing of the batch is kept: every submission in it is told of the failure.
         sqlite3_exec(writer_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -402,7 +467,7 @@ std::string SqliteStorage::keepFinalRanking(int season, int period, const std::s
 {
     std::lock_guard lock(writerMutex_);
     {
-        SqliteQuery insert(*writer_, "INSERT INTO final_rankings(season, period, created_at, "
+        SqliteQuery insert(writer(), "INSERT INTO final_rankings(season, period, created_at, "
                                      "document) VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING");
         insert.bind(season).bind(period).bind(createdAt).bind(document).step();
     }

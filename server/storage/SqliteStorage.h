@@ -10,9 +10,17 @@
 // for all of them. The log is copied back into the database file by a thread of its own
 // (a passive checkpoint a few times a second), so no answer waits for that copy and its sync.
 //
+// The log is kept small: past walLimit bytes the writer copies it back in full and truncates
+// it between two commits (boundLog), so that steady score load cannot grow it without end.
+//
+// Start-up writes nothing when the file already has the current layout (a full disk must not
+// keep a server from starting), and takes an exclusive lock on the file (FileLock): a second
+// process over the same file is refused. ReadOnly (admin) takes no lock and writes nothing.
+//
 // The file belongs to this one process, so users and season totals are also kept in memory
 // (filled on first look-up, totals replaced on each commit): a login or ranking fetch of a
 // known user reads nothing from the file.
+#include "server/storage/FileLock.h"
 #include "server/storage/SqliteConnection.h"
 #include "server/storage/Storage.h"
 
@@ -29,8 +37,12 @@
 class SqliteStorage : public Storage
 {
   public:
+    static constexpr int64_t kDefaultWalLimit = 32 * 1024 * 1024;
+
     // synchronous: "full", "normal" or "off" (the last only for throw-away benchmarks).
-    SqliteStorage(const std::string& path, const std::string& synchronous);
+    SqliteStorage(const std::string& path, const std::string& synchronous,
+                  StorageAccess access = StorageAccess::ReadWrite,
+                  int64_t walLimit = kDefaultWalLimit);
     ~SqliteStorage() override;
 
     std::optional<StoredUser> findUser(const KeyDigest& digest, int season) override;
@@ -53,13 +65,21 @@ class SqliteStorage : public Storage
     struct PendingScore;
 
     Reader reader();
+    SqliteConnection& writer();
     void createSchema();
     ScoreOutcome applyScore(const ScoreSubmission& submission);
     void commitPending(std::vector<PendingScore*>& batch);
     void checkpointLoop();
+    void boundLog();
     static std::string scoreKey(const std::string& uid, int season);
 
+    // First: released only after every connection below is closed.
+    std::unique_ptr<FileLock> lock_;
     std::string path_;
+    bool readOnly_ = false;
+    int64_t walLimit_ = kDefaultWalLimit;
+    int64_t pageBytes_ = 4096;
+    int walPages_ = 0; // frames in the log after the writer's last commit (writer only)
     std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
     int64_t nextSeq_ = 1; // the next submission's place in the order of arrival (writer only)

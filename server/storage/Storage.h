@@ -21,6 +21,14 @@
 #include <string>
 #include <vector>
 
+// ReadOnly (the admin commands): an existing database is opened without writing anything to
+// it, a missing one is refused, and every change throws StorageError.
+enum class StorageAccess
+{
+    ReadWrite,
+    ReadOnly
+};
+
 class StorageError : public std::runtime_error
 {
   public:

@@ -28,6 +28,7 @@ struct BadCase
     std::function<std::string(const std::string& userKey, const std::string& clientKey)> body;
     long status;    // the HTTP status expected
     int resultCode; // with 200: the result code expected
+    const char* error = ""; // with 200: a text the error must hold
 };
 
 std::string enciphered(const std::string& json, const std::string& clientKey)
@@ -102,6 +103,27 @@ const BadCase kCases[] = {
      scoreWith("party", R"([{"name":{"first":"x"}}])"), 200, 1},
     {"WeaponNotObject", "score", "POST", scoreWith("party", R"([{"name":"x","slot_0":"w"}])"),
      200, 1},
+    // Texts that are not clean UTF-8 would be stored and then sent to every player inside the
+    // shared ranking document: refused alike on both back ends, saying what is wrong.
+    {"NameInvalidUtf8", "score", "POST", scoreWith("party", "[" + hero("\xff\xfe") + "]"), 200,
+     1, "not valid UTF-8"},
+    {"NameOverlongSlash", "score", "POST", scoreWith("party", "[" + hero("\xc0\xaf") + "]"), 200,
+     1, "not valid UTF-8"},
+    {"NameCutSequence", "score", "POST", scoreWith("party", "[" + hero("ab\xe3\x81") + "]"), 200,
+     1, "not valid UTF-8"},
+    {"NameLoneLowSurrogate", "score", "POST",
+     scoreWith("party", "[" + hero("\\udfff") + "]"), 200, 1, "surrogate"},
+    {"NameLoneHighSurrogate", "score", "POST",
+     scoreWith("party", "[" + hero("\\ud800") + "]"), 200, 1, "surrogate"},
+    {"NameRawControlByte", "score", "POST", scoreWith("party", "[" + hero("a\x01b") + "]"), 200,
+     1, "not valid"},
+    {"NameEscapedControl", "score", "POST", scoreWith("party", "[" + hero("a\\u0007") + "]"),
+     200, 1, "control character"},
+    {"MemberNameInvalidUtf8", "score", "POST", scoreWith("\xff", "1"), 200, 1, "member name"},
+    {"ScoreWrittenTwice", "score", "POST", scoreWith("score", "1,\"score\":9999999"), 200, 1,
+     "\"score\" is written twice"},
+    {"HeroMemberWrittenTwice", "score", "POST",
+     scoreWith("party", R"([{"name":"a","name":"b"}])"), 200, 1, "written twice"},
     {"KeyNotText", "score", "POST", scoreWith("key", "12345"), 200, 1},
     {"KeyUnknown", "score", "POST", scoreWith("key", "\"ffffffffffffffffffffffffffffffff\""), 200,
      2},
@@ -155,6 +177,8 @@ TEST_P(ServerBadInputTest, EachIsRefusedClearlyAndStoresNothing)
             EXPECT_EQ(reply.resultCode(), c.resultCode);
             ASSERT_TRUE(reply.json);
             EXPECT_FALSE(reply.json->getString("error").empty());
+            EXPECT_NE(reply.json->getString("error").find(c.error), std::string::npos)
+                << reply.json->getString("error");
         } else {
             EXPECT_FALSE(reply.body.empty()); // a plain-text reason
         }
@@ -209,6 +233,12 @@ class RawConnection
         }
     }
     const std::string& received() const { return received_; }
+    // Whether the server has sent something (or closed) by now.
+    bool readable()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
 
   private:
     int fd_ = -1;
@@ -269,6 +299,45 @@ TEST_P(ServerBadInputTest, MalformedOrOversizedHttpIsRefusedAndTheConnectionClos
         connection.send(c.request);
         EXPECT_TRUE(connection.closedByServer(5000));
         EXPECT_TRUE(connection.received().starts_with(c.status)) << connection.received();
+    }
+    WireClient client(server_->url());
+    EXPECT_EQ(client.login().resultCode(), 0);
+}
+
+TEST_P(ServerBadInputTest, EndlessChunkedBodyIsRefusedInsteadOfKeptInMemory)
+{
+    // Each stream starts a chunked body and then never lets a line end: the server must stop
+    // reading and answer long before it has taken 8 MB of it.
+    struct Case
+    {
+        const char* name;
+        std::string start;
+        std::string piece; // repeated for ever
+    };
+    const std::string head = "POST /score HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const Case cases[] = {
+        {"EndlessTrailerFields", head + "1\r\nA\r\n0\r\n", "X-T: 1\r\n"},
+        {"EndlessTrailerLine", head + "1\r\nA\r\n0\r\nX-T: ", "aaaaaaaa"},
+        {"EndlessChunkExtension", head + "1;e=", "aaaaaaaa"},
+        {"EndlessZerosInChunkSize", head, "00000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(server_->url());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.send(c.start));
+        std::string block;
+        while (block.size() < 16 * 1024) {
+            block += c.piece;
+        }
+        size_t sent = 0;
+        // Sends until the server answers (or stops taking bytes), at most 8 MB.
+        while (sent < 8 * 1024 * 1024 && !connection.readable() && connection.send(block)) {
+            sent += block.size();
+        }
+        EXPECT_TRUE(connection.closedByServer(5000));
+        EXPECT_TRUE(connection.received().starts_with("HTTP/1.1 4"))
+            << "sent " << sent << " bytes, got: " << connection.received();
     }
     WireClient client(server_->url());
     EXPECT_EQ(client.login().resultCode(), 0);

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -35,28 +36,42 @@ TEST(ServerCommandLineTest, BadConfigAndFlagsAreRefusedWithAMessage)
     {
         std::vector<std::string> args;
         const char* message;
+        int status; // 2: the command line itself is wrong; 1: a config or a combination
     };
     std::string unknown = bed.writeFile("unknown.json", R"({"lisen": "127.0.0.1:1"})");
     std::string kind = bed.writeFile("kind.json", R"({"ranking_size": "ten"})");
     std::string broken = bed.writeFile("broken.json", R"({"db": )");
+    std::string offset = bed.writeFile("offset.json", R"({"clock_offset": 9223372036854775807})");
+    std::string threads = bed.writeFile("threads.json", R"({"threads": -1})");
     std::string origins = bed.writeFile("origins.json", R"({"allow_origin": "*"})");
     const Case cases[] = {
-        {{"--config", unknown}, "unknown member \"lisen\""},
-        {{"--config", kind}, "\"ranking_size\" has the wrong kind"},
-        {{"--config", broken}, "not a JSON object"},
-        {{"--listen", "localhost"}, "HOST:PORT"},
-        {{"--tls-cert", "c.pem"}, "both tls_cert and tls_key"},
-        {{"--threads", "many"}, "many"},
-        {{"--config", origins}, "\"allow_origin\" has the wrong kind"},
-        {{"--allow-origin", "http://127.0.0.1:8080/"}, "not an origin"},
-        {{"--allow-origin", "127.0.0.1:8080"}, "not an origin"},
-        {{"--allow-origin", "http://a.example", "--allow-origin", "https://"}, "\"https://\""},
+        {{"--config", unknown}, "unknown member \"lisen\"", 1},
+        {{"--config", kind}, "\"ranking_size\" has the wrong kind", 1},
+        {{"--config", broken}, "not a JSON object", 1},
+        {{"--config", offset}, "clock_offset must be within", 1},
+        {{"--config", threads}, "threads must be 0", 1},
+        {{"--listen", "localhost"}, "HOST:PORT", 2},
+        {{"--listen", "nonsense"}, "HOST:PORT", 2},
+        {{"--listen", "127.0.0.1:99999"}, "up to 65535", 2},
+        {{"--listen", "example.org:80"}, "IP address", 2},
+        {{"--tls-cert", "c.pem"}, "both tls_cert and tls_key", 1},
+        {{"--threads", "many"}, "many", 2},
+        {{"--threads", "-1"}, "--threads", 2},
+        {{"--clock-offset", "9223372036854775807"}, "--clock-offset", 2},
+        {{"--config", origins}, "\"allow_origin\" has the wrong kind", 1},
+        {{"--allow-origin", "http://127.0.0.1:8080/"}, "not an origin", 1},
+        {{"--allow-origin", "127.0.0.1:8080"}, "not an origin", 1},
+        {{"--allow-origin", "http://a.example", "--allow-origin", "https://"}, "\"https://\"", 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> args = {"--db", bed.dir() + "/never.db"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
         std::string output;
-        EXPECT_NE(ServerProcess::runToEnd(c.args, output), 0);
+        EXPECT_EQ(ServerProcess::runToEnd(args, output), c.status) << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }
+    EXPECT_FALSE(std::filesystem::exists(bed.dir() + "/never.db"));
 }
 
 TEST(ServerCommandLineTest, FlagsOverrideTheConfigFile)
@@ -125,6 +140,67 @@ TEST(ServerAdminTest, SeasonsAndRankingShowTheDatabase)
     ranking[3] = "9";
     EXPECT_EQ(ServerProcess::runToEnd(ranking, output), 1);
     EXPECT_NE(output.find("no season 2 period 9"), std::string::npos) << output;
+}
+
+TEST(ServerAdminTest, AMissingDatabaseIsRefusedAndNotCreated)
+{
+    ServerTestBed bed(Backend::Sqlite);
+    std::string missing = bed.dir() + "/missing.db";
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"admin", "seasons", "--db", missing},
+          std::vector<std::string>{"admin", "ranking", "1", "1", "--db", missing}}) {
+        std::string output;
+        EXPECT_EQ(ServerProcess::runToEnd(args, output), 1) << output;
+        EXPECT_NE(output.find("no ranking database " + missing), std::string::npos) << output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    ServerTestBed pg(Backend::Postgres);
+    if (pg.unavailable().empty()) {
+        std::vector<std::string> args = {"admin", "seasons"};
+        for (const std::string& arg : pg.storageArgs()) {
+            args.push_back(arg);
+        }
+        std::string output;
+        EXPECT_EQ(ServerProcess::runToEnd(args, output), 1) << output;
+        EXPECT_NE(output.find("holds no ranking"), std::string::npos) << output;
+    }
+}
+
+TEST(ServerAdminTest, ReadsTheDatabaseWhileTheServerRunsAndWritesNothing)
+{
+    ServerTestBed bed(Backend::Sqlite);
+    std::string config = bed.seasonConfig();
+    auto server = bed.start({"--config", config});
+    ASSERT_TRUE(server) << bed.logText();
+    WireClient client(server->url());
+    client.score(client.login().json->getString("key"), 40, 1);
+    std::string output;
+    std::vector<std::string> args = {"admin", "seasons", "--config", config};
+    for (const std::string& arg : bed.storageArgs()) {
+        args.push_back(arg);
+    }
+    ASSERT_EQ(ServerProcess::runToEnd(args, output), 0) << output;
+    EXPECT_NE(output.find("  40\n"), std::string::npos) << output;
+}
+
+// One SQLite file is served by one process: a second one would keep totals in memory that
+// the first no longer agrees with.
+TEST(ServerSqliteFileTest, ASecondProcessOnTheSameFileIsRefused)
+{
+    ServerTestBed bed(Backend::Sqlite);
+    auto first = bed.start({"--config", bed.seasonConfig()});
+    ASSERT_TRUE(first) << bed.logText();
+    std::vector<std::string> args = bed.storageArgs();
+    args.insert(args.end(), {"--config", bed.seasonConfig()});
+    ServerProcess second(args);
+    EXPECT_FALSE(second.start(bed.dir() + "/second.log"));
+    std::ifstream log(bed.dir() + "/second.log");
+    std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(output.find("in use by another sablecrest-server process"), std::string::npos)
+        << output;
+    WireClient client(first->url());
+    EXPECT_EQ(client.login().resultCode(), 0);
 }
 
 TEST(ServerLogTest, OneLinePerRequestWithoutKeysOrScores)
