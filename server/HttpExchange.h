@@ -2,6 +2,7 @@
 // One HTTP request as the server's transport hands it to the ranking service, and the answer
 // the service gives back. The transport knows nothing of the ranking; the service nothing of
 // sockets.
+#include <functional>
 #include <string>
 
 struct HttpRequestView
@@ -20,3 +21,6 @@ struct HttpAnswer
     std::string allow; // the Allow header of a 405 answer
     std::string note;  // what the log line adds ("result=0 uid=..."); never a key or a score
 };
+
+// Hands the answer of one request back to the transport: called once, from any thread.
+using HttpReply = std::function<void(HttpAnswer)>;

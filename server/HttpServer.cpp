@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
@@ -189,16 +190,23 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
             request.body.clear();
             return write(std::move(request), std::move(answer), keepAlive);
         }
+        // The answer may come from another thread: it is written on this connection's strand.
+        HttpReply reply = [self = this->shared_from_this(), keepAlive](HttpAnswer answer) {
+            auto executor = self->stream_.get_executor();
+            net::dispatch(executor, [self, keepAlive, answer = std::move(answer)]() mutable {
+                self->write(self->view(false), std::move(answer), keepAlive);
+            });
+        };
         try {
-            answer = server_.handler(request);
+            server_.handler(std::move(request), reply);
         } catch (const std::exception& error) {
+            HttpAnswer answer;
             answer.status = 500;
             answer.body = "internal error\n";
             answer.contentType = "text/plain; charset=utf-8";
             answer.note = error.what();
+            reply(std::move(answer));
         }
-        request.body.clear();
-        write(std::move(request), std::move(answer), keepAlive);
     }
 
     // Answers a browser's cross-origin preflight itself; false for every other request.

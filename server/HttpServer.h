@@ -12,7 +12,9 @@
 // - a malformed request gets 400 and the connection is closed.
 // Pages of other origins listed in the CorsPolicy may call it from a browser: the transport
 // answers their preflights itself and adds the Access-Control headers to every answer.
-// Handlers run on the pool's threads, several at once; each connection is served in order.
+// The handler is called on the I/O threads, several at once, and must not block: work that
+// may wait (the database) goes to threads of its own and answers through the HttpReply, from
+// any thread. Each connection is served in order.
 #include "server/CorsPolicy.h"
 #include "server/HttpExchange.h"
 
@@ -32,7 +34,7 @@ struct HttpServerLimits
 class HttpServer
 {
   public:
-    using Handler = std::function<HttpAnswer(const HttpRequestView&)>;
+    using Handler = std::function<void(HttpRequestView, HttpReply)>;
     // Called for each answer (or a connection cut off before one) with its size and the time
     // the request took.
     using Logger = std::function<void(const HttpRequestView&, const HttpAnswer&,

@@ -104,11 +104,15 @@ RankingService::RankingService(const ServerOptions& options, Storage& storage, C
       calendar_(options.seasonStart, options.seasonLength, options.periodsPerSeason),
       board_(storage, options.rankingInterval, options.rankingSize),
       clientKey_(options.effectiveClientKey()),
-      closingBlock_(DataEncryption::encrypt("}", clientKey_))
+      closingBlock_(DataEncryption::encrypt("}", clientKey_)),
+      workers_(std::make_unique<WorkerPool>(options.dbThreadCount(), kMaxQueued,
+                                            std::chrono::seconds(options.requestTimeout)))
 {
 }
 
-HttpAnswer RankingService::handle(const HttpRequestView& request)
+RankingService::~RankingService() = default;
+
+void RankingService::handle(HttpRequestView request, HttpReply reply)
 {
     std::string path = request.target.substr(0, request.target.find('?'));
     std::string name;
@@ -118,27 +122,48 @@ HttpAnswer RankingService::handle(const HttpRequestView& request)
     bool known = name == "login" || name == "ranking" || name == "score" ||
                  (name == "bare" && options_.benchEndpoint);
     if (!known) {
-        return plain(404, "not found: the calls are POST login, ranking and score");
+        return reply(plain(404, "not found: the calls are POST login, ranking and score"));
     }
     if (request.method != "POST") {
         HttpAnswer answer = plain(405, "method not allowed: only POST");
         answer.allow = "POST";
-        return answer;
+        return reply(std::move(answer));
     }
     if (name == "bare") {
-        return bare(request.target);
+        return reply(bare(request.target));
     }
-    Call call;
+    auto call = std::make_shared<Call>();
     std::string textProblem;
-    if (!decodeBody(request.body, call.params, textProblem)) {
-        return plain(400, "bad request: the body is not Base64 of a JSON object enciphered "
-                          "under the client key");
+    if (!decodeBody(request.body, call->params, textProblem)) {
+        return reply(plain(400, "bad request: the body is not Base64 of a JSON object "
+                                "enciphered under the client key"));
     }
+    if (!textProblem.empty()) {
+        return reply(refuse(*call, kResultBadRequest, textProblem));
+    }
+    // Everything below may wait for the database: it runs on the workers.
+    auto work = [this, call, name = std::move(name), reply](bool expired) {
+        reply(expired ? busy() : serveCall(name, *call));
+    };
+    if (!workers_ || !workers_->post(work)) {
+        reply(busy());
+    }
+}
+
+void RankingService::stop()
+{
+    workers_.reset();
+}
+
+HttpAnswer RankingService::busy()
+{
+    return plain(503, "busy: the ranking's storage is not keeping up; try again later");
+}
+
+HttpAnswer RankingService::serveCall(const std::string& name, Call& call)
+{
     call.now = clock_();
     call.current = calendar_.at(call.now);
-    if (!textProblem.empty()) {
-        return refuse(call, kResultBadRequest, textProblem);
-    }
     try {
         if (name == "login") {
             return login(call);

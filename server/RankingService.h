@@ -26,6 +26,7 @@
 #include "server/HttpExchange.h"
 #include "server/RankingBoard.h"
 #include "server/SeasonCalendar.h"
+#include "server/WorkerPool.h"
 #include "server/ServerOptions.h"
 #include "server/storage/Storage.h"
 
@@ -51,9 +52,19 @@ class RankingService
 
     using Clock = std::function<int64_t()>;
 
-    RankingService(const ServerOptions& options, Storage& storage, Clock clock);
+    // Calls waiting for a worker at most; past that they are answered 503 at once.
+    static constexpr size_t kMaxQueued = 4096;
 
-    HttpAnswer handle(const HttpRequestView& request);
+    RankingService(const ServerOptions& options, Storage& storage, Clock clock);
+    ~RankingService();
+
+    // Answers what needs no database at once, on the calling thread (unknown paths, other
+    // methods, unreadable bodies, bad texts, the bare endpoint), and hands every other call to
+    // the workers, which reply when it is done: 503 when all are busy and the queue is full,
+    // or when a call waited longer than the request time-out.
+    void handle(HttpRequestView request, HttpReply reply);
+    // Finishes the queued calls and stops the workers; the transport must outlive this.
+    void stop();
 
     const SeasonCalendar& calendar() const { return calendar_; }
     RankingBoard& board() { return board_; }
@@ -61,6 +72,8 @@ class RankingService
   private:
     struct Call;
 
+    HttpAnswer serveCall(const std::string& name, Call& call);
+    static HttpAnswer busy();
     HttpAnswer login(Call& call);
     HttpAnswer ranking(Call& call);
     HttpAnswer score(Call& call);
@@ -97,4 +110,5 @@ class RankingService
         std::string body;
     };
     std::atomic<std::shared_ptr<const BareBody>> bareLast_;
+    std::unique_ptr<WorkerPool> workers_; // last: stopped before anything above goes
 };

@@ -20,16 +20,16 @@ SeasonPeriod SeasonCalendar::at(int64_t now) const
     int64_t seasonIndex = (now - start_) / seasonLength_;
     int64_t intoSeason = now - start_ - seasonIndex * seasonLength_;
     int64_t periodIndex = std::min<int64_t>(intoSeason / periodLength_, periods_ - 1);
-    return period(static_cast<int>(seasonIndex + 1), static_cast<int>(periodIndex + 1));
+    return period(static_cast<int>(seasonIndex), static_cast<int>(periodIndex + 1));
 }
 
 SeasonPeriod SeasonCalendar::period(int season, int period) const
 {
     SeasonPeriod p;
-    if (season < 1 || period < 1 || period > periods_) {
+    if (season < 0 || period < 1 || period > periods_) {
         return p;
     }
-    int64_t seasonStart = start_ + (season - 1) * seasonLength_;
+    int64_t seasonStart = start_ + season * seasonLength_;
     p.season = season;
     p.period = period;
     p.periodStart = seasonStart + (period - 1) * periodLength_;

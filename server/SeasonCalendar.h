@@ -1,23 +1,27 @@
 #pragma once
 // Seasons and periods of the ranking, computed from three numbers of the configuration: the
-// start time of season 1, the length of a season and the number of periods in a season.
+// start time of the first season, the length of a season and the number of periods in a
+// season.
 //
-// Seasons and periods are numbered from 1. A season is cut into periods of equal length
-// (seasonLength / periods, whole seconds); the last period also takes the remainder, so a
-// season always ends exactly seasonLength after it began. Before the start time there is no
-// season: at() answers season 0, period 0, ending at the start time. The period before the
-// first period of season 1 is season 0, period 0 ("no previous period").
+// Seasons are numbered from 0, as the game receives them on the wire (it shows season s as
+// "Season s + 1", and picks its ranking map from s); periods are numbered from 1. A season is
+// cut into periods of equal length (seasonLength / periods, whole seconds); the last period
+// also takes the remainder, so a season always ends exactly seasonLength after it began.
+// Before the start time there is no season: at() answers season -1, period 0, ending at the
+// start time. The period before the first period of season 0 is that same "none".
 #include <cstdint>
 
 struct SeasonPeriod
 {
-    int season = 0;
+    static constexpr int kNoSeason = -1;
+
+    int season = kNoSeason;
     int period = 0;
     int64_t periodStart = 0;
     int64_t periodEnd = 0; // the first second after the period
     int64_t seasonEnd = 0; // the first second after the season
 
-    bool isNone() const { return season <= 0 || period <= 0; }
+    bool isNone() const { return season < 0 || period <= 0; }
 };
 
 class SeasonCalendar
@@ -28,9 +32,9 @@ class SeasonCalendar
 
     // The season and period running at the unix time now.
     SeasonPeriod at(int64_t now) const;
-    // The named period with its times; season 0, period 0 for a number out of range.
+    // The named period with its times; none (season -1, period 0) for a number out of range.
     SeasonPeriod period(int season, int period) const;
-    // The period before p (season 0, period 0 when p is the first or none).
+    // The period before p (none when p is the first or none).
     SeasonPeriod previous(const SeasonPeriod& p) const;
 
     // The season number the game receives on the wire for a season of this calendar. The

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -83,6 +85,8 @@ bool ServerOptions::loadFile(const std::string& path, std::string& error)
         {"tls_cert", text_(tlsCert)},
         {"tls_key", text_(tlsKey)},
         {"threads", int_(threads)},
+        {"db_threads", int_(dbThreads)},
+        {"db_timeout", int64_(dbTimeout)},
         {"season_start", [this](const rapidjson::Value& v) { return readTime(v, seasonStart); }},
         {"season_length", int64_(seasonLength)},
         {"periods_per_season", int_(periodsPerSeason)},
@@ -136,6 +140,9 @@ bool ServerOptions::validate(std::string& error) const
                 listen + "\"";
     } else if (threads < 0 || threads > kMaxThreads) {
         error = "threads must be 0 (per core) to " + std::to_string(kMaxThreads);
+    } else if (dbThreads < 0 || dbThreads > kMaxThreads || dbTimeout < 1 || dbTimeout > 3600) {
+        error = "db_threads must be 0 (per core) to " + std::to_string(kMaxThreads) +
+                " and db_timeout 1 to 3600 seconds";
     } else if (clockOffset < -kMaxClockOffset || clockOffset > kMaxClockOffset) {
         error = "clock_offset must be within " + std::to_string(kMaxClockOffset) +
                 " seconds (100 years) either way";
@@ -146,8 +153,8 @@ bool ServerOptions::validate(std::string& error) const
         error = "pg_connections must be 1 to 10000";
     } else if (effectiveClientKey().size() != 16) {
         error = "the client key must be 16 characters";
-    } else if (periodsPerSeason < 1 || seasonLength < periodsPerSeason) {
-        error = "a season needs at least one period and one second per period";
+    } else if (periodsPerSeason < 1 || seasonLength < periodsPerSeason || seasonLength < 60) {
+        error = "a season needs at least one period, one second per period and 60 seconds";
     } else if (rankingInterval < 0 || rankingInterval > kMaxClockOffset || rankingSize < 1 ||
                rankingSize > 1000) {
         error = "ranking_interval must be >= 0 and ranking_size 1 to 1000";
@@ -169,6 +176,12 @@ bool ServerOptions::validate(std::string& error) const
         return true;
     }
     return false;
+}
+
+int ServerOptions::dbThreadCount() const
+{
+    return dbThreads > 0 ? dbThreads
+                         : std::max(8, 2 * static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 std::string ServerOptions::effectiveClientKey() const

@@ -27,7 +27,9 @@ struct ServerOptions
     std::string basePath = "/";
     std::string tlsCert;    // both set: HTTPS
     std::string tlsKey;
-    int threads = 0;        // 0: one per core
+    int threads = 0;        // I/O threads; 0: twice the cores, at least 4
+    int dbThreads = 0;      // threads for calls that touch storage; 0: twice the cores, >= 8
+    int64_t dbTimeout = 5;  // seconds any one query (or the wait for a connection) may take
     int64_t seasonStart = 1767225600; // 2026-01-01T00:00:00Z
     int64_t seasonLength = 28 * 86400;
     int periodsPerSeason = 4;
@@ -51,6 +53,8 @@ struct ServerOptions
     bool loadFile(const std::string& path, std::string& error);
     // Checks values that cannot work together; false with a message.
     bool validate(std::string& error) const;
+    // dbThreads, or its default for 0.
+    int dbThreadCount() const;
     // The client key to use: clientKey, else the game's setting.
     std::string effectiveClientKey() const;
     // Splits listen into host and port; false when it is not HOST:PORT with an IP address

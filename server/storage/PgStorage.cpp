@@ -1,11 +1,14 @@
 #include "server/storage/PgStorage.h"
+#include "server/storage/SeasonRenumbering.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
 
+// Layout 2: seasons counted from 0. The first layout had no schema_layout table and counted
+// seasons from 1.
 const char* const kSchema = R"sql(
-SELECT pg_advisory_lock(581920417);
 CREATE TABLE IF NOT EXISTS users(
     uid TEXT PRIMARY KEY,
     key_digest BYTEA NOT NULL UNIQUE,
@@ -39,7 +42,8 @@ CREATE TABLE IF NOT EXISTS final_rankings(
     created_at BIGINT NOT NULL,
     document TEXT NOT NULL,
     PRIMARY KEY(season, period));
-SELECT pg_advisory_unlock(581920417);
+CREATE TABLE schema_layout(version INTEGER NOT NULL);
+INSERT INTO schema_layout VALUES(2);
 )sql";
 
 const char* const kSeasonScore =
@@ -110,7 +114,7 @@ PgStorage::PgStorage(const std::string& conninfo, int maxConnections, StorageAcc
             throw StorageError("the PostgreSQL database holds no ranking (no server has used it)");
         }
     } else {
-        first->exec(kSchema);
+        createSchema(*first);
     }
     idle_.push_back(std::move(first));
     open_ = 1;
@@ -118,55 +122,107 @@ PgStorage::PgStorage(const std::string& conninfo, int maxConnections, StorageAcc
 
 PgStorage::~PgStorage() = default;
 
+// Under a lock, so that processes starting together do not trip over each other; a database
+// of the current layout is only read.
+void PgStorage::createSchema(PgConnection& connection)
+{
+    connection.exec("BEGIN");
+    connection.exec("SELECT pg_advisory_xact_lock(581920417)");
+    PgResult found = connection.query("SELECT to_regclass('schema_layout') IS NOT NULL, "
+                                      "to_regclass('season_scores') IS NOT NULL",
+                                      {});
+    bool current = std::string(PQgetvalue(found.get(), 0, 0)) == "t";
+    bool first = std::string(PQgetvalue(found.get(), 0, 1)) == "t" && !current;
+    if (!current) {
+        connection.exec(kSchema);
+    }
+    if (first) {
+        connection.exec(kSeasonsFromZero);
+    }
+    connection.exec("COMMIT");
+}
+
 std::unique_ptr<PgConnection> PgStorage::open()
 {
     return std::make_unique<PgConnection>(conninfo_, settings_);
 }
 
+namespace {
+
+// libpq's refusal when the server (or the role) has no connection slot left.
+bool isConnectionLimit(const std::string& message)
+{
+    return message.find("too many connections") != std::string::npos ||
+           message.find("remaining connection slots are reserved") != std::string::npos;
+}
+
+} // namespace
+
+std::unique_ptr<PgConnection> PgStorage::acquire()
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings_.timeoutSeconds);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!freed_.wait_until(lock, deadline,
+                               [&] { return !idle_.empty() || open_ < maxConnections_; })) {
+            throw StorageError("PostgreSQL: no connection of the pool came free within " +
+                               std::to_string(settings_.timeoutSeconds) + " s");
+        }
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return connection;
+        }
+        ++open_;
+        lock.unlock();
+        try {
+            return open();
+        } catch (const StorageError& error) {
+            lock.lock();
+            --open_;
+            if (!isConnectionLimit(error.what()) || open_ == 0) {
+                throw;
+            }
+            // The database allows fewer connections than the pool would open (for this role,
+            // or with other processes sharing it): wait for one of those already open.
+            maxConnections_ = open_;
+        }
+    }
+}
+
+void PgStorage::release(std::unique_ptr<PgConnection> connection)
+{
+    std::lock_guard lock(mutex_);
+    if (connection) {
+        idle_.push_back(std::move(connection));
+    } else {
+        --open_;
+    }
+    freed_.notify_one();
+}
+
 template <class F> auto PgStorage::withConnection(F&& work)
 {
-    std::unique_ptr<PgConnection> connection;
-    {
-        std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
-        if (!idle_.empty()) {
-            connection = std::move(idle_.back());
-            idle_.pop_back();
-        } else {
-            ++open_;
-        }
-    }
     // Hands the connection back (or gives up its place) however the work ends.
-    struct Return
+    struct Lease
     {
         PgStorage& owner;
-        std::unique_ptr<PgConnection>& connection;
-        ~Return()
-        {
-            std::lock_guard lock(owner.mutex_);
-            if (connection) {
-                owner.idle_.push_back(std::move(connection));
-            } else {
-                --owner.open_;
-            }
-            owner.freed_.notify_one();
-        }
-    } giveBack{*this, connection};
-    if (!connection) {
-        connection = open();
-    }
+        std::unique_ptr<PgConnection> connection;
+        ~Lease() { owner.release(std::move(connection)); }
+    } lease{*this, acquire()};
+    PgConnection& connection = *lease.connection;
     try {
-        return work(*connection);
+        return work(connection);
     } catch (const StorageError&) {
-        if (!connection->isBroken()) {
+        if (!connection.isBroken()) {
             throw;
         }
-        connection->reset();
-        if (connection->isBroken()) {
-            connection.reset();
+        connection.reset();
+        if (connection.isBroken()) {
+            lease.connection.reset();
             throw;
         }
-        return work(*connection);
+        return work(connection);
     }
 }
 

@@ -6,7 +6,9 @@
 // from any process, add once: the unique index decides.
 //
 // The schema is created on first use under an advisory lock, so processes that start
-// together do not trip over each other. A query that fails because the connection was lost
+// together do not trip over each other; a database of the first layout (seasons counted from
+// 1) is renumbered to count from 0 on the way. All processes over one database are upgraded
+// together. A query that fails because the connection was lost
 // is tried once more on a fresh connection (every operation here may be repeated safely).
 #include "server/storage/PgConnection.h"
 #include "server/storage/Storage.h"
@@ -40,6 +42,13 @@ class PgStorage : public Storage
     template <class F> auto withConnection(F&& work);
 
     std::unique_ptr<PgConnection> open();
+    // A pooled connection, or a new one while the pool has room; waits at most the time-out
+    // for one to come free, and when the database refuses more connections than are open,
+    // waits for one of those instead of failing.
+    std::unique_ptr<PgConnection> acquire();
+    // Back into the pool; null gives up its place.
+    void release(std::unique_ptr<PgConnection> connection);
+    static void createSchema(PgConnection& connection);
 
     std::string conninfo_;
     PgSettings settings_;

@@ -1,6 +1,6 @@
 #include "server/storage/SqliteConnection.h"
 
-SqliteConnection::SqliteConnection(const std::string& path, bool readOnly)
+SqliteConnection::SqliteConnection(const std::string& path, bool readOnly, int busyMillis)
 {
     int flags = SQLITE_OPEN_NOMUTEX |
                 (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -11,7 +11,7 @@ SqliteConnection::SqliteConnection(const std::string& path, bool readOnly)
         throw StorageError("cannot open " + path + ": " + message);
     }
     // Another connection holding the write lock makes this one wait instead of failing.
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, busyMillis);
 }
 
 SqliteConnection::~SqliteConnection()

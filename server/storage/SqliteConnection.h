@@ -14,7 +14,8 @@
 class SqliteConnection
 {
   public:
-    SqliteConnection(const std::string& path, bool readOnly);
+    // busyMillis: how long a statement waits for another connection's lock before failing.
+    SqliteConnection(const std::string& path, bool readOnly, int busyMillis = 10000);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -1,6 +1,7 @@
 #include "server/storage/SqliteStorage.h"
 
 #include "server/storage/SqliteQuery.h"
+#include "server/storage/SeasonRenumbering.h"
 
 #include <chrono>
 #include <filesystem>
@@ -8,7 +9,7 @@
 
 namespace {
 
-// Layout 2. Tables that are looked up by their key alone are WITHOUT ROWID: one B-tree to
+// Layout 3 (layout 2 with seasons counted from 0). Tables that are looked up by their key alone are WITHOUT ROWID: one B-tree to
 // write instead of a table and its key's index, which halves the work of a submission.
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
@@ -44,7 +45,7 @@ CREATE TABLE IF NOT EXISTS final_rankings(
     created_at INTEGER NOT NULL,
     document TEXT NOT NULL,
     PRIMARY KEY(season, period));
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )sql";
 
 // Layout 1 (the first server) to layout 2: the same rows, the submission's id as its seq.
@@ -64,7 +65,7 @@ DROP TABLE period_scores_1;
 DROP TABLE season_scores_1;
 )sql";
 
-constexpr int64_t kLayout = 2;
+constexpr int64_t kLayout = 3;
 
 const char* const kSeasonScore = "SELECT score FROM season_scores WHERE season = ? AND uid = ?";
 
@@ -113,8 +114,9 @@ struct SqliteStorage::PendingScore
 };
 
 SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchronous,
-                             StorageAccess access, int64_t walLimit)
-    : path_(path), readOnly_(access == StorageAccess::ReadOnly), walLimit_(walLimit)
+                             StorageAccess access, int timeoutSeconds, int64_t walLimit)
+    : path_(path), readOnly_(access == StorageAccess::ReadOnly), walLimit_(walLimit),
+      busyMillis_(timeoutSeconds * 1000)
 {
     if (synchronous != "full" && synchronous != "normal" && synchronous != "off") {
         throw StorageError("sqlite synchronous must be full, normal or off, not " + synchronous);
@@ -130,7 +132,7 @@ SqliteStorage::SqliteStorage(const std::string& path, const std::string& synchro
     }
     // The lock is taken before SQLite opens the file, so that a second process changes nothing.
     lock_ = std::make_unique<FileLock>(path);
-    writer_ = std::make_unique<SqliteConnection>(path, false);
+    writer_ = connect();
     writer_->exec("PRAGMA journal_mode=WAL");
     writer_->exec(("PRAGMA synchronous=" + synchronous).c_str());
     writer_->exec("PRAGMA wal_autocheckpoint=0");
@@ -176,7 +178,7 @@ void SqliteStorage::checkpointLoop()
         lock.unlock();
         try {
             if (!connection) {
-                connection = std::make_unique<SqliteConnection>(path_, false);
+                connection = connect();
             }
             // Passive: copies what no reader still needs and never blocks the writer.
             connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
@@ -214,26 +216,35 @@ void SqliteStorage::createSchema()
     writer_->exec("BEGIN IMMEDIATE");
     try {
         int64_t layout = 0;
-        bool older = false;
+        bool hasTables = false;
         {
             SqliteQuery version(*writer_, "PRAGMA user_version");
             layout = version.step() ? version.integer(0) : 0;
             SqliteQuery tables(*writer_, "SELECT count(*) FROM sqlite_master "
                                          "WHERE type = 'table' AND name = 'submissions'");
-            older = layout < 2 && tables.step() && tables.integer(0) > 0;
+            hasTables = tables.step() && tables.integer(0) > 0;
         }
-        if (older) {
+        bool first = hasTables && layout < 2;
+        if (first) {
             writer_->exec(kMigrateFrom1);
         }
         writer_->exec(kSchema);
-        if (older) {
+        if (first) {
             writer_->exec(kCopyFrom1);
+        }
+        if (hasTables && layout < 3) {
+            writer_->exec(kSeasonsFromZero);
         }
         writer_->exec("COMMIT");
     } catch (const StorageError&) {
         sqlite3_exec(writer_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+std::unique_ptr<SqliteConnection> SqliteStorage::connect() const
+{
+    return std::make_unique<SqliteConnection>(path_, readOnly_, busyMillis_);
 }
 
 SqliteConnection& SqliteStorage::writer()
@@ -254,7 +265,7 @@ SqliteStorage::Reader SqliteStorage::reader()
             return Reader(*this, std::move(connection));
         }
     }
-    return Reader(*this, std::make_unique<SqliteConnection>(path_, readOnly_));
+    return Reader(*this, connect());
 }
 
 std::optional<StoredUser> SqliteStorage::findUser(const KeyDigest& digest, int season)

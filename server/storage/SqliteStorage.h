@@ -40,8 +40,10 @@ class SqliteStorage : public Storage
     static constexpr int64_t kDefaultWalLimit = 32 * 1024 * 1024;
 
     // synchronous: "full", "normal" or "off" (the last only for throw-away benchmarks).
+    // timeoutSeconds: how long a statement waits for a lock (another process's, a reader's
+    // during a log truncation) before it fails.
     SqliteStorage(const std::string& path, const std::string& synchronous,
-                  StorageAccess access = StorageAccess::ReadWrite,
+                  StorageAccess access = StorageAccess::ReadWrite, int timeoutSeconds = 10,
                   int64_t walLimit = kDefaultWalLimit);
     ~SqliteStorage() override;
 
@@ -78,6 +80,8 @@ class SqliteStorage : public Storage
     std::string path_;
     bool readOnly_ = false;
     int64_t walLimit_ = kDefaultWalLimit;
+    int busyMillis_ = 10000;
+    std::unique_ptr<SqliteConnection> connect() const;
     int64_t pageBytes_ = 4096;
     int walPages_ = 0; // frames in the log after the writer's last commit (writer only)
     std::mutex writerMutex_;

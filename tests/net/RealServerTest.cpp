@@ -1,5 +1,5 @@
 // The ranking client against the real sablecrest-server on loopback: a first login, scores,
-// the rankings with the player's own entry, the in-ranking reward once per season, season 0
+// the rankings with the player's own entry, the in-ranking reward once per season, season -1
 // before the first season, a lost key, and a submission made while the server was down. The
 // server runs in the test's own folder with SQLite; its clock is moved with --clock-offset
 // (a restart with a later clock closes a period) instead of waiting.
@@ -46,7 +46,8 @@ class RealServerTest : public NetFixture
         NetFixture::TearDown();
     }
 
-    // Starts (or restarts) the server with its clock at the given time since season 1 began
+    // Starts (or restarts) the server with its clock at the given time since the first season
+    // (season 0 on the wire) began
     // (negative: before it), and points the game at it.
     void startServer(int64_t sinceSeasonStart)
     {
@@ -107,7 +108,7 @@ class RealServerTest : public NetFixture
 
 TEST_F(RealServerTest, AFirstLoginScoresAndFindsItselfThirdInTheClosedPeriod)
 {
-    startServer(4 * kSeason + kDay); // season 5, period 1
+    startServer(5 * kSeason + kDay); // season 5 on the wire (the game shows 6), period 1
     ASSERT_EQ(login(), 0);
     EXPECT_TRUE(director.isLoggedIn());
     std::string uid = pool.getString("userid");
@@ -139,7 +140,7 @@ TEST_F(RealServerTest, AFirstLoginScoresAndFindsItselfThirdInTheClosedPeriod)
     EXPECT_TRUE(dialogs.okMessages.empty()) << "no reward for the running period";
 
     // A week later the period is closed: the in-ranking reward is paid once, with its notice.
-    startServer(4 * kSeason + kPeriod + kDay);
+    startServer(5 * kSeason + kPeriod + kDay);
     ASSERT_EQ(login(), 0) << "the stored key is still ours";
     EXPECT_EQ(pool.getString("userid"), uid);
     int dia = pool.getDia();
@@ -166,13 +167,13 @@ TEST_F(RealServerTest, AFirstLoginScoresAndFindsItselfThirdInTheClosedPeriod)
     EXPECT_EQ(scene->getDisplayList().front()->getString("uid"), uid) << "third: the bottom row";
 }
 
-TEST_F(RealServerTest, BeforeTheFirstSeasonEverythingIsSeasonZero)
+TEST_F(RealServerTest, BeforeTheFirstSeasonThereIsNoSeasonAndNoRankingIsStored)
 {
     startServer(-kDay);
     ASSERT_EQ(login(), 0);
-    EXPECT_EQ(pool.getInt("current_season"), 0);
+    EXPECT_EQ(pool.getInt("current_season"), -1);
     ASSERT_EQ(ranking(), 0);
-    EXPECT_EQ(pool.getCurrentSeason(), 0);
+    EXPECT_EQ(pool.getCurrentSeason(), 0) << "season -1: the running ranking is not stored";
     EXPECT_EQ(pool.getPrevPeriod(), 0);
     EXPECT_EQ(director.getNowRankMapID(), 100);
     EXPECT_TRUE(dialogs.okMessages.empty());

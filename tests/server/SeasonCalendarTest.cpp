@@ -11,14 +11,15 @@ struct CalendarCase
     int64_t periodEnd, seasonEnd;
 };
 
-// Season 1 starts at 1000; seasons of 100 s in 3 periods of 33 s, the last taking 34 s.
+// Season 0 (the game's "Season 1") starts at 1000; seasons of 100 s in 3 periods of 33 s, the
+// last taking 34 s; before it there is no season (-1).
 TEST(SeasonCalendarTest, SeasonsAndPeriodsFollowTheClock)
 {
     SeasonCalendar calendar(1000, 100, 3);
     const CalendarCase cases[] = {
-        {999, 0, 0, 1000, 1000},   {1000, 1, 1, 1033, 1100}, {1032, 1, 1, 1033, 1100},
-        {1033, 1, 2, 1066, 1100},  {1066, 1, 3, 1100, 1100}, {1099, 1, 3, 1100, 1100},
-        {1100, 2, 1, 1133, 1200},  {1000 + 100 * 41 + 70, 42, 3, 1000 + 100 * 42, 1000 + 100 * 42},
+        {999, -1, 0, 1000, 1000},  {1000, 0, 1, 1033, 1100}, {1032, 0, 1, 1033, 1100},
+        {1033, 0, 2, 1066, 1100},  {1066, 0, 3, 1100, 1100}, {1099, 0, 3, 1100, 1100},
+        {1100, 1, 1, 1133, 1200},  {1000 + 100 * 41 + 70, 41, 3, 1000 + 100 * 42, 1000 + 100 * 42},
     };
     for (const CalendarCase& c : cases) {
         SCOPED_TRACE(c.at);
@@ -37,10 +38,12 @@ TEST(SeasonCalendarTest, PreviousPeriodCrossesSeasonsAndEndsAtNone)
     EXPECT_EQ(p.season, 2);
     EXPECT_EQ(p.period, 4);
     EXPECT_EQ(calendar.previous(calendar.period(3, 3)).period, 2);
-    EXPECT_TRUE(calendar.previous(calendar.period(1, 1)).isNone());
+    EXPECT_EQ(calendar.previous(calendar.period(1, 1)).season, 0);
+    EXPECT_TRUE(calendar.previous(calendar.period(0, 1)).isNone());
+    EXPECT_EQ(calendar.previous(calendar.period(0, 1)).season, -1);
     EXPECT_TRUE(calendar.previous(calendar.at(-5)).isNone());
     EXPECT_TRUE(calendar.period(1, 5).isNone());
-    EXPECT_TRUE(calendar.period(0, 1).isNone());
+    EXPECT_TRUE(calendar.period(-1, 1).isNone());
 }
 
 } // namespace

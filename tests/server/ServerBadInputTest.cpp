@@ -187,7 +187,7 @@ TEST_P(ServerBadInputTest, EachIsRefusedClearlyAndStoresNothing)
     WireReply after = client.ranking(key);
     ASSERT_EQ(after.resultCode(), 0);
     EXPECT_EQ(after.json->getInt("score"), 25);
-    EXPECT_EQ(after.json->getArray("ranking_2_1.ranking_data").size(), 1u);
+    EXPECT_EQ(after.json->getArray("ranking_1_1.ranking_data").size(), 1u);
     // The refused submissions with score_id 5 used no id: a good one with it adds.
     EXPECT_EQ(client.score(key, 5, 5).json->getInt("score"), 30);
 }

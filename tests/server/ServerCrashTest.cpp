@@ -122,7 +122,7 @@ TEST(ServerTwoProcessTest, TwoServerProcessesOverOnePostgresShareOneRanking)
 
     WireReply ranking = two.ranking(key);
     ASSERT_EQ(ranking.resultCode(), 0);
-    DataArray list = ranking.json->getArray("ranking_2_1.ranking_data");
+    DataArray list = ranking.json->getArray("ranking_1_1.ranking_data");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->modelValue()->getString("uid"), uid);
     EXPECT_EQ(list[0]->modelValue()->getInt("score"), 321);

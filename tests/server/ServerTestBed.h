@@ -32,8 +32,9 @@ class ServerTestBed
     const std::string& dir() const { return dir_; }
     std::string logFile() const { return dir_ + "/server.log"; }
     std::string logText() const;
-    // A config file whose season 1 began 4100 s ago, with seasons of 4000 s in four periods of
-    // 1000 s: now is season 2, period 1 (900 s left), and the period before it, season 1
+    // A config file whose first season (season 0 on the wire) began 4100 s ago, with seasons of
+    // 4000 s in four periods of 1000 s: now is season 1, period 1 (900 s left; the game shows
+    // it as Season 2), and the period before it, season 0
     // period 4, closed 100 s ago. extraMembers (JSON members with a leading comma) are added.
     std::string seasonConfig(const std::string& extraMembers = "") const;
     // Writes a file into the folder and answers its path.

@@ -60,7 +60,7 @@ TEST_P(ServerWireTest, FirstLoginCreatesUserAndItsKeyLogsInAgain)
     std::string key = first.json->getString("key");
     EXPECT_EQ(uid.size(), 16u);
     EXPECT_EQ(key.size(), 32u);
-    EXPECT_EQ(first.json->getInt("season"), 2);
+    EXPECT_EQ(first.json->getInt("season"), 1);
     EXPECT_GT(first.json->getInt("end_date"), 0);
     EXPECT_EQ(first.json->getInt("score"), 0);
 
@@ -100,7 +100,7 @@ TEST_P(ServerWireTest, ScoresAddUpOncePerScoreId)
     WireReply first = client.score(key, 100, 1);
     ASSERT_EQ(first.resultCode(), 0);
     EXPECT_EQ(first.json->getInt("score"), 100);
-    EXPECT_EQ(first.json->getInt("season"), 2);
+    EXPECT_EQ(first.json->getInt("season"), 1);
     EXPECT_GT(first.json->getInt("end_date"), 0);
     WireReply repeat = client.score(key, 100, 1);
     ASSERT_EQ(repeat.resultCode(), 0);
@@ -152,17 +152,17 @@ TEST_P(ServerWireTest, RankingOrdersByPointsThenByEarlierSubmission)
     client.score(c, 40, 2); // reaches 100 after a did
     WireReply reply = client.ranking(c);
     ASSERT_EQ(reply.resultCode(), 0);
-    EXPECT_EQ(reply.json->getInt("season"), 2);
+    EXPECT_EQ(reply.json->getInt("season"), 1);
     EXPECT_EQ(reply.json->getInt("period"), 1);
-    EXPECT_EQ(reply.json->getInt("prev_season"), 1);
+    EXPECT_EQ(reply.json->getInt("prev_season"), 0);
     EXPECT_EQ(reply.json->getInt("prev_period"), 4);
     EXPECT_EQ(reply.json->getInt("score"), 100);
-    ASSERT_TRUE(reply.json->getData("ranking_2_1"));
-    EXPECT_GT(reply.json->getInt("ranking_2_1.create_date"), 0);
-    ASSERT_TRUE(reply.json->getData("prev_ranking_1_4"));
-    EXPECT_TRUE(entries(reply, "prev_ranking_1_4").empty());
+    ASSERT_TRUE(reply.json->getData("ranking_1_1"));
+    EXPECT_GT(reply.json->getInt("ranking_1_1.create_date"), 0);
+    ASSERT_TRUE(reply.json->getData("prev_ranking_0_4"));
+    EXPECT_TRUE(entries(reply, "prev_ranking_0_4").empty());
 
-    DataArray list = entries(reply, "ranking_2_1");
+    DataArray list = entries(reply, "ranking_1_1");
     ASSERT_EQ(list.size(), 3u);
     std::vector<std::string> uids;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -187,7 +187,7 @@ TEST_P(ServerWireTest, LatestPartyIsKeptTrimmed)
                         R"("slot_0":{"image":"sword_3","category":"1","mainValue":99}},)"
                         R"({"class":"3","name":"Mio","level":"4","image_info":"9"}])";
     ASSERT_EQ(client.score(key, 10, 2, party).resultCode(), 0);
-    DataArray list = entries(client.ranking(key), "ranking_2_1");
+    DataArray list = entries(client.ranking(key), "ranking_1_1");
     ASSERT_EQ(list.size(), 1u);
     DataArray heroes = list[0]->modelValue()->getArray("party");
     ASSERT_EQ(heroes.size(), 2u);
@@ -206,12 +206,12 @@ TEST_P(ServerWireTest, RunningRankingIsRebuiltAtMostOncePerInterval)
     std::string a = newUser(client), b = newUser(client);
     client.score(a, 100, 1);
     WireReply before = client.ranking(a);
-    ASSERT_EQ(entries(before, "ranking_2_1").size(), 1u);
+    ASSERT_EQ(entries(before, "ranking_1_1").size(), 1u);
     ASSERT_EQ(client.score(b, 500, 1).resultCode(), 0);
     WireReply cached = client.ranking(b);
-    EXPECT_EQ(cached.json->getInt("ranking_2_1.create_date"),
-              before.json->getInt("ranking_2_1.create_date"));
-    EXPECT_EQ(entries(cached, "ranking_2_1").size(), 1u);
+    EXPECT_EQ(cached.json->getInt("ranking_1_1.create_date"),
+              before.json->getInt("ranking_1_1.create_date"));
+    EXPECT_EQ(entries(cached, "ranking_1_1").size(), 1u);
     // The user's own season score is never cached.
     EXPECT_EQ(cached.json->getInt("score"), 500);
 
@@ -219,21 +219,21 @@ TEST_P(ServerWireTest, RunningRankingIsRebuiltAtMostOncePerInterval)
     auto restarted = start({"--ranking-interval", "600"});
     ASSERT_TRUE(restarted);
     WireClient again(restarted->url());
-    EXPECT_EQ(entries(again.ranking(b), "ranking_2_1").size(), 2u);
+    EXPECT_EQ(entries(again.ranking(b), "ranking_1_1").size(), 2u);
 }
 
 TEST_P(ServerWireTest, ClosedPeriodIsFinalAndTheNextPeriodStartsEmpty)
 {
     std::string key, uid;
     {
-        // 200 s earlier it was season 1, period 4.
+        // 200 s earlier it was season 0, period 4.
         auto earlier = start({"--clock-offset", "-200"});
         ASSERT_TRUE(earlier);
         WireClient client(earlier->url());
         key = newUser(client, &uid);
         WireReply scored = client.score(key, 70, 1);
         ASSERT_EQ(scored.resultCode(), 0);
-        EXPECT_EQ(scored.json->getInt("season"), 1);
+        EXPECT_EQ(scored.json->getInt("season"), 0);
         EXPECT_EQ(client.ranking(key).json->getInt("period"), 4);
     }
     std::string document;
@@ -243,21 +243,21 @@ TEST_P(ServerWireTest, ClosedPeriodIsFinalAndTheNextPeriodStartsEmpty)
         WireClient client(server->url());
         WireReply reply = client.ranking(key);
         ASSERT_EQ(reply.resultCode(), 0);
-        EXPECT_EQ(reply.json->getInt("score"), 0); // season 2 has just begun for this user
-        EXPECT_TRUE(entries(reply, "ranking_2_1").empty());
-        DataArray prev = entries(reply, "prev_ranking_1_4");
+        EXPECT_EQ(reply.json->getInt("score"), 0); // season 1 has just begun for this user
+        EXPECT_TRUE(entries(reply, "ranking_1_1").empty());
+        DataArray prev = entries(reply, "prev_ranking_0_4");
         ASSERT_EQ(prev.size(), 1u);
         EXPECT_EQ(prev[0]->modelValue()->getString("uid"), uid);
         EXPECT_EQ(prev[0]->modelValue()->getInt("rank"), 1);
         EXPECT_EQ(prev[0]->modelValue()->getInt("score"), 70);
         ASSERT_EQ(client.score(key, 5, 2).json->getInt("score"), 5);
-        document = reply.json->getData("prev_ranking_1_4")->serialize();
+        document = reply.json->getData("prev_ranking_0_4")->serialize();
     }
     auto restarted = start();
     ASSERT_TRUE(restarted);
     WireClient client(restarted->url());
     // The same document, create_date included: it was kept as final.
-    EXPECT_EQ(client.ranking(key).json->getData("prev_ranking_1_4")->serialize(), document);
+    EXPECT_EQ(client.ranking(key).json->getData("prev_ranking_0_4")->serialize(), document);
 }
 
 TEST_P(ServerWireTest, BeforeTheFirstSeasonScoresAreRefused)
@@ -270,14 +270,14 @@ TEST_P(ServerWireTest, BeforeTheFirstSeasonScoresAreRefused)
     WireClient client(server->url());
     std::string key = newUser(client);
     WireReply login = client.login(key);
-    EXPECT_EQ(login.json->getInt("season"), 0);
+    EXPECT_EQ(login.json->getInt("season"), -1); // no season: the game then stores no ranking
     EXPECT_EQ(login.json->getInt("end_date"), start);
     EXPECT_EQ(client.score(key, 10, 1).resultCode(), 3);
     WireReply ranking = client.ranking(key);
     ASSERT_EQ(ranking.resultCode(), 0);
     EXPECT_EQ(ranking.json->getInt("period"), 0);
     EXPECT_EQ(ranking.json->getInt("prev_period"), 0);
-    EXPECT_TRUE(ranking.json->getData("ranking_0_0"));
+    EXPECT_TRUE(ranking.json->getData("ranking_-1_0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerWireTest,

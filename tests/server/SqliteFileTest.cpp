@@ -47,7 +47,7 @@ TEST(SqliteFileTest, LogStaysBoundedUnderSteadyScoreLoad)
     ServerTestBed bed(Backend::Sqlite);
     std::string path = bed.dir() + "/ranking.db";
     const int64_t limit = 1 << 20;
-    SqliteStorage storage(path, "normal", StorageAccess::ReadWrite, limit);
+    SqliteStorage storage(path, "normal", StorageAccess::ReadWrite, 10, limit);
     const int kUsers = 8;
     for (int i = 0; i < kUsers; ++i) {
         ASSERT_TRUE(storage.createUser("user" + std::to_string(i), UserKeys::digest(std::to_string(i)), 1));
