@@ -37,15 +37,18 @@ class SeasonCalendar
     // The period before p (none when p is the first or none).
     SeasonPeriod previous(const SeasonPeriod& p) const;
 
-    // The season number the game receives on the wire for a season of this calendar. The
-    // admin commands and the rehearsal offset below speak the calendar's numbers; the game
+    // The season number the game receives on the wire for a season of this calendar: the
+    // calendar counts as the wire does, and the admin commands take these numbers; the game
     // picks its ranking map from the number it receives.
     static int wireSeason(int season) { return season; }
+    // The number the player sees for a season ("Season s + 1" on the game's screens), which
+    // `admin seasons` prints beside the wire's.
+    static int shownSeason(int season) { return season + 1; }
     // The seconds to add to the clock at now so that it stands offsetIntoPeriod seconds into
     // the first period of season (a rehearsal of that season; tests pin their season this way).
     int64_t clockOffsetFor(int season, int64_t now, int64_t offsetIntoPeriod) const
     {
-        return start_ + (static_cast<int64_t>(season) - 1) * seasonLength_ + offsetIntoPeriod - now;
+        return start_ + static_cast<int64_t>(season) * seasonLength_ + offsetIntoPeriod - now;
     }
 
     int periodsPerSeason() const { return periods_; }

@@ -27,12 +27,6 @@ std::string isoTime(int64_t unixTime)
     return text;
 }
 
-// The season number the game shows for a season number of the wire (and of storage).
-int shownSeason(int season)
-{
-    return season + 1;
-}
-
 int64_t clockNow(const ServerOptions& options)
 {
     return static_cast<int64_t>(std::time(nullptr)) + options.clockOffset;
@@ -117,15 +111,16 @@ int ServerApp::run(int argc, char** argv)
     auto* seasons = admin->add_subcommand("seasons", "the calendar and each season's totals");
     auto* ranking = admin->add_subcommand("ranking", "the ranking document of one period");
     int season = 0, period = 0;
-    ranking->add_option("SEASON", season, "season number as the game shows it (from 1)")
+    ranking->add_option("SEASON", season,
+                        "season number as on the wire, from 0 (the game shows it + 1)")
         ->required();
     ranking->add_option("PERIOD", period, "period number")->required();
     auto* clock = admin->add_subcommand(
         "clock-offset", "print the --clock-offset that puts the server about an hour into season "
                         "SEASON (rehearsals and tests that need a season of their choosing)");
     int offsetSeason = 0;
-    clock->add_option("SEASON", offsetSeason, "season number")->required()->check(
-        CLI::Range(1, 100000));
+    clock->add_option("SEASON", offsetSeason, "season number as on the wire, from 0")->required()->check(
+        CLI::Range(0, 100000));
     if (auto status = cli.parse(argc, argv)) {
         return *status;
     }
@@ -208,7 +203,7 @@ int ServerApp::serve(const ServerOptions& options)
     log.note("sablecrest-server serving " + url + " with " +
              (options.pg.empty() ? "SQLite " + options.db : std::string("PostgreSQL")) +
              "; season " + std::to_string(now.season) + " on the wire (the game shows " +
-             std::to_string(shownSeason(now.season)) + ") period " + std::to_string(now.period));
+             std::to_string(SeasonCalendar::shownSeason(now.season)) + ") period " + std::to_string(now.period));
     int count = options.threads > 0 ? options.threads
                                     : std::max(4, 2 * static_cast<int>(
                                                           std::thread::hardware_concurrency()));
@@ -223,22 +218,22 @@ int ServerApp::adminSeasons(const ServerOptions& options)
     std::unique_ptr<Storage> storage = openStorage(options, true);
     SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
     SeasonPeriod now = calendar.at(clockNow(options));
-    // Seasons as the player sees them: the game shows the wire's season s as s + 1.
-    out_ << "seasons as the game shows them (the wire counts from 0: season 1 is 0 there)\n";
-    out_ << "season 1 begins " << isoTime(calendar.start()) << "; a season lasts "
+    // The player sees the wire's season s as "Season s + 1": both are printed.
+    out_ << "season 1 (0 on the wire) begins " << isoTime(calendar.start()) << "; a season lasts "
          << calendar.seasonLength() << " s in " << calendar.periodsPerSeason() << " periods\n";
     if (now.isNone()) {
         out_ << "now: before the first season\n";
     } else {
-        out_ << "now: season " << shownSeason(now.season) << " period " << now.period
-             << " (period ends " << isoTime(now.periodEnd) << ", season ends "
+        out_ << "now: season " << SeasonCalendar::shownSeason(now.season) << " (" << now.season
+             << " on the wire) period " << now.period << " (period ends " << isoTime(now.periodEnd) << ", season ends "
              << isoTime(now.seasonEnd) << ")\n";
     }
-    out_ << "season  begins                ends                  players  scores  points\n";
+    out_ << "season  wire  begins                ends                  players  scores  points\n";
     for (const SeasonSummary& s : storage->seasons()) {
         SeasonPeriod first = calendar.period(s.season, 1);
         char line[160];
-        std::snprintf(line, sizeof line, "%6d  %s  %s  %7lld  %6lld  %lld\n", shownSeason(s.season),
+        std::snprintf(line, sizeof line, "%6d  %4d  %s  %s  %7lld  %6lld  %lld\n",
+                      SeasonCalendar::shownSeason(s.season), s.season,
                       isoTime(first.periodStart).c_str(), isoTime(first.seasonEnd).c_str(),
                       static_cast<long long>(s.players), static_cast<long long>(s.submissions),
                       static_cast<long long>(s.points));
@@ -267,7 +262,7 @@ int ServerApp::adminClockOffset(const ServerOptions& options, int season)
 int ServerApp::adminRanking(const ServerOptions& options, int season, int period)
 {
     SeasonCalendar calendar(options.seasonStart, options.seasonLength, options.periodsPerSeason);
-    SeasonPeriod p = calendar.period(season - 1, period); // season as the game shows it
+    SeasonPeriod p = calendar.period(season, period);
     if (p.isNone()) {
         err_ << "sablecrest-server: no season " << season << " period " << period << " (periods "
              << "run from 1 to " << calendar.periodsPerSeason() << ")\n";

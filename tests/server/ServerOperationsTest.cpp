@@ -128,10 +128,11 @@ TEST(ServerAdminTest, SeasonsAndRankingShowTheDatabase)
     std::vector<std::string> seasons = {"admin", "seasons", "--config", config};
     seasons.insert(seasons.end(), storage.begin(), storage.end());
     ASSERT_EQ(ServerProcess::runToEnd(seasons, output), 0) << output;
-    EXPECT_NE(output.find("now: season 2 period 1"), std::string::npos) << output;
+    // The season the player sees, and the wire's number that the admin commands take.
+    EXPECT_NE(output.find("now: season 2 (1 on the wire) period 1"), std::string::npos) << output;
     EXPECT_NE(output.find("1       1  77"), std::string::npos) << output;
 
-    std::vector<std::string> ranking = {"admin", "ranking", "2", "1", "--config", config};
+    std::vector<std::string> ranking = {"admin", "ranking", "1", "1", "--config", config};
     ranking.insert(ranking.end(), storage.begin(), storage.end());
     ASSERT_EQ(ServerProcess::runToEnd(ranking, output), 0) << output;
     EXPECT_NE(output.find("\"uid\": \"" + uid + "\""), std::string::npos) << output;
@@ -139,7 +140,22 @@ TEST(ServerAdminTest, SeasonsAndRankingShowTheDatabase)
 
     ranking[3] = "9";
     EXPECT_EQ(ServerProcess::runToEnd(ranking, output), 1);
-    EXPECT_NE(output.find("no season 2 period 9"), std::string::npos) << output;
+    EXPECT_NE(output.find("no season 1 period 9"), std::string::npos) << output;
+}
+
+TEST(ServerAdminTest, ClockOffsetPutsTheServerInTheWireSeasonAsked)
+{
+    ServerTestBed bed(Backend::Sqlite);
+    std::string config = bed.seasonConfig();
+    std::string line;
+    ASSERT_EQ(ServerProcess::runToEnd({"admin", "clock-offset", "22", "--config", config}, line), 0)
+        << line;
+    EXPECT_NE(line.find(" season=22 period=1 wire_season=22"), std::string::npos) << line;
+    std::string offset = line.substr(line.find("clock_offset=") + 13);
+    offset = offset.substr(0, offset.find(' '));
+    auto server = bed.start({"--config", config, "--clock-offset", offset});
+    ASSERT_TRUE(server) << bed.logText();
+    EXPECT_EQ(WireClient(server->url()).login().json->getInt("season"), 22);
 }
 
 TEST(ServerAdminTest, AMissingDatabaseIsRefusedAndNotCreated)
