@@ -20,6 +20,7 @@ struct HttpAnswer
     std::string contentType = "application/octet-stream";
     std::string allow; // the Allow header of a 405 answer
     std::string note;  // what the log line adds ("result=0 uid=..."); never a key or a score
+    bool quiet = false; // no log line: a refusal already logged for this peer this minute
 };
 
 // Hands the answer of one request back to the transport: called once, from any thread.

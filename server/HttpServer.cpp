@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include "server/RateLimiter.h"
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -9,8 +11,10 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace beast = boost::beast;
@@ -49,7 +53,23 @@ struct HttpServer::Impl
     std::vector<std::thread> threads;
     CorsPolicy cors;
 
+    std::mutex connectionsMutex;
+    int connections = 0;
+    std::unordered_map<std::string, int> connectionsFrom;
+    RateLimiter refusalsLogged{1}; // allows one event per address a minute: the logged one
+
     void accept();
+    // Counts a new connection from remote; false (counting nothing) when it is over a limit.
+    bool admit(const std::string& remote);
+    void leave(const std::string& remote);
+};
+
+// A connection's place in the counts, given back when the session ends.
+struct ConnectionSlot
+{
+    HttpServer::Impl& server;
+    std::string remote;
+    ~ConnectionSlot() { server.leave(remote); }
 };
 
 namespace {
@@ -61,7 +81,8 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
 
     template <class... Args>
     HttpSession(HttpServer::Impl& server, std::string remote, Args&&... args)
-        : server_(server), stream_(std::forward<Args>(args)...), remote_(std::move(remote))
+        : slot_{server, remote}, server_(server), stream_(std::forward<Args>(args)...),
+          remote_(std::move(remote))
     {
     }
 
@@ -291,6 +312,7 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
         }
     }
 
+    ConnectionSlot slot_;
     HttpServer::Impl& server_;
     Stream stream_;
     std::string remote_;
@@ -321,6 +343,11 @@ void HttpServer::Impl::accept()
         {
             beast::error_code ignored;
             std::string remote = socket.remote_endpoint(ignored).address().to_string();
+            if (!admit(remote)) {
+                socket.close(ignored);
+                accept();
+                return;
+            }
             socket.set_option(tcp::no_delay(true), ignored);
             if (tls) {
                 std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(
@@ -333,6 +360,50 @@ void HttpServer::Impl::accept()
         }
         accept();
     });
+}
+
+bool HttpServer::Impl::admit(const std::string& remote)
+{
+    std::string why;
+    {
+        std::lock_guard lock(connectionsMutex);
+        int& fromRemote = connectionsFrom[remote];
+        if (limits.maxConnections > 0 && connections >= limits.maxConnections) {
+            why = std::to_string(connections) + " connections open, the most allowed";
+        } else if (limits.maxConnectionsPerAddress > 0 &&
+                   fromRemote >= limits.maxConnectionsPerAddress) {
+            why = std::to_string(fromRemote) + " connections open from this address, the most "
+                                               "allowed";
+        } else {
+            ++connections;
+            ++fromRemote;
+            return true;
+        }
+        if (fromRemote == 0) {
+            connectionsFrom.erase(remote);
+        }
+    }
+    bool ignored = false;
+    if (refusalsLogged.allow(remote, ignored)) { // once a minute per address
+        HttpRequestView request;
+        request.remote = remote;
+        HttpAnswer answer;
+        answer.status = 0;
+        answer.note = "connection refused: " + why + " (further refusals this minute are not "
+                                                      "logged)";
+        logger(request, answer, 0, 0.0);
+    }
+    return false;
+}
+
+void HttpServer::Impl::leave(const std::string& remote)
+{
+    std::lock_guard lock(connectionsMutex);
+    --connections;
+    auto it = connectionsFrom.find(remote);
+    if (it != connectionsFrom.end() && --it->second == 0) {
+        connectionsFrom.erase(it);
+    }
 }
 
 HttpServer::HttpServer(HttpServerLimits limits, Handler handler, Logger logger)

@@ -29,6 +29,10 @@ struct HttpServerLimits
     size_t maxBodyBytes = 64 * 1024;
     std::chrono::seconds requestTimeout{10};
     std::chrono::seconds idleTimeout{5};
+    // Open connections in all and from one address (0: no limit); one over is closed at once,
+    // with a log line once a minute per address.
+    int maxConnections = 0;
+    int maxConnectionsPerAddress = 0;
 };
 
 class HttpServer

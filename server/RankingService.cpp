@@ -97,6 +97,7 @@ struct RankingService::Call
     std::string key;
     int64_t seasonScore = 0;
     bool newUser = false;
+    std::string remote; // the peer's address, for its limits
 };
 
 RankingService::RankingService(const ServerOptions& options, Storage& storage, Clock clock)
@@ -105,6 +106,7 @@ RankingService::RankingService(const ServerOptions& options, Storage& storage, C
       board_(storage, options.rankingInterval, options.rankingSize),
       clientKey_(options.effectiveClientKey()),
       closingBlock_(DataEncryption::encrypt("}", clientKey_)),
+      newUsers_(options.newUsersPerMinute), scores_(options.scoresPerMinute),
       workers_(std::make_unique<WorkerPool>(options.dbThreadCount(), kMaxQueued,
                                             std::chrono::seconds(options.requestTimeout)))
 {
@@ -133,6 +135,7 @@ void RankingService::handle(HttpRequestView request, HttpReply reply)
         return reply(bare(request.target));
     }
     auto call = std::make_shared<Call>();
+    call->remote = request.remote;
     std::string textProblem;
     if (!decodeBody(request.body, call->params, textProblem)) {
         return reply(plain(400, "bad request: the body is not Base64 of a JSON object "
@@ -153,6 +156,22 @@ void RankingService::handle(HttpRequestView request, HttpReply reply)
 void RankingService::stop()
 {
     workers_.reset();
+}
+
+// Counts one event of key: a 429 answer when the key is over its limit this minute. Only the
+// first refusal of a key in a minute is logged.
+std::optional<HttpAnswer> RankingService::overLimit(RateLimiter& limiter, const std::string& key,
+                                                    const std::string& what)
+{
+    bool firstRefusal = false;
+    if (limiter.allow(key, firstRefusal)) {
+        return std::nullopt;
+    }
+    std::string limit = "at most " + std::to_string(limiter.perMinute()) + " " + what + " a minute";
+    HttpAnswer answer = plain(429, "too many requests: " + limit);
+    answer.note = "rate limited: " + limit + " (further refusals this minute are not logged)";
+    answer.quiet = !firstRefusal;
+    return answer;
 }
 
 HttpAnswer RankingService::busy()
@@ -314,6 +333,9 @@ HttpAnswer RankingService::login(Call& call)
     if (call.key.empty() || !findUser(call)) {
         // No key, or one nobody has (a lost database, a stale copy): a new user, so that the
         // player is never locked out.
+        if (auto refused = overLimit(newUsers_, call.remote, "new users from one address")) {
+            return *refused;
+        }
         call.newUser = true;
         do {
             call.uid = UserKeys::newUserId();
@@ -440,6 +462,9 @@ HttpAnswer RankingService::score(Call& call)
     }
     if (call.current.isNone()) {
         return refuse(call, kResultNoSeason, "the first season has not begun");
+    }
+    if (auto refused = overLimit(scores_, call.uid, "score submissions of one user")) {
+        return *refused;
     }
     ScoreSubmission submission;
     submission.uid = call.uid;

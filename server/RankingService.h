@@ -25,6 +25,7 @@
 //   and season, once per (user, score_id); keeps the party (trimmed heroes) with them.
 #include "server/HttpExchange.h"
 #include "server/RankingBoard.h"
+#include "server/RateLimiter.h"
 #include "server/SeasonCalendar.h"
 #include "server/WorkerPool.h"
 #include "server/ServerOptions.h"
@@ -37,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class RankingService
@@ -74,6 +76,8 @@ class RankingService
 
     HttpAnswer serveCall(const std::string& name, Call& call);
     static HttpAnswer busy();
+    static std::optional<HttpAnswer> overLimit(RateLimiter& limiter, const std::string& key,
+                                               const std::string& what);
     HttpAnswer login(Call& call);
     HttpAnswer ranking(Call& call);
     HttpAnswer score(Call& call);
@@ -110,5 +114,7 @@ class RankingService
         std::string body;
     };
     std::atomic<std::shared_ptr<const BareBody>> bareLast_;
+    RateLimiter newUsers_; // per address
+    RateLimiter scores_;   // per user
     std::unique_ptr<WorkerPool> workers_; // last: stopped before anything above goes
 };

@@ -35,6 +35,9 @@ std::string pathOf(const std::string& target)
 void RequestLog::write(const HttpRequestView& request, const HttpAnswer& answer,
                        size_t answerBytes, double millis)
 {
+    if (answer.quiet) {
+        return;
+    }
     if (!enabled_) {
         return;
     }

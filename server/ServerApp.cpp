@@ -173,6 +173,8 @@ int ServerApp::serve(const ServerOptions& options)
     limits.maxBodyBytes = static_cast<size_t>(options.maxBodyBytes);
     limits.requestTimeout = std::chrono::seconds(options.requestTimeout);
     limits.idleTimeout = std::chrono::seconds(options.idleTimeout);
+    limits.maxConnections = options.maxConnections;
+    limits.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     HttpServer server(
         limits,
         [&service](HttpRequestView request, HttpReply reply) {

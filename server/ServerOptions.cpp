@@ -99,6 +99,10 @@ bool ServerOptions::loadFile(const std::string& path, std::string& error)
         {"max_score", int64_(maxScore)},
         {"max_party_size", int_(maxPartySize)},
         {"max_text_bytes", int_(maxTextBytes)},
+        {"new_users_per_minute", int_(newUsersPerMinute)},
+        {"scores_per_minute", int_(scoresPerMinute)},
+        {"max_connections", int_(maxConnections)},
+        {"max_connections_per_address", int_(maxConnectionsPerAddress)},
         {"bench_endpoint", bool_(benchEndpoint)},
         {"log_requests", bool_(logRequests)},
         {"allow_origin", [this](const rapidjson::Value& v) {
@@ -163,6 +167,10 @@ bool ServerOptions::validate(std::string& error) const
         error = "max_body_bytes must be 64 to 2^30, the timeouts 1 to 86400 seconds";
     } else if (maxScore < 0 || maxPartySize < 0 || maxTextBytes < 1) {
         error = "max_score, max_party_size and max_text_bytes cannot be negative";
+    } else if (newUsersPerMinute < 0 || scoresPerMinute < 0 || maxConnections < 0 ||
+               maxConnectionsPerAddress < 0) {
+        error = "new_users_per_minute, scores_per_minute, max_connections and "
+                "max_connections_per_address cannot be negative (0: no limit)";
     } else if (tlsCert.empty() != tlsKey.empty()) {
         error = "TLS needs both tls_cert and tls_key";
     } else if (basePath.empty() || basePath.front() != '/' || basePath.back() != '/') {

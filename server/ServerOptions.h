@@ -42,6 +42,11 @@ struct ServerOptions
     int64_t maxScore = 10000000; // points of one run
     int maxPartySize = 4;
     int maxTextBytes = 64;       // each text of a party member (name, class, ...)
+    // Limits on abuse (0: none). The client key ships in the game, so anyone can forge calls.
+    int newUsersPerMinute = 60;         // new users created for one address in a minute
+    int scoresPerMinute = 30;           // score submissions of one user in a minute
+    int maxConnections = 10000;         // open connections in all
+    int maxConnectionsPerAddress = 256; // open connections from one address
     bool benchEndpoint = false;  // POST "bare": a fixed enciphered answer, for the benchmark
     bool logRequests = true;
     // Origins of web pages that may call the server from a browser ("*": any); none: no

@@ -54,7 +54,10 @@ class BenchServer
         std::string config = dir + "/bench.json";
         std::ofstream(config) << "{\"season_start\": " << start
                               << ", \"season_length\": 2419200, \"periods_per_season\": 4, "
-                                 "\"ranking_interval\": 60}";
+                                 "\"ranking_interval\": 60, "
+                                 // The load comes from one address and a few users: no limits.
+                                 "\"new_users_per_minute\": 0, \"scores_per_minute\": 0, "
+                                 "\"max_connections_per_address\": 0}";
         std::vector<std::string> args = {settings.server,    "--listen", "127.0.0.1:0",
                                          "--bench-endpoint", "--config", config,
                                          "--clock-offset",   std::to_string(clockOffset)};

@@ -22,7 +22,8 @@ class ServerCrashTest : public ::testing::TestWithParam<Backend>
         if (!bed_->unavailable().empty()) {
             GTEST_SKIP() << bed_->unavailable();
         }
-        config_ = bed_->seasonConfig();
+        // Each client submits as fast as it is answered: no limit on a user's scores.
+        config_ = bed_->seasonConfig(R"(, "scores_per_minute": 0)");
     }
 
     std::unique_ptr<ServerTestBed> bed_;
