@@ -198,10 +198,20 @@ void SqliteStorage::boundLog()
     if (int64_t{walPages_} * pageBytes_ <= walLimit_) {
         return;
     }
-    int logPages = 0, copied = 0;
-    if (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                  &logPages, &copied) == SQLITE_OK) {
-        walPages_ = 0;
+    // The passive checkpointer's own checkpoint makes this one fail at once (no busy handler
+    // for that lock): try again shortly, writers held meanwhile, for up to a second.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        int logPages = 0, copied = 0;
+        int status = sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr,
+                                               SQLITE_CHECKPOINT_TRUNCATE, &logPages, &copied);
+        if (status == SQLITE_OK) {
+            walPages_ = 0;
+            return;
+        }
+        if (status != SQLITE_BUSY) {
+            return; // tried again after the next commit
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
