@@ -3,6 +3,7 @@
 #include "server/RateLimiter.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
@@ -46,7 +47,11 @@ struct HttpServer::Impl
     HttpServerLimits limits;
     Handler handler;
     Logger logger;
-    net::io_context io;
+    // One I/O context per thread, each run by its thread alone: connections are handed out
+    // round robin and never share a scheduler's lock. `io` also holds the acceptor.
+    net::io_context io{1};
+    std::vector<std::unique_ptr<net::io_context>> more;
+    size_t nextContext = 0; // the accept handler's, on io's thread
     std::optional<ssl::context> tls;
     tcp::acceptor acceptor{io};
     net::steady_timer retry{io};
@@ -59,6 +64,7 @@ struct HttpServer::Impl
     RateLimiter refusalsLogged{1}; // allows one event per address a minute: the logged one
 
     void accept();
+    net::any_io_executor nextExecutor();
     // Counts a new connection from remote; false (counting nothing) when it is over a limit.
     bool admit(const std::string& remote);
     void leave(const std::string& remote);
@@ -326,7 +332,7 @@ template <class Stream> class HttpSession : public std::enable_shared_from_this<
 
 void HttpServer::Impl::accept()
 {
-    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(nextExecutor(), [this](beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted) {
             return;
         }
@@ -360,6 +366,12 @@ void HttpServer::Impl::accept()
         }
         accept();
     });
+}
+
+net::any_io_executor HttpServer::Impl::nextExecutor()
+{
+    size_t at = nextContext++ % (more.size() + 1);
+    return at == 0 ? io.get_executor() : more[at - 1]->get_executor();
 }
 
 bool HttpServer::Impl::admit(const std::string& remote)
@@ -482,24 +494,34 @@ void HttpServer::allowOrigins(CorsPolicy policy)
 
 void HttpServer::run(int threads)
 {
-    net::signal_set signals(impl_->io, SIGINT, SIGTERM);
+    auto& impl = *impl_;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    for (int i = 1; i < threads; ++i) {
+        impl.more.push_back(std::make_unique<net::io_context>(1));
+        keepRunning.push_back(net::make_work_guard(*impl.more.back()));
+    }
+    net::signal_set signals(impl.io, SIGINT, SIGTERM);
     signals.async_wait([this](beast::error_code ec, int) {
         if (!ec) {
             stop();
         }
     });
-    impl_->accept();
-    for (int i = 1; i < threads; ++i) {
-        impl_->threads.emplace_back([this] { impl_->io.run(); });
+    impl.accept();
+    for (auto& context : impl.more) {
+        impl.threads.emplace_back([&context] { context->run(); });
     }
-    impl_->io.run();
-    for (auto& thread : impl_->threads) {
+    impl.io.run();
+    keepRunning.clear();
+    for (auto& thread : impl.threads) {
         thread.join();
     }
-    impl_->threads.clear();
+    impl.threads.clear();
 }
 
 void HttpServer::stop()
 {
     impl_->io.stop();
+    for (auto& context : impl_->more) {
+        context->stop();
+    }
 }

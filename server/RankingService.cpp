@@ -98,6 +98,7 @@ struct RankingService::Call
     int64_t seasonScore = 0;
     bool newUser = false;
     std::string remote; // the peer's address, for its limits
+    bool cachesOnly = false; // answered on the I/O thread: no storage call may wait
 };
 
 RankingService::RankingService(const ServerOptions& options, Storage& storage, Clock clock)
@@ -143,6 +144,13 @@ void RankingService::handle(HttpRequestView request, HttpReply reply)
     }
     if (!textProblem.empty()) {
         return reply(refuse(*call, kResultBadRequest, textProblem));
+    }
+    // A ranking fetch of a known user within the second of a document this thread has seen
+    // needs nothing that can wait: it is answered here, without handing it over.
+    if (name == "ranking") {
+        if (std::optional<HttpAnswer> answer = rankingFromCaches(*call)) {
+            return reply(std::move(*answer));
+        }
     }
     // Everything below may wait for the database: it runs on the workers.
     auto work = [this, call, name = std::move(name), reply](bool expired) {
@@ -248,18 +256,18 @@ HttpAnswer RankingService::bare(const std::string& target)
         bytes = std::strtoul(target.c_str() + at + 6, nullptr, 10);
     }
     bytes = std::clamp<size_t>((bytes + 15) / 16 * 16, 32, 1 << 20);
-    // Without a lock, like the ranking answer, so the ceiling is not lowered by waiting.
-    std::shared_ptr<const BareBody> last = bareLast_.load();
-    if (!last || last->bytes != bytes) {
+    // Each I/O thread keeps the last body it made: no lock and no counter shared between
+    // threads, so the ceiling is not lowered by them.
+    thread_local const RankingService* owner = nullptr;
+    thread_local BareBody last;
+    if (owner != this || last.bytes != bytes) {
         std::string plain = R"({"result_code":0,"pad":")";
         plain += std::string(bytes - plain.size() - 2, 'x') + "\"}";
-        last = std::make_shared<const BareBody>(
-            BareBody{bytes, DataEncryption::encrypt(plain, clientKey_)});
-        bareLast_.store(last);
+        last = BareBody{bytes, DataEncryption::encrypt(plain, clientKey_)};
+        owner = this;
     }
-    const std::string* body = &last->body;
     HttpAnswer answer;
-    answer.body = *body;
+    answer.body = last.body;
     return answer;
 }
 
@@ -283,7 +291,9 @@ HttpAnswer RankingService::refuse(Call& call, ResultCode code, const std::string
 bool RankingService::findUser(Call& call)
 {
     KeyDigest digest = UserKeys::digest(call.key);
-    std::optional<StoredUser> user = storage_.findUser(digest, call.current.season);
+    std::optional<StoredUser> user = call.cachesOnly
+                                         ? storage_.cachedUser(digest, call.current.season)
+                                         : storage_.findUser(digest, call.current.season);
     if (!user || !UserKeys::sameDigest(digest, user->keyDigest)) {
         return false;
     }
@@ -371,7 +381,32 @@ HttpAnswer RankingService::ranking(Call& call)
         return refuse(call, kResultUnknownKey, "unknown key");
     }
     SeasonPeriod prev = calendar_.previous(call.current);
-    auto section = rankingSection(call.current, prev, call.now);
+    return rankingAnswer(call, prev, rankingSection(call.current, prev, call.now));
+}
+
+std::optional<HttpAnswer> RankingService::rankingFromCaches(Call& call)
+{
+    call.now = clock_();
+    call.current = calendar_.at(call.now);
+    const std::string* section = seenSection(call.current, call.now);
+    call.cachesOnly = true;
+    bool found = section && readKey(call.params, call.key) && !call.key.empty() && findUser(call);
+    call.cachesOnly = false;
+    if (!found) {
+        return std::nullopt; // the workers answer it, refusals included
+    }
+    int64_t ignored = 0;
+    for (const char* name : {"season", "period", "prev_season", "prev_period"}) {
+        if (!optionalInt(call.params, name, ignored)) {
+            return std::nullopt;
+        }
+    }
+    return rankingAnswer(call, calendar_.previous(call.current), *section);
+}
+
+HttpAnswer RankingService::rankingAnswer(Call& call, const SeasonPeriod& prev,
+                                         const std::string& section)
+{
 
     // Blocks are enciphered one by one (ECB), so the user's own members, padded with blanks
     // to whole blocks, are enciphered here and the documents' blocks come from the cache.
@@ -392,9 +427,9 @@ HttpAnswer RankingService::ranking(Call& call)
                 ' ');
     std::string headBlocks = DataEncryption::encrypt(head, clientKey_);
     HttpAnswer answer;
-    answer.body.reserve(headBlocks.size() + section->size() + closingBlock_.size());
+    answer.body.reserve(headBlocks.size() + section.size() + closingBlock_.size());
     answer.body += headBlocks;
-    answer.body += *section;
+    answer.body += section;
     answer.body += closingBlock_;
     answer.note = "result=0 uid=" + call.uid;
     return answer;
@@ -402,18 +437,16 @@ HttpAnswer RankingService::ranking(Call& call)
 
 // The enciphered blocks of `"ranking_S_P":{...},"prev_ranking_S_P":{...}` padded with blanks
 // to whole blocks, remade only when either document is a new one. Within one second of the
-// clock the last one is taken without a lock (unless the interval is 0: rebuilt on every
-// fetch); after that the board is asked again, and it decides whether a document is due.
-std::shared_ptr<const std::string> RankingService::rankingSection(const SeasonPeriod& current,
-                                                                  const SeasonPeriod& prev,
-                                                                  int64_t now)
+// clock each thread takes the one it saw last, touching nothing shared with other threads
+// (unless the interval is 0: rebuilt on every fetch); after that the last one made is looked
+// at, and the board decides whether a document is due.
+const std::string& RankingService::rankingSection(const SeasonPeriod& current,
+                                                  const SeasonPeriod& prev, int64_t now)
 {
-    std::shared_ptr<const Section> last = section_.load();
-    if (options_.rankingInterval > 0 && last && last->second == now &&
-        last->season == current.season &&
-        last->period == current.period) {
-        return last->cipher;
+    if (const std::string* seen = seenSection(current, now)) {
+        return *seen;
     }
+    std::shared_ptr<const Section> last = section_.load();
     auto currentDoc = board_.document(current, now);
     auto prevDoc = board_.document(prev, now);
     std::shared_ptr<const std::string> cipher;
@@ -427,11 +460,39 @@ std::shared_ptr<const std::string> RankingService::rankingSection(const SeasonPe
         plain.resize((plain.size() + DataEncryption::kBlockSize - 1) /
                          DataEncryption::kBlockSize * DataEncryption::kBlockSize,
                      ' ');
-        cipher = std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
+        cipher =
+            std::make_shared<const std::string>(DataEncryption::encrypt(plain, clientKey_));
     }
-    section_.store(std::make_shared<const Section>(
-        Section{current.season, current.period, now, currentDoc, prevDoc, cipher}));
-    return cipher;
+    last = std::make_shared<const Section>(
+        Section{current.season, current.period, now, currentDoc, prevDoc, cipher});
+    section_.store(last);
+    seenByThisThread() = {this, std::move(last)};
+    return *seenByThisThread().section->cipher;
+}
+
+RankingService::SeenSection& RankingService::seenByThisThread()
+{
+    thread_local SeenSection seen;
+    return seen;
+}
+
+const std::string* RankingService::seenSection(const SeasonPeriod& current, int64_t now)
+{
+    auto freshFor = [&](const Section* section) {
+        return options_.rankingInterval > 0 && section && section->second == now &&
+               section->season == current.season && section->period == current.period;
+    };
+    SeenSection& seen = seenByThisThread();
+    if (seen.owner == this && freshFor(seen.section.get())) {
+        return seen.section->cipher.get();
+    }
+    // Once a second per thread: the last one made, if some thread has made it this second.
+    std::shared_ptr<const Section> last = section_.load();
+    if (!freshFor(last.get())) {
+        return nullptr;
+    }
+    seen = {this, std::move(last)};
+    return seen.section->cipher.get();
 }
 
 HttpAnswer RankingService::score(Call& call)

@@ -82,8 +82,13 @@ class RankingService
     HttpAnswer ranking(Call& call);
     HttpAnswer score(Call& call);
     HttpAnswer bare(const std::string& target);
-    std::shared_ptr<const std::string> rankingSection(const SeasonPeriod& current,
-                                                      const SeasonPeriod& prev, int64_t now);
+    std::optional<HttpAnswer> rankingFromCaches(Call& call);
+    HttpAnswer rankingAnswer(Call& call, const SeasonPeriod& prev, const std::string& section);
+    // The section this thread took last, when it is still the one to hand out; else null.
+    const std::string* seenSection(const SeasonPeriod& current, int64_t now);
+    // Valid until the calling thread's next call.
+    const std::string& rankingSection(const SeasonPeriod& current, const SeasonPeriod& prev,
+                                      int64_t now);
 
     // False when the body is not an enciphered JSON object (400); true with textProblem set
     // when it is one whose texts or members break RequestTextRules (result code 1).
@@ -108,12 +113,19 @@ class RankingService
         std::shared_ptr<const std::string> current, prev, cipher;
     };
     std::atomic<std::shared_ptr<const Section>> section_;
+    // What each thread took from section_ last, so that within a second it touches nothing
+    // shared with other threads.
+    struct SeenSection
+    {
+        const RankingService* owner = nullptr;
+        std::shared_ptr<const Section> section;
+    };
+    static SeenSection& seenByThisThread();
     struct BareBody
     {
         size_t bytes = 0;
         std::string body;
     };
-    std::atomic<std::shared_ptr<const BareBody>> bareLast_;
     RateLimiter newUsers_; // per address
     RateLimiter scores_;   // per user
     std::unique_ptr<WorkerPool> workers_; // last: stopped before anything above goes

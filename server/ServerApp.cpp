@@ -206,9 +206,10 @@ int ServerApp::serve(const ServerOptions& options)
              (options.pg.empty() ? "SQLite " + options.db : std::string("PostgreSQL")) +
              "; season " + std::to_string(now.season) + " on the wire (the game shows " +
              std::to_string(SeasonCalendar::shownSeason(now.season)) + ") period " + std::to_string(now.period));
-    int count = options.threads > 0 ? options.threads
-                                    : std::max(4, 2 * static_cast<int>(
-                                                          std::thread::hardware_concurrency()));
+    // The I/O threads never wait (storage has threads of its own): one per core.
+    int count = options.threads > 0
+                    ? options.threads
+                    : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     server.run(count);
     service.stop(); // its workers answer through the server, which goes first
     log.note("sablecrest-server stopped");

@@ -40,6 +40,8 @@ struct Settings
     std::string pg;
     std::string server = SABLECREST_SERVER_BIN;
     bool scoreOnly = false; // for profiling the write path
+    std::string sqliteSynchronous = "normal";
+    int manyUsers = 0; // also score submissions spread over this many users
     std::vector<std::string> serverArgs;
 };
 
@@ -57,7 +59,8 @@ class BenchServer
                                  "\"ranking_interval\": 60, "
                                  // The load comes from one address and a few users: no limits.
                                  "\"new_users_per_minute\": 0, \"scores_per_minute\": 0, "
-                                 "\"max_connections_per_address\": 0}";
+                                 "\"max_connections_per_address\": 0, \"sqlite_synchronous\": \""
+                              << settings.sqliteSynchronous << "\"}";
         std::vector<std::string> args = {settings.server,    "--listen", "127.0.0.1:0",
                                          "--bench-endpoint", "--config", config,
                                          "--clock-offset",   std::to_string(clockOffset)};
@@ -317,6 +320,27 @@ bool benchBackend(const Settings& settings, const std::string& label,
     printLine("score submissions", score, &bareScore, 0.3);
     printLine("bare endpoint, ranking size", bareRanking, nullptr, 0);
     printLine("ranking fetches", ranking, &bareRanking, 0.7);
+    if (settings.manyUsers > settings.users) {
+        // The same submissions spread over many more users (and rows), after the figures above.
+        std::vector<User> many(static_cast<size_t>(settings.manyUsers));
+        if (!populate(settings, port, many, true)) {
+            std::fprintf(stderr, "bench_server: %d users could not be added\n", settings.manyUsers);
+            return false;
+        }
+        Figures spread = measure(settings, port, [&](int c, int64_t i, LoadClient& client) {
+            size_t u = static_cast<size_t>(c) +
+                       static_cast<size_t>(i * 7919) % (many.size() / settings.connections) *
+                           settings.connections;
+            std::string answer;
+            return client.post("score", scoreBody(many[u], many[u].nextScoreId++, c), answer);
+        });
+        std::string what = "score, " + std::to_string(settings.manyUsers) + " users";
+        std::printf("  %-28s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  ratio to bare %.2f, to %d "
+                    "users %.2f (goal >= 0.80)\n",
+                    what.c_str(), spread.perSecond, spread.p50, spread.p99,
+                    spread.perSecond / bareScore.perSecond, settings.users,
+                    spread.perSecond / score.perSecond);
+    }
     return true;
 }
 
@@ -335,6 +359,12 @@ int main(int argc, char** argv)
     app.add_option("--server-arg", settings.serverArgs, "an argument for the server (repeatable)")
         ->allow_extra_args(false);
     app.add_flag("--score-only", settings.scoreOnly, "only the score figure (for profiling)");
+    app.add_option("--users", settings.users, "users that score before the figures");
+    app.add_option("--many-users", settings.manyUsers,
+                   "then score submissions spread over this many users, as a ratio to --users");
+    app.add_option("--sqlite-synchronous", settings.sqliteSynchronous,
+                   "SQLite's synchronous setting: full (a sync per commit), normal or off")
+        ->check(CLI::IsMember({"full", "normal", "off"}));
     if (auto status = cli.parse(argc, argv)) {
         return *status;
     }
@@ -342,10 +372,12 @@ int main(int argc, char** argv)
 
     char pattern[] = "/tmp/sablecrest-bench-XXXXXX";
     std::string dir = mkdtemp(pattern);
-    bool ok = benchBackend(settings, "SQLite (WAL, synchronous normal)",
+    bool ok = benchBackend(settings, "SQLite (WAL, synchronous " + settings.sqliteSynchronous + ")",
                            {"--db", dir + "/bench.db"}, dir);
     if (!settings.pg.empty()) {
-        ok = benchBackend(settings, "PostgreSQL 15", {"--pg", settings.pg}, dir) && ok;
+        ok = benchBackend(settings, "PostgreSQL 15 (fsync on, synchronous_commit on)",
+                          {"--pg", settings.pg}, dir) &&
+             ok;
     } else {
         std::printf("PostgreSQL: not measured (bench/server/run.sh starts a cluster for it)\n");
     }

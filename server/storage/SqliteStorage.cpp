@@ -278,20 +278,33 @@ SqliteStorage::Reader SqliteStorage::reader()
     return Reader(*this, connect());
 }
 
+std::optional<StoredUser> SqliteStorage::cachedUser(const KeyDigest& digest, int season)
+{
+    uint64_t epoch = 0;
+    return fromCache(std::string(digestBytes(digest)), season, epoch);
+}
+
+std::optional<StoredUser> SqliteStorage::fromCache(const std::string& digestKey, int season,
+                                                   uint64_t& epoch)
+{
+    std::shared_lock lock(cacheMutex_);
+    epoch = cacheEpoch_;
+    auto user = users_.find(digestKey);
+    if (user != users_.end()) {
+        auto score = seasonScores_.find(scoreKey(user->second, season));
+        if (score != seasonScores_.end()) {
+            return StoredUser{user->second, digestKey, score->second};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<StoredUser> SqliteStorage::findUser(const KeyDigest& digest, int season)
 {
     std::string digestKey(digestBytes(digest));
-    uint64_t epoch;
-    {
-        std::shared_lock lock(cacheMutex_);
-        auto user = users_.find(digestKey);
-        if (user != users_.end()) {
-            auto score = seasonScores_.find(scoreKey(user->second, season));
-            if (score != seasonScores_.end()) {
-                return StoredUser{user->second, digestKey, score->second};
-            }
-        }
-        epoch = cacheEpoch_;
+    uint64_t epoch = 0;
+    if (std::optional<StoredUser> cached = fromCache(digestKey, season, epoch)) {
+        return cached;
     }
     std::optional<StoredUser> found;
     {

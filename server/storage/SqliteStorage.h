@@ -48,6 +48,7 @@ class SqliteStorage : public Storage
     ~SqliteStorage() override;
 
     std::optional<StoredUser> findUser(const KeyDigest& digest, int season) override;
+    std::optional<StoredUser> cachedUser(const KeyDigest& digest, int season) override;
     bool createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt) override;
     ScoreOutcome addScore(const ScoreSubmission& submission) override;
     int64_t seasonScore(const std::string& uid, int season) override;
@@ -74,6 +75,7 @@ class SqliteStorage : public Storage
     void checkpointLoop();
     void boundLog();
     static std::string scoreKey(const std::string& uid, int season);
+    std::optional<StoredUser> fromCache(const std::string& digestKey, int season, uint64_t& epoch);
 
     // First: released only after every connection below is closed.
     std::unique_ptr<FileLock> lock_;

@@ -82,6 +82,9 @@ class Storage
     // The user whose key has this digest, with its points in `season` (one look-up, as
     // every call needs both); nullopt when there is none.
     virtual std::optional<StoredUser> findUser(const KeyDigest& digest, int season) = 0;
+    // The same as findUser when the answer is in memory, without waiting for anything (called
+    // on the I/O threads); nullopt when it is not (the caller then asks findUser).
+    virtual std::optional<StoredUser> cachedUser(const KeyDigest&, int) { return std::nullopt; }
     // Adds a user; false (and nothing stored) when the uid is already taken.
     virtual bool createUser(const std::string& uid, const KeyDigest& digest,
                             int64_t createdAt) = 0;
