@@ -15,6 +15,7 @@ class DesktopAdPlatform::FullBoard : public NendFullBoardAd
         }
         owner_.overlay_ = Overlay::Interstitial;
         owner_.overlayLabel_ = "TEST AD - nend full-screen";
+        owner_.announce(owner_.overlayLabel_);
         owner_.overlayFromNend_ = true;
     }
     void update(float dt)
@@ -46,14 +47,23 @@ class DesktopAdPlatform::FullBoard : public NendFullBoardAd
 
 DesktopAdPlatform::DesktopAdPlatform() = default;
 
+void DesktopAdPlatform::announce(const std::string& what) const
+{
+    if (log_) {
+        log_(what);
+    }
+}
+
 void DesktopAdPlatform::showAdMobBanner(const std::string& id)
 {
     bannerLabel_ = "TEST BANNER - AdMob " + id;
+    announce(bannerLabel_);
 }
 
 void DesktopAdPlatform::createNendBannerBottom(const std::string& apiKey, const std::string&, bool)
 {
     bannerLabel_ = "TEST BANNER - nend " + apiKey;
+    announce(bannerLabel_);
 }
 
 void DesktopAdPlatform::loadAdMobInterstitial(const std::string& id)
@@ -70,7 +80,8 @@ void DesktopAdPlatform::playAdMobInterstitial()
     }
     adMobInterReady_ = false;
     overlay_ = Overlay::Interstitial;
-    overlayLabel_ = "TEST AD - AdMob interstitial";
+    overlayLabel_ = "TEST AD - AdMob interstitial " + adMobInterId_;
+    announce(overlayLabel_);
     overlayFromNend_ = false;
 }
 
@@ -89,6 +100,7 @@ void DesktopAdPlatform::playAdMobRewardVideo()
     videoSource_ = VideoSource::AdMob;
     overlay_ = Overlay::RewardVideo;
     overlayLabel_ = "TEST VIDEO - AdMob rewarded";
+    announce(overlayLabel_);
     videoLeft_ = kVideoSeconds;
 }
 
@@ -115,6 +127,7 @@ void DesktopAdPlatform::maioShow()
     videoSource_ = VideoSource::Maio;
     overlay_ = Overlay::RewardVideo;
     overlayLabel_ = maioTestMode_ ? "TEST VIDEO - maio (test mode)" : "TEST VIDEO - maio";
+    announce(overlayLabel_);
     videoLeft_ = kVideoSeconds;
 }
 

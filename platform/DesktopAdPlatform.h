@@ -1,11 +1,12 @@
 #pragma once
 // The desktop stand-in for the phone's ad networks and analytics. Nothing is fetched from
-// anywhere: ads "load" after a short simulated time and are clearly labelled test ads.
+// anywhere: ads "load" after a short simulated time and the game's own house ads show.
 //
-// - Banner: a labelled test banner in the banner strip (which network asked is shown).
-// - Interstitial (AdMob or nend): a full-screen test overlay with a close button; closing a
+// - Banner: the house banner in the banner strip (DesktopAdOverlay draws it); which network
+//   and id asked is kept in the labels below and logged (setLog), never drawn.
+// - Interstitial (AdMob or nend): a full-screen house page with a close button; closing a
 //   nend ad reports its dismissal, an AdMob one is reloaded here as the phone's side does.
-// - Rewarded video (AdMob or maio): a labelled count-down overlay with a skip button; running
+// - Rewarded video (AdMob or maio): a house page with a count-down and a skip button; running
 //   out reports "finished", skipping reports "skipped".
 // - Analytics: to the sink (memory, and a JSON-lines file when one is set).
 //
@@ -14,6 +15,7 @@
 #include "platform/AdPlatform.h"
 #include "platform/AnalyticsSink.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,10 @@ class DesktopAdPlatform : public AdPlatform
     void pressClose();
     void pressSkip();
 
+    // Receives each label below as it changes (a test build logs them; the ids of the ad
+    // networks appear nowhere else).
+    void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
     // What the view draws.
     bool hasBanner() const { return !bannerLabel_.empty(); }
     const std::string& getBannerLabel() const { return bannerLabel_; }
@@ -83,8 +89,10 @@ class DesktopAdPlatform : public AdPlatform
     };
 
     void endVideo(bool skipped);
+    void announce(const std::string& what) const;
 
     AnalyticsSink analytics_;
+    std::function<void(const std::string&)> log_;
     std::string bannerLabel_;
     Overlay overlay_ = Overlay::None;
     std::string overlayLabel_;

@@ -159,6 +159,14 @@ bool App::setUp()
             }
             return false;
         }
+        if (!config_.windowGiven) {
+            SDL_Rect usable{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+                usable = SDL_Rect{0, 0, 0, 0};
+            }
+            AppConfig::fitWindowToDesktop(usable.w, usable.h, config_.windowWidth,
+                                          config_.windowHeight);
+        }
         window_ = SDL_CreateWindow("Sablecrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config_.windowWidth, config_.windowHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -1,6 +1,7 @@
 #include "engine/app/AppConfig.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -118,18 +119,29 @@ void AppConfig::addOptions(CLI::App& cli)
            [this](const std::string& text) {
                windowGiven = readWindowSize(text, windowWidth, windowHeight).empty();
            },
-           "Window size in pixels (headless: the size of the picture drawn)")
+           "Window size in pixels (default: the largest 9:16 window in 85% of the desktop's "
+           "usable height, at least 405x720; headless: the size of the picture drawn, "
+           "default 640x1136)")
         ->check(CLI::Validator(
             [](std::string& text) {
                 int w = 0, h = 0;
                 return readWindowSize(text, w, h);
             },
             ""))
-        ->type_name("WxH")
-        ->default_str(std::to_string(windowWidth) + "x" + std::to_string(windowHeight));
+        ->type_name("WxH");
     cli.add_option("--language", language,
                    "Device language to report, e.g. ja or en (default: the locale's)")
         ->type_name("CODE");
+}
+
+void AppConfig::fitWindowToDesktop(int usableWidth, int usableHeight, int& width, int& height)
+{
+    // A 9:16 window is 9k x 16k pixels.
+    int byHeight = static_cast<int>(static_cast<float>(usableHeight) * kDesktopShare) / 16;
+    int byWidth = usableWidth / 9;
+    int k = std::max(std::min(byHeight, byWidth), kSmallestWindowWidth / 9);
+    width = 9 * k;
+    height = 16 * k;
 }
 
 std::optional<long> AppConfig::lastFrame() const

@@ -37,6 +37,14 @@ struct AppConfig
     // The name messages start with ("sablecrest: no display; ...").
     std::string program = "sablecrest";
 
+    // The window a desktop run opens without --window: the largest 9:16 window whose height is
+    // within kDesktopShare of the desktop's usable height (and that fits its usable width),
+    // never smaller than kSmallestWindow; the smallest one when the desktop is not known (0).
+    static constexpr float kDesktopShare = 0.85f;
+    static constexpr int kSmallestWindowWidth = 405;
+    static constexpr int kSmallestWindowHeight = 720;
+    static void fitWindowToDesktop(int usableWidth, int usableHeight, int& width, int& height);
+
     void addOptions(CLI::App& cli);
     // The frame the run ends after, none when it runs until closed or quit.
     std::optional<long> lastFrame() const;

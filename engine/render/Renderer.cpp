@@ -69,6 +69,11 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, RenderBa
         sdl = createAccelerated(window);
     }
     if (!sdl && backend != RenderBackend::OpenGL) {
+        // The software renderer draws into the window's surface. Left to itself SDL backs that
+        // surface with a texture of an accelerated renderer (OpenGL under X11), which costs a
+        // copy per frame and a second set of buffers; the plain framebuffer is faster and
+        // smaller (docs/engine.md has the figures).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdl) {

@@ -6,6 +6,7 @@
 #include "engine/platform/Device.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
+#include "game/ads/HouseAdContent.h"
 #include "game/app/EngineSoundOutput.h"
 #include "game/app/GameDirector.h"
 #include "game/app/RuleWiring.h"
@@ -20,6 +21,8 @@
 #include "platform/DesktopAdOverlay.h"
 #include "platform/DesktopAdPlatform.h"
 #include "platform/DesktopDevice.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +47,13 @@ void connectAds(bool analyticsLog)
         app.ads.analytics().setFile(FileUtil::getInstance().getWritablePath() + "analytics.jsonl");
     }
     AdManager::getInstance().setPlatform(&app.ads);
+    // Which network and id an ad came from is for the developer: logged while the ad manager
+    // uses its test ids, and never drawn.
+    app.ads.setLog([](const std::string& what) {
+        if (!AdManager::getInstance().isRelease()) {
+            std::fprintf(stderr, "ads: %s\n", what.c_str());
+        }
+    });
     GAManager& analytics = GAManager::getInstance();
     analytics.setPlatform(&app.ads);
     analytics.setTrackingId(AppSettings::getInstance().get("analytics_id"));
@@ -52,6 +62,7 @@ void connectAds(bool analyticsLog)
             AppParts& p = parts();
             p.ads.update(dt);
             if (p.adOverlay) {
+                p.adOverlay->advance(dt);
                 p.adOverlay->refresh();
             }
         },
@@ -97,8 +108,8 @@ bool AppDelegate::onStart(bool analyticsLog)
     AppParts& app = parts();
     director.setSceneDecorator([&app](const ScenePtr& scene) {
         if (!app.adOverlay) {
-            app.adOverlay =
-                DesktopAdOverlay::create(app.ads, GameDirector::getInstance().bannerContentRect());
+            app.adOverlay = DesktopAdOverlay::create(
+                app.ads, GameDirector::getInstance().bannerContentRect(), HouseAdContent::create());
         }
         scene->addChild(app.adOverlay, DesktopAdOverlay::kZOrder);
     });

@@ -66,7 +66,9 @@ Color3B UIUtil::getColor(int rarity)
 {
     switch (rarity) {
     case 1:
-        return Color3B(0, 0, 255);
+        // A light blue: pure blue (0, 0, 255) cannot be read on the navy panels the names
+        // sit on; this one has a contrast ratio of 5 against them.
+        return Color3B(80, 140, 255);
     case 2:
         return Color3B(0, 255, 0);
     case 3:

@@ -366,12 +366,14 @@ NodePtr UIUtil::createHeroInfoPanel(const DataModelPtr& hero, const Size& size, 
                       Rect(left, kPanelMargin, right - left, size.height - 2 * kPanelMargin));
     column.add(heroName(hero), kNameFont, Color3B::white(), "name", 6);
     const std::string lines[] = {
-        format("Lv.%d HP %d", hero->getInt("level"), CharacterDataStore::getMaxHP(hero)),
+        // One HP figure, now of the most, so that it is never read as two different values.
+        format("Lv.%d  HP ", hero->getInt("level")) +
+            format("%d/%d", hero->getInt("hp"), CharacterDataStore::getMaxHP(hero)),
         UIParts::text("STAT_ATK") + " " + std::to_string(CharacterDataStore::getAttack(hero)) +
             "  " + UIParts::text("STAT_DEF") + " " +
             std::to_string(CharacterDataStore::getArmor(hero)),
         UIParts::text("STAT_SPD") + " " + std::to_string(CharacterDataStore::getSpeed(hero)),
-        format("HP %d / SP %d", hero->getInt("hp"), hero->getInt("skill_point")),
+        format("SP %d", hero->getInt("skill_point")),
     };
     const char* names[] = {"level", "attack", "speed", "points"};
     for (int i = 0; i < 4; ++i) {

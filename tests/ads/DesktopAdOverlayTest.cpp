@@ -1,9 +1,13 @@
 #include "engine/core/Director.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "game/ads/AdManager.h"
 #include "platform/DesktopAdOverlay.h"
 #include "platform/DesktopAdPlatform.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/TestFont.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +113,52 @@ TEST_F(DesktopAdOverlayTest, TheWheelReachesTheScreenBelowUnlessAnAdCoversIt)
         engine.stepFrame(1.0f / 60);
         EXPECT_EQ(list->getContentOffset().y > top, c.scrolls);
     }
+}
+
+// Every text the overlay draws, visible or not.
+void collectTexts(const Node& node, std::vector<std::string>& out)
+{
+    if (const auto* label = dynamic_cast<const Label*>(&node); label && node.isVisibleInTree()) {
+        out.push_back(label->getString());
+    }
+    for (const NodePtr& child : node.getChildren()) {
+        collectTexts(*child, out);
+    }
+}
+
+TEST_F(DesktopAdOverlayTest, HouseAdsShowTheGamesTipsInTurnAndNeverTheAdIds)
+{
+    DesktopAdOverlay::HouseAd house;
+    house.tips = [] { return std::vector<std::string>{"Tip one", "Tip two"}; };
+    std::string font = writeTestFont(testTempDir("house_font"));
+    house.makeLabel = [font](float, const std::string& text) {
+        return Label::createWithBMFont(font, text);
+    };
+    auto own = DesktopAdOverlay::create(platform, Rect(0, 0, 640, 100), house);
+    engine.getRunningScene()->addChild(own, DesktopAdOverlay::kZOrder + 1);
+    platform.createNendBannerBottom("a6eca-secret-key", "spot", false);
+    platform.loadAdMobInterstitial("ca-app-secret-id");
+    run(DesktopAdPlatform::kLoadSeconds + 0.1f);
+    platform.playAdMobInterstitial();
+    own->refresh();
+    engine.stepFrame(1.0f / 60);
+    ASSERT_EQ(platform.getOverlay(), DesktopAdPlatform::Overlay::Interstitial);
+    std::vector<std::string> texts;
+    collectTexts(*own, texts);
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+        EXPECT_EQ(text.find("TEST"), std::string::npos) << text;
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Sablecrest"), 2) << "banner and page";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Tip one"), 2) << "banner and page";
+    EXPECT_EQ(own->getTip(), "Tip one");
+    // The next tip after its time, then the first again.
+    own->advance(DesktopAdOverlay::kTipSeconds - 0.5f);
+    EXPECT_EQ(own->getTip(), "Tip one");
+    own->advance(0.6f);
+    EXPECT_EQ(own->getTip(), "Tip two");
+    own->nextTip();
+    EXPECT_EQ(own->getTip(), "Tip one");
 }
 
 } // namespace

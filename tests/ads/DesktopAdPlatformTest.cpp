@@ -96,12 +96,16 @@ TEST_F(DesktopAdPlatformTest, InterstitialOverlayClosesAndReloads)
     EXPECT_TRUE(ads.isInterstitialAdReady()); // reloaded by the platform side
 }
 
-TEST_F(DesktopAdPlatformTest, BannerIsLabelled)
+TEST_F(DesktopAdPlatformTest, BannerIsLabelledAndTheLabelsGoToTheLog)
 {
+    std::vector<std::string> logged;
+    platform.setLog([&logged](const std::string& line) { logged.push_back(line); });
     EXPECT_FALSE(platform.hasBanner());
     ads.showAnyBanner();
     EXPECT_TRUE(platform.hasBanner());
     EXPECT_EQ(platform.getBannerLabel().rfind("TEST BANNER", 0), 0u);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], platform.getBannerLabel());
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(GameCommandLine, HelpListsEveryOptionAndVersionNamesTheGame)
     for (const char* option :
          {"--headless", "--frames N", "--fixed-dt S", "--seed N", "--data-dir DIR", "--res-dir DIR",
           "--screenshot FILE", "--screenshot-frames LIST", "--renderer NAME=auto",
-          "--window WxH=405x720", "--language CODE", "--analytics-log", "--version",
+          "--window WxH", "at least 405x720", "--language CODE", "--analytics-log", "--version",
           "headless 600"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }

@@ -27,6 +27,32 @@ int parseApp(std::vector<const char*> args, AppConfig& config)
     return status.value_or(-1);
 }
 
+// The default window on desktops of several sizes: 9:16, within 85 % of the usable height and
+// the usable width, never below 405 x 720.
+TEST(DefaultWindow, LargestNineBySixteenInTheDesktopsUsableHeight)
+{
+    struct Case
+    {
+        int usableWidth, usableHeight, width, height;
+    };
+    const Case cases[] = {
+        {1920, 1050, 495, 880},  // a full-HD desktop with a task bar: 892.5 high at most
+        {2560, 1400, 666, 1184}, // 1190 at most
+        {3840, 2100, 999, 1776}, // 1785 at most
+        {1280, 1024, 486, 864},  // 870.4 at most
+        {1366, 728, 405, 720},   // smaller than the smallest window: the smallest
+        {0, 0, 405, 720},        // the desktop is not known
+        {500, 2000, 495, 880},   // a tall narrow desktop: the width decides
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        AppConfig::fitWindowToDesktop(c.usableWidth, c.usableHeight, width, height);
+        EXPECT_EQ(width, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(height, c.height) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(width * 16, height * 9);
+    }
+}
+
 TEST(AppConfigTest, ParsesEveryOptionAndReportsBadValues)
 {
     const std::vector<const char*> refused[] = {

@@ -228,7 +228,9 @@ std::vector<Problem> LayoutInspector::inspect(const NodePtr& scene, const Rect& 
     if (!scene) {
         return problems;
     }
-    NodePtr dialog = UiProbe::findDialog(scene);
+    // A house ad's page covers everything; else a dialog covers the screen.
+    NodePtr page = scene->findChildByName("house_page");
+    NodePtr dialog = page && page->isVisibleInTree() ? page : UiProbe::findDialog(scene);
     Seen seen;
     collect(dialog ? dialog : scene, screen, true, seen);
     checkLabels(seen, screen, problems);

@@ -4,6 +4,8 @@
 // test case per window size and language (they run in parallel); each writes its pictures to
 // build/layout/<size>_<language>/ and a contact sheet of them to build/layout/.
 #include "engine/ui/MenuItem.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/HouseAdContent.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleViewPresenter.h"
 #include "game/rules/items/ItemDataStore.h"
@@ -28,6 +30,7 @@
 #include "game/ui/TutorialLayer.h"
 #include "tests/layout/ContactSheet.h"
 #include "tests/layout/LayoutInspector.h"
+#include "platform/DesktopAdPlatform.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include <filesystem>
@@ -75,10 +78,17 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Wi
         for (int n = 0; n < 40; ++n) {
             director.tutorialDone(n);
         }
+        // A rewarded video is ready: the header shows its button.
+        AdManager::getInstance().setPlatform(&ads_);
+        AdManager::getInstance().loadRewardVideoAny();
+        ads_.update(DesktopAdPlatform::kLoadSeconds + 0.1f);
         fillState();
     }
     void TearDown() override
     {
+        engine.setRenderer(nullptr);
+        window_.reset();
+        AdManager::getInstance().reset();
         BattlePresenter::setFactory(nullptr);
         engine.getScreenLayout().setPolicy(ScreenLayout::Policy::FillAndCrop);
         ScreenFixture::TearDown();
@@ -86,10 +96,23 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Wi
 
   protected:
     // Labels choose their font for the screen they are made on: the window is set first.
+    // Frames are drawn only for the pictures (drawing every stepped frame of a large window
+    // would take most of the test's time).
     void useWindow()
     {
         const Window& w = GetParam();
-        screenshot(w.width, w.height);
+        engine.setRenderer(nullptr);
+        engine.getScreenLayout().setPixelSize(w.width, w.height);
+        window_ = Renderer::createOffscreen(w.width, w.height, RenderBackend::Software);
+        window_->setLayout(&engine.getScreenLayout());
+    }
+    Image picture()
+    {
+        engine.setRenderer(window_.get());
+        engine.stepFrame(kFrame);
+        Image image = window_->readPixels();
+        engine.setRenderer(nullptr);
+        return image;
     }
 
     // A player some way into the game: three heroes, gold, dia, a full bag, the first maps
@@ -147,6 +170,48 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Wi
     {
         show(scene);
         step(seconds);
+    }
+    // The house banner in its strip, as the app adds it to every scene.
+    void addHouseAds()
+    {
+        ScenePtr scene = running();
+        if (!scene || scene->getChildByName("house_ads")) {
+            return;
+        }
+        // A page left open by the case before is closed.
+        if (ads_.getOverlay() == DesktopAdPlatform::Overlay::RewardVideo) {
+            ads_.pressSkip();
+        } else if (ads_.getOverlay() == DesktopAdPlatform::Overlay::Interstitial) {
+            ads_.pressClose();
+        }
+        ads_.createNendBannerBottom("api-key", "spot", false);
+        auto overlay = DesktopAdOverlay::create(ads_, director.bannerContentRect(),
+                                                HouseAdContent::create());
+        scene->addChild(overlay, DesktopAdOverlay::kZOrder, "house_ads");
+        overlay->refresh();
+    }
+    // A house page over the top screen: the interstitial or the rewarded video.
+    void housePage(bool video)
+    {
+        open(DungeonSelectScene::createScene(), 0.2f);
+        addHouseAds();
+        if (video) {
+            ads_.loadAdMobRewardAd("id");
+        } else {
+            ads_.loadAdMobInterstitial("id");
+        }
+        ads_.update(DesktopAdPlatform::kLoadSeconds + 0.1f);
+        if (video) {
+            ads_.playAdMobRewardVideo();
+        } else {
+            ads_.playAdMobInterstitial();
+        }
+        ads_.update(1.0f);
+        if (auto overlay = std::dynamic_pointer_cast<DesktopAdOverlay>(
+                running()->getChildByName("house_ads"))) {
+            overlay->refresh();
+        }
+        step(0.1f);
     }
     // Taps the middle of the named node and lets the answer show.
     void press(const std::string& name, float seconds = 0.6f)
@@ -213,6 +278,10 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Wi
     {
         return BattleScene::fromScene(engine.getRunningScene());
     }
+
+  private:
+    std::unique_ptr<Renderer> window_;
+    DesktopAdPlatform ads_;
 };
 
 struct ScreenCase
@@ -268,6 +337,11 @@ const std::vector<ScreenCase>& screenCases()
              t.press("gacha_1");
          }},
         {"sell", [](LayoutTest& t) { t.open(ShopSellScene::createScene()); }},
+        {"sell_all_dialog",
+         [](LayoutTest& t) {
+             t.open(ShopSellScene::createScene());
+             t.press("sell_2");
+         }},
         {"item_select", [](LayoutTest& t) { t.open(ShopItemSelectScene::createScene()); }},
         {"auto_sell",
          [](LayoutTest& t) {
@@ -316,6 +390,8 @@ const std::vector<ScreenCase>& screenCases()
          [](LayoutTest& t) {
              t.dialog(DialogLayer::createItemDialog(t.bagItem(), nullptr));
          }},
+        {"house_interstitial", [](LayoutTest& t) { t.housePage(false); }},
+        {"house_video", [](LayoutTest& t) { t.housePage(true); }},
         {"tutorial",
          [](LayoutTest& t) {
              t.open(DungeonSelectScene::createScene(), 0.2f);
@@ -339,9 +415,10 @@ TEST_P(LayoutTest, EveryScreenFitsTheWindow)
         if (HasFatalFailure()) {
             return;
         }
-        Image picture = screenshot(GetParam().width, GetParam().height);
-        picture.savePng((dir / window / (std::string(c.name) + ".png")).string());
-        sheet.add(picture);
+        addHouseAds();
+        Image shot = picture();
+        shot.savePng((dir / window / (std::string(c.name) + ".png")).string());
+        sheet.add(shot);
         for (const LayoutInspector::Problem& problem :
              LayoutInspector::inspect(running(), engine.getVisibleRect())) {
             ADD_FAILURE() << c.name << " at " << window << ": "

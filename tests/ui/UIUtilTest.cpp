@@ -2,11 +2,15 @@
 // gauge colours, over the game's real resources.
 #include "game/ui/UIUtil.h"
 
+#include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/NineSliceSprite.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "tests/ui/WidgetFixture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -322,10 +326,41 @@ TEST(GaugeColours, ActiveTimeStyles)
     UIUtil::setActiveTimeGauge(nullptr, 0);
 }
 
+// The contrast ratio of two colours (relative luminance of sRGB, as for legible text).
+double contrast(const Color4B& a, const Color4B& b)
+{
+    auto channel = [](uint8_t v) {
+        double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](const Color4B& c) {
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Item names are drawn in their rarity's colour on the navy item panel (window style 16):
+// every colour reads on it.
+TEST(RarityColours, EveryRarityReadsOnTheItemPanel)
+{
+    std::string file =
+        std::string(SABLECREST_RES_DIR) + "/basesystem/assets/tessel/win48/tess-WindowBaseSet2a_17.png";
+    Image window = Image::loadFile(file);
+    if (window.isEmpty()) {
+        GTEST_SKIP() << "no window picture " << file;
+    }
+    Color4B panel = window.getPixel(window.getWidth() / 2, window.getHeight() / 2);
+    for (int rarity = 0; rarity < 4; ++rarity) {
+        Color3B c = UIUtil::getColor(rarity);
+        EXPECT_GE(contrast(Color4B(c.r, c.g, c.b, 255), panel), 4.5) << rarity;
+    }
+}
+
 TEST(RarityColours, Table)
 {
     EXPECT_EQ(UIUtil::getColor(0), Color3B(255, 255, 255));
-    EXPECT_EQ(UIUtil::getColor(1), Color3B(0, 0, 255));
+    EXPECT_EQ(UIUtil::getColor(1), Color3B(80, 140, 255));
     EXPECT_EQ(UIUtil::getColor(2), Color3B(0, 255, 0));
     EXPECT_EQ(UIUtil::getColor(3), Color3B(255, 115, 0));
     EXPECT_EQ(UIUtil::getColor(4), Color3B(255, 255, 255));
