@@ -66,8 +66,9 @@ one_run() {
   wait "$pid" 2>/dev/null || true
   local why=""
   local user played score
-  user=$("$build/tools/data/sablecrest-data" decode-save "$dir/data/data" 2>/dev/null | jq -r '.userid // ""')
-  played=$("$build/tools/data/sablecrest-data" decode-save "$dir/data/data" 2>/dev/null | jq -r '100 + ((.current_season // -100) % 4)')
+  "$build/tools/data/sablecrest-data" decode-save "$dir/data/data" "$dir/save.json" 2>/dev/null || true
+  user=$(jq -r '.userid // ""' "$dir/save.json" 2>/dev/null || true)
+  played=$(jq -r '100 + ((.current_season // -100) % 4)' "$dir/save.json" 2>/dev/null || true)
   score=$("$server" --db "$dir/ranking.db" admin ranking "$season" "$period" 2>/dev/null |
     jq -r --arg uid "$user" '[.ranking_data[]? | select(.uid == $uid) | .score][0] // 0')
   if ((status != 0)); then

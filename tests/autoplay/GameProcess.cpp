@@ -82,12 +82,11 @@ std::string readTextFile(const std::string& path)
     return text.str();
 }
 
-std::string runServerCommand(const std::vector<std::string>& args)
+namespace {
+
+// The whole output of a shell command, or "" when it failed.
+std::string outputOf(const std::string& command)
 {
-    std::string command = SABLECREST_SERVER;
-    for (const std::string& arg : args) {
-        command += " '" + arg + "'"; // the tests' own arguments: no quotes inside
-    }
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return "";
@@ -100,33 +99,28 @@ std::string runServerCommand(const std::vector<std::string>& args)
     return pclose(pipe) == 0 ? out : "";
 }
 
-namespace {
-
-// The number after "key=" in a line of key=value pairs, or fallback.
-long long valueOf(const std::string& line, const std::string& key, long long fallback)
-{
-    size_t at = line.find(key + "=");
-    return at == std::string::npos ? fallback : std::atoll(line.c_str() + at + key.size() + 1);
-}
-
 } // namespace
+
+std::string runServerCommand(const std::vector<std::string>& args)
+{
+    std::string command = SABLECREST_SERVER;
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'"; // the tests' own arguments: no quotes inside
+    }
+    return outputOf(command);
+}
 
 PinnedSeason pinSeasonForRankingMap(int map)
 {
-    // Fixed seasons, so that the map played never depends on today's date.
-    for (int season = 21; season <= 24; ++season) {
-        std::string line = runServerCommand({"admin", "clock-offset", std::to_string(season)});
-        long long wire = valueOf(line, "wire_season", -1);
-        if (wire >= 0 && 100 + wire % 4 == map) {
-            PinnedSeason pinned;
-            pinned.ok = true;
-            pinned.clockOffset = valueOf(line, "clock_offset", 0);
-            pinned.season = static_cast<int>(valueOf(line, "season", 0));
-            pinned.period = static_cast<int>(valueOf(line, "period", 0));
-            return pinned;
-        }
-    }
-    return {};
+    // The same choice of season as every script that starts the server for the game.
+    std::string line = outputOf(std::string(SABLECREST_SOURCE_DIR) + "/scripts/season-offset.sh '" +
+                                SABLECREST_SERVER + "' " + std::to_string(map));
+    PinnedSeason pinned;
+    long long offset = 0;
+    pinned.ok = std::sscanf(line.c_str(), "%lld %d %d", &offset, &pinned.season,
+                            &pinned.period) == 3;
+    pinned.clockOffset = offset;
+    return pinned;
 }
 
 RankingServer::RankingServer(const std::string& folder, int64_t clockOffset) : folder_(folder)

@@ -30,9 +30,9 @@ std::string readTextFile(const std::string& path);
 // failed.
 std::string runServerCommand(const std::vector<std::string>& args);
 
-// A season of the server's calendar chosen for the ranking map it makes the game play (the
-// game plays map 100 + the season it receives modulo 4), with the clock offset that puts the
-// server an hour into its first period. ok is false when the server could not say.
+// A season of the server's calendar chosen for the ranking map it makes the game play, with
+// the clock offset that puts the server an hour into its first period, as
+// scripts/season-offset.sh chooses it. ok is false when the script could not say.
 struct PinnedSeason
 {
     bool ok = false;

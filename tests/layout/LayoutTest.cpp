@@ -29,7 +29,7 @@
 #include "game/ui/DialogLayer.h"
 #include "game/ui/TutorialLayer.h"
 #include "tests/layout/ContactSheet.h"
-#include "tests/layout/LayoutInspector.h"
+#include "tests/layout/LayoutChecker.h"
 #include "platform/DesktopAdPlatform.h"
 #include "tests/screens/ScreenFixture.h"
 
@@ -419,10 +419,10 @@ TEST_P(LayoutTest, EveryScreenFitsTheWindow)
         Image shot = picture();
         shot.savePng((dir / window / (std::string(c.name) + ".png")).string());
         sheet.add(shot);
-        for (const LayoutInspector::Problem& problem :
-             LayoutInspector::inspect(running(), engine.getVisibleRect())) {
+        for (const LayoutChecker::Problem& problem :
+             LayoutChecker::inspect(running(), engine.getVisibleRect())) {
             ADD_FAILURE() << c.name << " at " << window << ": "
-                          << LayoutInspector::describe(problem);
+                          << LayoutChecker::describe(problem);
         }
     }
     EXPECT_TRUE(sheet.save((dir / ("sheet_" + window + ".png")).string()));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class LayoutInspector
+class LayoutChecker
 {
   public:
     struct Box

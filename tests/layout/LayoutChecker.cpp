@@ -1,4 +1,4 @@
-#include "tests/layout/LayoutInspector.h"
+#include "tests/layout/LayoutChecker.h"
 
 #include "engine/render/NineSliceSprite.h"
 #include "engine/text/Label.h"
@@ -11,9 +11,9 @@
 
 namespace {
 
-using Box = LayoutInspector::Box;
-using Problem = LayoutInspector::Problem;
-constexpr float kTol = LayoutInspector::kTolerance;
+using Box = LayoutChecker::Box;
+using Problem = LayoutChecker::Problem;
+constexpr float kTol = LayoutChecker::kTolerance;
 
 struct LabelSeen
 {
@@ -222,7 +222,7 @@ void checkTappables(const Seen& seen, const Rect& screen, std::vector<Problem>& 
 
 } // namespace
 
-std::vector<Problem> LayoutInspector::inspect(const NodePtr& scene, const Rect& screen)
+std::vector<Problem> LayoutChecker::inspect(const NodePtr& scene, const Rect& screen)
 {
     std::vector<Problem> problems;
     if (!scene) {
@@ -239,7 +239,7 @@ std::vector<Problem> LayoutInspector::inspect(const NodePtr& scene, const Rect& 
     return problems;
 }
 
-std::string LayoutInspector::describe(const Rect& rect)
+std::string LayoutChecker::describe(const Rect& rect)
 {
     char text[96];
     std::snprintf(text, sizeof text, "[x %.0f..%.0f, y %.0f..%.0f]", rect.getMinX(),
@@ -247,7 +247,7 @@ std::string LayoutInspector::describe(const Rect& rect)
     return text;
 }
 
-std::string LayoutInspector::describe(const Problem& problem)
+std::string LayoutChecker::describe(const Problem& problem)
 {
     return problem.kind + ": " + problem.first.what + " " + describe(problem.first.rect) +
            " / " + problem.second.what + " " + describe(problem.second.rect);
