@@ -23,11 +23,6 @@ constexpr int kWon = 1;
 constexpr int kLost = 0;
 constexpr int kLeft = 2;
 
-bool isRankingDungeon(const DataModelPtr& dungeon)
-{
-    return dungeon && dungeon->getInt("map") >= StageDataStore::kRankingMapBase;
-}
-
 DataModelPtr rewardModel(const char* name)
 {
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
@@ -147,7 +142,7 @@ void GameDirector::endBattle(BattleScene* battle, int type)
     } else {
         CharUtil::resetAllBuffParty();
         sendAnalyticsDungeonExit(dungeon);
-        if (type == kLeft || (type == kLost && isRankingDungeon(dungeon))) {
+        if (type == kLeft || (type == kLost && StageDataStore::isRankingDungeon(dungeon))) {
             changeTopScene(false);
         } else if (type == kLost) {
             changeAutoContinueScene();

@@ -231,7 +231,7 @@ bool isRankingMapButton(const UiTarget& target)
 {
     const std::string prefix = Top::kMapButtonPrefix;
     return target.name.rfind(prefix, 0) == 0 &&
-           std::atoi(target.name.c_str() + prefix.size()) >= StageDataStore::kRankingMapBase;
+           StageDataStore::isRankingMap(std::atoi(target.name.c_str() + prefix.size()));
 }
 
 // A button named prefix + index.

@@ -31,11 +31,6 @@ float uniform(float low, float high)
     return low + static_cast<float>((high - low) * Random::getInstance().nextReal());
 }
 
-bool isRankingDungeon(const DataModelPtr& dungeon)
-{
-    return dungeon && dungeon->getInt("map") >= StageDataStore::kRankingMapBase;
-}
-
 } // namespace
 
 void BattleScene::defeatEnemy(const DataModelPtr& enemy)
@@ -164,7 +159,7 @@ void BattleScene::showResult()
             return;
         }
         GameDirector& d = GameDirector::getInstance();
-        if (isRankingDungeon(dungeon)) {
+        if (StageDataStore::isRankingDungeon(dungeon)) {
             d.addRewardLadder(dungeon, true, finish);
         } else {
             d.addRewardNormal(dungeon, finish);
@@ -245,7 +240,7 @@ void BattleScene::endBattle()
 bool BattleScene::requireSendScore() const
 {
     GameDirector& director = GameDirector::getInstance();
-    return isRankingDungeon(GameDataPool::getInstance().getCurrentDungeon()) &&
+    return StageDataStore::isRankingDungeon(GameDataPool::getInstance().getCurrentDungeon()) &&
            director.getRankPoint() != 0 && director.isLoggedIn();
 }
 

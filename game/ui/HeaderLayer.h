@@ -74,7 +74,11 @@ class HeaderLayer : public Layer
     explicit HeaderLayer(int type);
 
     int getType() const { return type_; }
-    int getHeaderHeight() const { return type_ < 2 ? 50 : 88; }
+    // The bar's height for a type: the battle's low bar (types below 2) or the menu screens'.
+    static constexpr int kLowHeight = 50;
+    static constexpr int kHeight = 88;
+    static constexpr int heightOf(int type) { return type < 2 ? kLowHeight : kHeight; }
+    int getHeaderHeight() const { return heightOf(type_); }
     void setBackCallback(std::function<void()> onBack) { onBack_ = std::move(onBack); }
     void setSecondCallback(std::function<void()> onSecond) { onSecond_ = std::move(onSecond); }
 

@@ -23,6 +23,16 @@ std::string TesselAssetsFactory::getImageFileName(int index)
     return name;
 }
 
+int TesselAssetsFactory::findImage(const std::string& fileName)
+{
+    for (int i = 0; i < kImageCount; ++i) {
+        if (getImageFileName(i) == fileName) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 std::string TesselAssetsFactory::getImagePath48(int index)
 {
     std::string name = getImageFileName(index);

@@ -26,6 +26,8 @@ class TesselAssetsFactory
     static std::string getImagePath120(int index);
     // "tess-WindowBaseSet2b_04.png" for 23; "" outside 0 ... 119.
     static std::string getImageFileName(int index);
+    // The index whose file name that is; -1 for a name outside the set.
+    static int findImage(const std::string& fileName);
 
   private:
     static NineSliceSpritePtr createWindow(const std::string& path, float border, float width,

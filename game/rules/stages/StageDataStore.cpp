@@ -1,9 +1,9 @@
 #include "game/rules/stages/StageDataStore.h"
 
 #include "engine/base/Random.h"
+#include "game/rules/RuleMath.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/characters/MasterDataWatch.h"
-#include "game/rules/RuleMath.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 
@@ -245,8 +245,7 @@ std::vector<bool> StageDataStore::getUnlockState()
     const std::vector<DataModelPtr>& list = dungeons();
     std::vector<bool> open;
     for (size_t i = 0; i < list.size(); ++i) {
-        bool ranking = list[i]->getInt("map") >= kRankingMapBase;
-        open.push_back(i == 0 || ranking || cleared[i - 1]);
+        open.push_back(i == 0 || isRankingDungeon(list[i]) || cleared[i - 1]);
     }
     return open;
 }

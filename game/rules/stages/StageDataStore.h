@@ -20,6 +20,14 @@ class StageDataStore
     static constexpr int kMaxDungeons = 98;
     static constexpr int kRankingMapBase = 100;
 
+    // Ranking maps have ids from kRankingMapBase; a ranking dungeon lies on one (a null
+    // dungeon is none).
+    static bool isRankingMap(int map) { return map >= kRankingMapBase; }
+    static bool isRankingDungeon(const DataModelPtr& dungeon)
+    {
+        return dungeon && isRankingMap(dungeon->getInt("map"));
+    }
+
     // Forgets the dungeon list so that the next call builds it from the current master data
     // (the loader calls it after reading the master data; tests after changing it).
     static void resetDungeonList();

@@ -3,8 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "game/app/GameDirector.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/ui/HeaderLayer.h"
+#include "game/ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -29,9 +29,9 @@ void MenuScreen::initMenuScreen(int headerType, int menuBGKind)
     // The grey lies under the menu background picture and the banner strip (z -100, -90).
     addChild(LayerColor::create(GameDirector::baseBGColor4B()), kBaseGreyZOrder);
     if (menuBGKind != kNoMenuBG) {
-        ScreenWidgets::addMenuBG(getSharedPtr(), menuBGKind);
+        UIUtil::addMenuBG(getSharedPtr(), menuBGKind);
     }
-    ScreenWidgets::addBannerBG(getSharedPtr());
+    UIUtil::addBannerBG(getSharedPtr());
     updateHeader();
 }
 
@@ -57,7 +57,7 @@ void MenuScreen::updateHeader()
 Rect MenuScreen::getContentRect() const
 {
     Rect content = GameDirector::getInstance().mainContentRect();
-    content.size.height -= ScreenWidgets::getHeaderHeight(headerType_);
+    content.size.height -= HeaderLayer::heightOf(headerType_);
     return content;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/MenuItem.h"
 
 #include <functional>
 #include <memory>
@@ -35,12 +36,12 @@ class MenuScreen : public Layer
     virtual void onHeaderSecond() {}
     virtual void onBackKey() { onBack(); }
 
-    // A button's tap: the button sound, then the handler with the screen, unless the screen has
-    // gone in the meantime.
-    template <typename Screen, typename F> static std::function<void()> tapTo(Screen* screen, F fn)
+    // A button's tap (for UIUtil's buttons): the button sound, then the handler with the
+    // screen, unless the screen has gone in the meantime.
+    template <typename Screen, typename F> static MenuItem::Callback tapTo(Screen* screen, F fn)
     {
         std::weak_ptr<Node> weak = screen->getSharedPtr();
-        return [weak, fn] {
+        return [weak, fn](MenuItem*) {
             playButtonSound();
             if (auto self = std::dynamic_pointer_cast<Screen>(weak.lock())) {
                 fn(*self);

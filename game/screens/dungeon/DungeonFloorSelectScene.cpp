@@ -5,9 +5,10 @@
 #include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/BMFontFactory.h"
+#include "game/ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ void DungeonFloorSelectScene::build()
     }
     // The dungeon's name above the choices, so the player sees where the run goes.
     Rect content = getContentRect();
-    if (LabelPtr title = ScreenWidgets::createLabel(
+    if (LabelPtr title = BMFontFactory::createBMFont(
             36.0f, GameDirector::getInstance().getLanguage(dungeon_->getString("name")))) {
         title->setPosition(Vec2(content.getMidX(), content.getMaxY() - kTitleHeight / 2));
         addChild(title, 10, "dungeon_name");
@@ -92,8 +93,8 @@ void DungeonFloorSelectScene::addStartButtons()
     addChild(menu, 10, "start_menu");
     for (size_t i = 0; i < points.size(); ++i) {
         int index = static_cast<int>(i);
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            scheme, getStartLabel(index, points[i], progress), "",
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            getStartLabel(index, points[i], progress), "", scheme,
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [index](DungeonFloorSelectScene& self) { self.onStartPoint(index); }));
         button->setPosition(
@@ -116,8 +117,8 @@ void DungeonFloorSelectScene::addRiftList()
     MenuPtr menu = Menu::create();
     list->getContainer()->addChild(menu);
     for (int level = 1; level <= kRiftLevels; ++level) {
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            kRiftScheme, "Lv" + std::to_string(level), "", Size(kButtonWidth, kRiftButtonHeight),
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            "Lv" + std::to_string(level), "", kRiftScheme, Size(kButtonWidth, kRiftButtonHeight),
             tapTo(this, [level](DungeonFloorSelectScene& self) { self.onRiftLevel(level); }));
         button->setPosition(
             Vec2(viewSize.width / 2, innerTop - kGap - kRiftButtonHeight / 2 - (level - 1) * step));

@@ -5,8 +5,9 @@
 #include "game/data/BaseUtility.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/TesselAssetsFactory.h"
+#include "game/ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -27,6 +28,21 @@ std::string text(const std::string& key)
     return GameDirector::getInstance().getLanguage(key);
 }
 
+// The window style of a frame picture of the 120-pixel set, or the colour scheme when the
+// picture is not one of the set.
+int frameStyle(const std::string& frameFile, int scheme)
+{
+    int style = TesselAssetsFactory::findImage(frameFile);
+    return style >= 0 ? style : scheme;
+}
+
+// A "?" tip over the buttons of the rows (which lie at z 10).
+void addTip(const NodePtr& screen, const std::string& tip, const Vec2& position)
+{
+    if (MenuPtr tips = UIUtil::addSmallTips(screen, tip, position)) {
+        tips->setLocalZOrder(30);
+    }
+}
 
 } // namespace
 
@@ -151,17 +167,17 @@ float DungeonSelectScene::addDungeonButtons(float top, float bottom)
         std::string sub = subKey.empty() ? "" : director.getLanguage(subKey);
         DataModelPtr dungeon = entry.dungeon;
         bool unlocked = entry.unlocked;
-        MenuItemSpritePtr button = ScreenWidgets::createWindowButton(
-            frame, scheme, title, sub, Size(width, height),
-            tapTo(this, [dungeon, unlocked](DungeonSelectScene& self) {
-                self.onDungeon(dungeon, unlocked);
-            }));
+        MenuItemSpritePtr button =
+            UIUtil::createSubTextButton(title, sub, frameStyle(frame, scheme), Size(width, height),
+                                        tapTo(this, [dungeon, unlocked](DungeonSelectScene& self) {
+                                            self.onDungeon(dungeon, unlocked);
+                                        }));
         button->setPosition(Vec2(x, y));
         button->setName(kDungeonButtonPrefix + std::to_string(i));
         menu->addChild(button);
         if (i == 0 && director.isTutorialDungeonIn()) {
-            ScreenWidgets::addSmallTips(getSharedPtr(), text("TIPS_DUNGEON"),
-                                        Vec2(x + width / 2 - 24.0f, y + height / 2 - 20.0f));
+            addTip(getSharedPtr(), text("TIPS_DUNGEON"),
+                   Vec2(x + width / 2 - 24.0f, y + height / 2 - 20.0f));
         }
     }
     return top - rows * height - (rows - 1) * kGap;
@@ -176,8 +192,8 @@ float DungeonSelectScene::addMenuRow(float bottom)
     addChild(menu, 10, "menu_row");
     for (int i = 0; i < 3; ++i) {
         std::string key = keys[i];
-        MenuItemSpritePtr button = ScreenWidgets::createWindowButton(
-            kMenuFrame, kMenuScheme, text(key), "", Size(width, kMenuRowHeight),
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            text(key), "", frameStyle(kMenuFrame, kMenuScheme), Size(width, kMenuRowHeight),
             tapTo(this, [key](DungeonSelectScene& self) { self.onMenu(key); }));
         button->setPosition(Vec2(content.getMinX() + kMargin + width / 2 + i * (width + kGap),
                                  bottom + kMenuRowHeight / 2));
@@ -209,8 +225,8 @@ float DungeonSelectScene::addMapRow(float bottom)
     addChild(menu, 10, "map_row");
     for (size_t i = 0; i < maps.size(); ++i) {
         int id = maps[i]->getInt("id");
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            getMapScheme(id), text(maps[i]->getString("name")), "", Size(width, kMapRowHeight),
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            text(maps[i]->getString("name")), "", getMapScheme(id), Size(width, kMapRowHeight),
             tapTo(this, [id](DungeonSelectScene& self) { self.onMap(id); }));
         button->setPosition(Vec2(content.getMinX() + kMargin + width / 2 + i * (width + kGap),
                                  bottom + kMapRowHeight / 2));
@@ -234,7 +250,7 @@ float DungeonSelectScene::addPartyRow(float bottom)
     bool partyTip = director.isTutorialPartyIn();
     for (int slot = 0; slot < kPartySlots; ++slot) {
         DataModelPtr hero = pool.getPartyHero(slot);
-        MenuItemSpritePtr button = ScreenWidgets::createHeroButton(
+        MenuItemSpritePtr button = UIUtil::createHeroMenuButton(
             hero, Size(width, kPartyRowHeight),
             tapTo(this, [slot](DungeonSelectScene& self) { self.onParty(slot); }));
         Vec2 centre(content.getMinX() + kMargin + width / 2 + slot * (width + kGap),
@@ -243,8 +259,8 @@ float DungeonSelectScene::addPartyRow(float bottom)
         button->setName(kPartyButtonPrefix + std::to_string(slot));
         menu->addChild(button);
         if (!hero && partyTip) {
-            ScreenWidgets::addSmallTips(getSharedPtr(), text("TIPS_PARTY"),
-                                        centre + Vec2(0, kPartyRowHeight / 2 - 10.0f));
+            addTip(getSharedPtr(), text("TIPS_PARTY"),
+                   centre + Vec2(0, kPartyRowHeight / 2 - 10.0f));
         }
     }
     return bottom + kPartyRowHeight;

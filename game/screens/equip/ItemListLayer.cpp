@@ -4,7 +4,8 @@
 #include "engine/render/LayerColor.h"
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ItemDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
+#include "game/ui/BMFontFactory.h"
+#include "game/ui/UIUtil.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ NodePtr createOverlay(float side, const std::string& caption, Color4B color)
 {
     LayerColorPtr overlay = LayerColor::create(color, side - kIconInset, side - kIconInset);
     overlay->setPosition(Vec2(kIconInset / 2, kIconInset / 2));
-    if (LabelPtr label = ScreenWidgets::createLabel(22.0f, caption)) {
+    if (LabelPtr label = BMFontFactory::createBMFont(22.0f, caption)) {
         label->setPosition(Vec2((side - kIconInset) / 2, (side - kIconInset) / 2));
         overlay->addChild(label);
     }
@@ -141,7 +142,7 @@ void ItemListLayer::fillCell(const TableViewCellPtr& cell, size_t row)
             slot->setVisible(false);
             continue;
         }
-        NodePtr icon = ScreenWidgets::createItemIcon(item, slot_ - kIconInset);
+        NodePtr icon = UIUtil::createItemIcon(item, slot_ - kIconInset);
         icon->setPosition(Vec2(slot_ / 2, slot_ / 2));
         slot->addChild(icon);
         if (isNew(item)) {

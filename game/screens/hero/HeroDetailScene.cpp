@@ -29,8 +29,7 @@ constexpr float kCaptionFont = 26.0f;
 // A tap handler that plays the button sound and calls the screen while it still exists.
 template <typename F> MenuItem::Callback onTap(HeroDetailScene* screen, F fn)
 {
-    auto call = MenuScreen::tapTo(screen, fn);
-    return [call](MenuItem*) { call(); };
+    return MenuScreen::tapTo(screen, fn);
 }
 
 NodePtr addCaption(const NodePtr& parent, const std::string& key, const Vec2& at)

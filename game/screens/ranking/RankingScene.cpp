@@ -237,16 +237,15 @@ void RankingScene::addButtons(const Rect& window)
 {
     MenuPtr menu = Menu::create();
     addChild(menu, 3, "ranking_menu");
-    std::function<void()> taps[] = {
+    MenuItem::Callback taps[] = {
         tapTo(this, [](RankingScene& self) { self.onShowPrevious(); }),
         tapTo(this, [](RankingScene& self) { self.onShowCurrent(); }),
         tapTo(this, [](RankingScene& self) { self.onExplain(); }),
     };
     for (int i = 0; i < 3; ++i) {
-        std::function<void()> tap = taps[i];
-        MenuItemSpritePtr button = UIUtil::createWindowButton48(
-            text(kButtonTexts[i]), Size(kButtonWidth, kButtonHeight), kButtonFont,
-            kButtonStyles[i], [tap](MenuItem*) { tap(); });
+        MenuItemSpritePtr button =
+            UIUtil::createWindowButton48(text(kButtonTexts[i]), Size(kButtonWidth, kButtonHeight),
+                                         kButtonFont, kButtonStyles[i], taps[i]);
         if (!button) {
             continue;
         }

@@ -1,15 +1,15 @@
 #include "game/screens/setting/SettingScene.h"
 
 #include "engine/base/FileUtil.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Device.h"
-#include "engine/render/LayerColor.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameDirector.h"
 #include "game/data/DataModel.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/HeaderLayer.h"
 #include "game/ui/UIUtil.h"
+
+#include <vector>
 
 namespace {
 
@@ -34,9 +34,7 @@ int nextVolume(int setting)
 
 ScenePtr SettingScene::createScene()
 {
-    ScenePtr scene = Scene::create();
-    scene->addChild(create());
-    return scene;
+    return wrapInScene(create());
 }
 
 std::shared_ptr<SettingScene> SettingScene::create()
@@ -48,39 +46,30 @@ std::shared_ptr<SettingScene> SettingScene::create()
 
 void SettingScene::build()
 {
-    // Under the menu picture, which lies at -100.
-    addChild(LayerColor::create(GameDirector::baseBGColor4B()), -200);
-    UIUtil::addMenuBG(getSharedPtr(), 0);
-
-    HeaderLayerPtr header = HeaderLayer::create(kHeaderType);
-    header->setBackCallback([] { GameDirector::getInstance().changeTopScene(true); });
-    addChild(header, HeaderLayer::kZOrder);
-
-    Director::getInstance().getKeyDispatcher().addListener(this, [](KeyCode key) {
-        GameDirector& game = GameDirector::getInstance();
-        if (key == KeyCode::Back && game.isBackScene()) {
-            game.changeTopScene(true);
-        }
-    });
+    initMenuScreen(kHeaderType, 0);
     createButtons();
+}
+
+void SettingScene::onBack()
+{
+    GameDirector::getInstance().changeTopScene(true);
 }
 
 void SettingScene::createButtons()
 {
     removeChildByName(kMenuName);
     GameDirector& director = GameDirector::getInstance();
-    Rect content = director.mainContentRect();
+    Rect content = getContentRect();
     float height = kButtonHeight * director.getContentsScale();
-    float gap = (content.size.height - kTopMargin - kButtonCount * height) / (kButtonCount + 1);
-    float y = content.getMaxY() - kTopMargin - gap - height / 2;
+    float top = content.getMaxY() + HeaderLayer::heightOf(kHeaderType) - kTopMargin;
+    std::vector<float> centres = stackCentres(kButtonCount, height, content.getMinY(), top);
     MenuPtr menu = Menu::create();
-    for (int kind : kButtonOrder) {
-        if (MenuItemSpritePtr button = createButton(kind)) {
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (MenuItemSpritePtr button = createButton(kButtonOrder[i])) {
             button->setAnchorPoint(Vec2(0.5f, 0.5f));
-            button->setPosition(Vec2(content.getMidX(), y));
+            button->setPosition(Vec2(content.getMidX(), centres[i]));
             menu->addChild(button);
         }
-        y -= height + gap;
     }
     addChild(menu, 1, kMenuName);
 }
@@ -114,9 +103,10 @@ MenuItemSpritePtr SettingScene::createButton(int kind)
     default:
         return nullptr;
     }
-    Rect content = director.mainContentRect();
+    Rect content = getContentRect();
     Size size(content.size.width * kButtonWidthShare, kButtonHeight * director.getContentsScale());
-    std::weak_ptr<Node> weak = weak_from_this();
+    // No button sound here: the volume buttons change the very sound it would play.
+    std::weak_ptr<Node> weak = getSharedPtr();
     MenuItemSpritePtr button =
         UIUtil::createSettingTextButton(title, sub, size, [weak, kind](MenuItem*) {
             if (auto self = std::dynamic_pointer_cast<SettingScene>(weak.lock())) {

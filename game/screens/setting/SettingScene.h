@@ -1,7 +1,7 @@
 #pragma once
-// The settings screen: the header (type 13, back to the top screen; the device back key does
-// the same unless a dialog is open) over the menu background, and five wide buttons from top
-// to bottom:
+// The settings screen, on the shared menu-screen frame: the header (type 13, back to the top
+// screen; the device back key does the same unless a dialog is open) over the menu background,
+// and five wide buttons from top to bottom:
 //
 //   0 "BGM　<volume>"  music volume + 1 (OFF, small, medium, large, then OFF again)
 //   1 "SE　<volume>"   effects volume + 1, the same way
@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "game/screens/common/MenuScreen.h"
 
-class SettingScene : public Layer
+class SettingScene : public MenuScreen
 {
   public:
     static constexpr int kBgm = 0;
@@ -29,6 +29,8 @@ class SettingScene : public Layer
     static constexpr int kHeaderType = 13;
     static constexpr float kButtonWidthShare = 0.6f;
     static constexpr float kButtonHeight = 130.0f;
+    // The buttons' band ends this far below the top of the whole main content area (under the
+    // header).
     static constexpr float kTopMargin = 80.0f;
     static constexpr const char* kCreditFile = "res/setting/credit.json";
     static constexpr const char* kMenuName = "menu";
@@ -44,6 +46,8 @@ class SettingScene : public Layer
     MenuItemSpritePtr createButton(int kind);
     void onMenu(int kind);
     void onCredit();
+    // The header's back button and the back key: the top screen.
+    void onBack() override;
 
     // "OFF" or the text of "LB_SMALL", "LB_MID", "LB_LARGE" for the settings 0 to 3.
     static std::string getVolumeText(int setting);

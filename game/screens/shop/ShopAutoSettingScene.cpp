@@ -2,8 +2,8 @@
 
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ void ShopAutoSettingScene::rebuild()
             sub = director.getLanguage(flag ? "SH_AUTO_SELL_ON" : "SH_AUTO_SELL_OFF");
             scheme = kRarityScheme[i - 1];
         }
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            scheme, title, sub, Size(kButtonWidth, kButtonHeight),
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            title, sub, scheme, Size(kButtonWidth, kButtonHeight),
             tapTo(this, [i](ShopAutoSettingScene& self) { self.onSwitch(i); }));
         button->setPosition(Vec2(content.getMidX(), ys[static_cast<size_t>(i)]));
         button->setName("auto_" + std::to_string(i));

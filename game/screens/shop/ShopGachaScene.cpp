@@ -3,9 +3,10 @@
 #include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/items/ShopDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/screens/common/ScreenDialogs.h"
 #include "game/screens/shop/ShopDialogs.h"
+#include "game/ui/BMFontFactory.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ constexpr int kDiaSchemes[] = {11, 8, 9, 3, 14};
 void addPriceLine(const NodePtr& button, int kind, int k, const std::string& key)
 {
     GameDirector& director = GameDirector::getInstance();
-    NodePtr price = ScreenWidgets::createCoinLabel(kPriceSize, ShopDataStore::getShopCost(key),
-                                                   kind == 1 ? 1 : 0);
-    LabelPtr caption = ScreenWidgets::createLabel(
+    NodePtr price =
+        UIUtil::createCoinLabel(kPriceSize, ShopDataStore::getShopCost(key), kind == 1 ? 1 : 0);
+    LabelPtr caption = BMFontFactory::createBMFont(
         kPriceSize, "  " + director.getLanguage("SH_N" + std::to_string(k) + "_T"));
     float priceWidth = price->getContentSize().width;
     float captionWidth = caption ? caption->getTextWidth() * caption->getScaleX() : 0;
@@ -76,8 +77,8 @@ void ShopGachaScene::build()
     addChild(menu, 10, "gacha_menu");
     for (int k = 1; k <= kDraws; ++k) {
         std::string key = getEntryKey(kind_, k);
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            getScheme(kind_, k), director.getLanguage("SH_N" + std::to_string(k)), " ",
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            director.getLanguage("SH_N" + std::to_string(k)), " ", getScheme(kind_, k),
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [key](ShopGachaScene& self) { self.onGacha(key); }));
         button->setPosition(Vec2(content.getMidX(), ys[static_cast<size_t>(k - 1)]));

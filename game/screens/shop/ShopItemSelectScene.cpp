@@ -3,9 +3,9 @@
 #include "engine/actions/Actions.h"
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
-#include "game/screens/equip/ItemListLayer.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/equip/ItemListLayer.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void ShopItemSelectScene::build()
 {
     initMenuScreen(kHeaderType, 0);
     Rect content = getContentRect();
-    Size panel = ScreenWidgets::getItemPanelSize();
+    Size panel = UIUtil::getItemPanelSize();
     list_ = ItemListLayer::create(Size(content.size.width, content.size.height - panel.height));
     list_->setPosition(content.origin);
     list_->setCheckLevel(0);
@@ -70,8 +70,8 @@ void ShopItemSelectScene::showPanel(const DataModelPtr& item)
         old->runAction(Actions::sequence(
             Actions::moveBy(kSlideSeconds, Vec2(content.size.width, 0)), Actions::removeSelf()));
     }
-    NodePtr panel = ScreenWidgets::createItemPanel(item);
-    Size size = ScreenWidgets::getItemPanelSize();
+    NodePtr panel = UIUtil::createItemPanel(item, nullptr);
+    Size size = UIUtil::getItemPanelSize();
     // Starts one panel width left of its place and slides in.
     panel->setPosition(
         Vec2(content.getMidX() - size.width, content.getMaxY() - size.height / 2));

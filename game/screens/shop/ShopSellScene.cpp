@@ -2,8 +2,8 @@
 
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ void ShopSellScene::build()
     for (size_t i = 0; i < ys.size(); ++i) {
         int kind = kButtons[i].kind;
         std::string sub = *kButtons[i].sub ? director.getLanguage(kButtons[i].sub) : "";
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            kButtons[i].scheme, director.getLanguage(kButtons[i].title), sub,
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            director.getLanguage(kButtons[i].title), sub, kButtons[i].scheme,
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [kind](ShopSellScene& self) { self.onMenu(kind); }));
         button->setPosition(Vec2(content.getMidX(), ys[i]));

@@ -2,9 +2,9 @@
 
 #include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
-#include "game/screens/common/ScreenWidgets.h"
 #include "game/screens/common/ScreenDialogs.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/UIUtil.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ void ShopTopScene::build()
     addChild(menu, 10, "shop_menu");
     for (size_t i = 0; i < ys.size(); ++i) {
         int kind = kButtons[i].kind;
-        MenuItemSpritePtr button = ScreenWidgets::createSubTextButton(
-            kButtons[i].scheme, director.getLanguage(kButtons[i].title),
-            director.getLanguage(kButtons[i].sub), Size(kButtonWidth, kButtonHeight),
+        MenuItemSpritePtr button = UIUtil::createSubTextButton(
+            director.getLanguage(kButtons[i].title), director.getLanguage(kButtons[i].sub),
+            kButtons[i].scheme, Size(kButtonWidth, kButtonHeight),
             tapTo(this, [kind](ShopTopScene& self) { self.onMenu(kind); }));
         button->setPosition(Vec2(content.getMidX(), ys[i]));
         button->setName(kShopButtonPrefix + std::to_string(kind));
