@@ -1,6 +1,9 @@
 // Pictures of the two screens that frame a run, written to build/screenshots/battle/: the
 // loading screen with the party and its count, and the auto-continue screen.
 #include "engine/render/Renderer.h"
+#include "engine/text/Label.h"
+#include "game/state/GameContext.h"
+#include "game/ui/NodeUtility.h"
 #include "game/screens/dungeon/DungeonAutoContinueScene.h"
 #include "game/screens/dungeon/DungeonLoadingScene.h"
 #include "tests/battle/BattleFixture.h"
@@ -68,6 +71,31 @@ TEST_F(RunScreensTest, TheAutoContinueScreenShowsTheFallenHero)
     step(0.5f);
     Image image = shoot("run_autocontinue.png");
     EXPECT_GT(brightPixels(image), 50);
+}
+
+// The countdown is a text of the player's language, counting down from five.
+TEST_F(RunScreensTest, TheAutoContinueCountReadsInThePlayersLanguage)
+{
+    struct Case
+    {
+        int language;
+        const char* start;
+        const char* later;
+    };
+    for (const Case& c : {Case{GameContext::kLanguageEnglish, "Auto-continue in 5", "Auto-continue in 4"},
+                          Case{GameContext::kLanguageJapanese, "オートコンティニューまであと 5",
+                               "オートコンティニューまであと 4"}}) {
+        newGameInFirstDungeon();
+        pool.setInt(c.language, "language");
+        engine.runWithScene(DungeonAutoContinueScene::createScene());
+        engine.stepFrame(kFrame);
+        auto count = std::dynamic_pointer_cast<Label>(
+            NodeUtility::getChildByName(engine.getRunningScene(), DungeonAutoContinueScene::kCountName));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getString(), c.start);
+        step(DungeonAutoContinueScene::kCountStepSeconds + 0.05f);
+        EXPECT_EQ(count->getString(), c.later);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameDirector.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/screens/dungeon/DungeonScreenParts.h"
 #include "game/state/GameDataPool.h"
@@ -16,9 +17,11 @@
 
 namespace {
 
+// "Auto-continue in 3", in the player's language.
 std::string countText(int n)
 {
-    return "オートコンティニューまであと " + std::to_string(n);
+    return BaseUtility::replace(GameDirector::getInstance().getLanguage("LB_AUTO_CONTINUE"),
+                                "$COUNT$", std::to_string(n));
 }
 
 } // namespace
@@ -48,6 +51,7 @@ bool DungeonAutoContinueScene::init()
     }
     label_ = BMFontFactory::createBMFont(30.0f, countText(kCountFrom));
     if (label_) {
+        label_->setName(kCountName);
         label_->setPosition(centre + Vec2(0, -70));
         addChild(label_);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The screen after a lost floor of an ordinary dungeon: the current hero fallen at the centre
-// and "オートコンティニューまであと 5" counting down. When the count ends the hero stands up and
+// and "Auto-continue in 5" (text LB_AUTO_CONTINUE, in the player's language) counting down. When the count ends the hero stands up and
 // 0.1 s later the run restarts (GameDirector::endAutoContinue); the continue button restarts at
 // once, the give-up button returns to the top screen. Only the first of these acts.
 #include "engine/core/Layer.h"
@@ -20,6 +20,7 @@ class DungeonAutoContinueScene : public Layer
     static constexpr int kCountFrom = 5;
     static constexpr const char* kContinueName = "continue";
     static constexpr const char* kGiveUpName = "give_up";
+    static constexpr const char* kCountName = "count";
 
     static ScenePtr createScene();
     bool init();
