@@ -41,6 +41,17 @@ std::string BaseUtility::getCommaString(int64_t number)
     return out;
 }
 
+std::string BaseUtility::getFullWidthString(int64_t number)
+{
+    std::string out;
+    for (char c : std::to_string(number)) {
+        // U+FF10 + d is EF BC 90+d in UTF-8; U+FF0D is EF BC 8D.
+        out += "\xEF\xBC";
+        out += static_cast<char>(c == '-' ? 0x8D : 0x90 + (c - '0'));
+    }
+    return out;
+}
+
 std::vector<int> BaseUtility::convertUnixTime(int64_t seconds)
 {
     std::time_t time = static_cast<std::time_t>(seconds);

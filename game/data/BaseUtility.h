@@ -23,6 +23,9 @@ class BaseUtility
     // Decimal digits with "," between groups of three from the right: 1234567 gives
     // 1,234,567, -1234 gives -1,234, 999 stays 999.
     static std::string getCommaString(int64_t number);
+    // The number in full-width digits (U+FF10 ... U+FF19, and U+FF0D for a minus): 42 gives
+    // "４２".
+    static std::string getFullWidthString(int64_t number);
     // The local date and time of a Unix time: year, month 1-12, day 1-31, hour, minute,
     // second. Six zeros when the time cannot be represented.
     static std::vector<int> convertUnixTime(int64_t seconds);

@@ -20,16 +20,21 @@ constexpr FontStyle kStyles[BMFontFactory::kStyleCount] = {
     {"res/basesystem/bmfont/notor.fnt", 26.0f, false},
 };
 
-// The generated sizes of the smooth font (its em in font pixels).
+// The generated sizes of the smooth font (its em in font pixels). The smallest is the size
+// of the smallest text (kMinScreenEm): it is drawn pixel for pixel with nearest filtering, so
+// its strokes (the voiced mark of ダ, the dot of 太) stay as the rasteriser made them wherever
+// the label falls, instead of being blurred across two pixels at half a pixel's offset.
 struct SmoothSize
 {
     const char* file;
     float em;
+    bool aliased;
 };
 constexpr SmoothSize kSmoothSizes[] = {
-    {"res/basesystem/bmfont/notor14.fnt", 14.0f},
-    {"res/basesystem/bmfont/notor18.fnt", 18.0f},
-    {"res/basesystem/bmfont/notor.fnt", 26.0f},
+    {"res/basesystem/bmfont/notor13.fnt", 13.0f, true},
+    {"res/basesystem/bmfont/notor14.fnt", 14.0f, false},
+    {"res/basesystem/bmfont/notor18.fnt", 18.0f, false},
+    {"res/basesystem/bmfont/notor.fnt", 26.0f, false},
 };
 
 // How far a whole multiple may stray from the asked size (a quarter either way).
@@ -84,7 +89,7 @@ BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, float
     }
     const float screenEm = std::max(em * screen, kMinScreenEm);
     const SmoothSize& smooth = nearestSmooth(screenEm);
-    return FontChoice{smooth.file, screenEm / screen / smooth.em, false};
+    return FontChoice{smooth.file, screenEm / screen / smooth.em, smooth.aliased};
 }
 
 BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size)

@@ -12,7 +12,9 @@
 //   of it. So glyphs are never smeared by a fractional stretch and never under 9 pixels high.
 // - Otherwise (small text on a small screen) the label is drawn in the smooth font, whose em
 //   is what the pixel font's would have been, at least kMinScreenEm screen pixels, from the
-//   generated size nearest to that ("notor14", "notor18" or "notor" at 26 pixels).
+//   generated size nearest to that ("notor13", "notor14", "notor18" or "notor" at 26 pixels;
+//   the 13-pixel size, that of the smallest text, is drawn pixel for pixel with nearest
+//   filtering so its small strokes stay sharp).
 // A label is one font at one size: digits and letters never come from different fonts.
 #include <string>
 

@@ -93,7 +93,8 @@ DialogLayerPtr DialogLayer::createItemDialog(const DataModelPtr& item, std::func
     dialog->tapGuardSeconds_ = kItemTapGuardSeconds;
     dialog->onTap_ = onClose;
     const Size& size = dialog->dialogSize_;
-    if (NodePtr panel = UIUtil::createItemPanel(item, nullptr)) {
+    // The panel fits inside the window's frame.
+    if (NodePtr panel = UIUtil::createItemPanel(item, nullptr, size.width - 2 * kItemPanelInset)) {
         panel->setAnchorPoint(Vec2(0.5f, 0.5f));
         panel->setPosition(Vec2(size.width / 2, size.height / 2 + kItemPanelLift));
         dialog->panel_->addChild(panel, 1, kItemPanelName);
@@ -116,25 +117,25 @@ void DialogLayer::build(Kind kind)
     float buttonsTop = kButtonLift * geometry.getContentsScale() + kButtonHalfHeight + kButtonGap;
     messageArea_.height =
         std::max(1.0f, std::min(messageArea_.height, dialogSize_.height - kMessageTop - buttonsTop));
-    frameless_ = kind == Kind::Item;
+    tapAnywhere_ = kind == Kind::Item;
 
-    addChild(LayerColor::create(Color4B(0, 0, 0, kDimAlpha)));
+    // The item dialog dims more: its window stands over bright buttons (the gacha's chests),
+    // which must read as out of reach while the prize is shown.
+    addChild(LayerColor::create(Color4B(0, 0, 0, kind == Kind::Item ? kItemDimAlpha : kDimAlpha)));
     panel_ = Node::create();
     panel_->setContentSize(dialogSize_);
     panel_->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel_->setPosition(geometry.centerPoint());
     addChild(panel_, 1);
-    if (!frameless_) {
-        // The window picture lets a little of the screen through; a second copy beneath it
-        // keeps bright buttons behind the dialog from showing through the message.
-        Vec2 middle(dialogSize_.width / 2, dialogSize_.height / 2);
-        NodePtr backing = UIParts::createFrame(kWindowStyle, dialogSize_, false);
-        backing->setPosition(middle);
-        panel_->addChild(backing, 0);
-        NodePtr window = UIParts::createFrame(kWindowStyle, dialogSize_, false);
-        window->setPosition(middle);
-        panel_->addChild(window, 0, kWindowName);
-    }
+    // The window picture lets a little of the screen through; a second copy beneath it
+    // keeps bright buttons behind the dialog from showing through the message.
+    Vec2 middle(dialogSize_.width / 2, dialogSize_.height / 2);
+    NodePtr backing = UIParts::createFrame(kWindowStyle, dialogSize_, false);
+    backing->setPosition(middle);
+    panel_->addChild(backing, 0);
+    NodePtr window = UIParts::createFrame(kWindowStyle, dialogSize_, false);
+    window->setPosition(middle);
+    panel_->addChild(window, 0, kWindowName);
 }
 
 void DialogLayer::addMessage(float fontSize)
@@ -206,7 +207,7 @@ void DialogLayer::answer(const std::function<void()>& action)
 
 void DialogLayer::onTap(const Vec2&)
 {
-    if (frameless_) {
+    if (tapAnywhere_) {
         answer(onTap_);
     }
 }

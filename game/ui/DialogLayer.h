@@ -36,10 +36,12 @@ class DialogLayer : public ModalLayer
     static constexpr int kZOrder = 1000;
     static constexpr int kWindowStyle = 94;
     static constexpr uint8_t kDimAlpha = 100;
+    static constexpr uint8_t kItemDimAlpha = 170;
     static constexpr float kMessageTop = 30.0f;
     static constexpr float kButtonLift = 70.0f;
     static constexpr float kAnswerOffsetX = 110.0f;
     static constexpr float kItemPanelLift = 100.0f;
+    static constexpr float kItemPanelInset = 16.0f;
     static constexpr double kOpenSeconds = 0.05;
     static constexpr double kItemTapGuardSeconds = 0.5;
     // Message font sizes of the styles 0, 1, 2 (times the contents scale).
@@ -63,8 +65,8 @@ class DialogLayer : public ModalLayer
     // The answer is 1 for the first (yes, right-hand) button and 0 for the second.
     static Ptr createYesNoDialog(const std::string& text, const std::string& yes,
                                  const std::string& no, std::function<void(int)> onAnswer);
-    // The item panel with an OK button and no frame; a tap anywhere closes it too. A null item
-    // shows the panel's empty state.
+    // The item panel with an OK button in the window (behind a darker dim, alpha 170); a tap
+    // anywhere closes it too. A null item shows the panel's empty state.
     static Ptr createItemDialog(const DataModelPtr& item, std::function<void()> onClose);
 
     // Adds the dialog to parent (the running scene when null) above everything and plays the
@@ -106,7 +108,7 @@ class DialogLayer : public ModalLayer
     std::string message_;
     std::function<void()> onTap_;
     bool closeSound_ = true;
-    bool frameless_ = false;
+    bool tapAnywhere_ = false; // the item dialog: a tap anywhere closes it
     bool answered_ = false;
     // Seconds after show() during which answers are ignored.
     double tapGuardSeconds_ = 0.0;

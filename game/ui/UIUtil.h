@@ -142,8 +142,9 @@ class UIUtil
 
     // --- panels ----------------------------------------------------------------------------------
     // The item panel: icon, name, "Req. Lv" line and the effect texts, with an optional
-    // button (the onTap) on the right. Its size is getItemPanelSize().
-    static NodePtr createItemPanel(const DataModelPtr& item, Callback onTap);
+    // button (the onTap) on the right. Its size is getItemPanelSize(), or that height by width
+    // when width is given (a dialog's window is narrower than the screen).
+    static NodePtr createItemPanel(const DataModelPtr& item, Callback onTap, float width = 0);
     // The main content width by 170.
     static Size getItemPanelSize();
     // The skill's panel as a button: its picture, name and level.

@@ -142,9 +142,12 @@ Size UIUtil::getItemPanelSize()
     return Size(GameContext::getInstance().getMainContentWidth(), kPanelHeight);
 }
 
-NodePtr UIUtil::createItemPanel(const DataModelPtr& item, Callback onTap)
+NodePtr UIUtil::createItemPanel(const DataModelPtr& item, Callback onTap, float width)
 {
-    const Size size = getItemPanelSize();
+    Size size = getItemPanelSize();
+    if (width > 0) {
+        size.width = width;
+    }
     NodePtr panel = createPanelNode(size);
     panel->setName("item_panel");
     addFrame(panel, kPanelStyle, false);

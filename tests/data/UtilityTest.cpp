@@ -62,6 +62,15 @@ TEST(BaseUtilityText, CommaString)
     }
 }
 
+TEST(BaseUtilityText, FullWidthDigits)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "０"}, {42, "４２"}, {1907, "１９０７"}, {-5, "－５"}};
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(BaseUtility::getFullWidthString(number), text) << number;
+    }
+}
+
 TEST(BaseUtilityText, Split)
 {
     const std::pair<const char*, Pieces> cases[] = {

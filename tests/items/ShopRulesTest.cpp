@@ -245,8 +245,8 @@ TEST_F(Shop, SellTextCountsByRarityAndShowsTheTotalWithCommas)
 {
     std::vector<DataModelPtr> items = {bagItem(1, 0, 600), bagItem(2, 2, 400), bagItem(3, 0, 234)};
     EXPECT_EQ(ShopDataStore::getTotalSellPrice(items), 1234);
-    EXPECT_EQ(ShopDataStore::createSellText(items), "★2\n★★0\n★★★1\n★★★★0\n\nSale price 1,234G");
-    EXPECT_EQ(ShopDataStore::createSellText({}), "★0\n★★0\n★★★0\n★★★★0\n\nSale price 0G");
+    EXPECT_EQ(ShopDataStore::createSellText(items), "★ ２\n★★ ０\n★★★ １\n★★★★ ０\n\nSale price 1,234G");
+    EXPECT_EQ(ShopDataStore::createSellText({}), "★ ０\n★★ ０\n★★★ ０\n★★★★ ０\n\nSale price 0G");
 }
 
 TEST_F(Shop, BulkSaleLeavesLegendsFavouritesAndWornItems)

@@ -201,7 +201,8 @@ TEST_F(DialogLayerTest, ItemDialogClosesOnAnyTapWithoutSound)
         EXPECT_FALSE(dialog->isCloseSound());
         dialog->show(nullptr);
         step(4);
-        EXPECT_EQ(dialog->findChildByName(DialogLayer::kWindowName), nullptr) << "no frame";
+        EXPECT_NE(dialog->findChildByName(DialogLayer::kWindowName), nullptr)
+            << "the prize stands in a window, not over the buttons behind";
         ASSERT_NE(dialog->findChildByName(DialogLayer::kItemPanelName), nullptr);
         sound.effects.clear();
         auto press = [&] {

@@ -84,7 +84,7 @@ TEST_F(ShopScreensTest, ChosenSaleListsLegendsButNeitherFavouritesNorWornItems)
     int gold = pool.getGold();
     ASSERT_TRUE(tap("header_second"));
     ASSERT_EQ(dialogs.yesNoMessages.size(), 1u);
-    EXPECT_NE(dialogs.yesNoMessages[0].find("★1\n★★0\n★★★0\n★★★★1"), std::string::npos)
+    EXPECT_NE(dialogs.yesNoMessages[0].find("★ １\n★★ ０\n★★★ ０\n★★★★ １"), std::string::npos)
         << dialogs.yesNoMessages[0];
     dialogs.answer(1);
     settle();
@@ -134,7 +134,7 @@ TEST_F(ShopScreensTest, BulkSaleKeepsLegendsFavouritesAndWornItems)
     int gold = pool.getGold();
     ASSERT_TRUE(tap("sell_2"));
     ASSERT_EQ(dialogs.yesNoMessages.size(), 1u);
-    EXPECT_NE(dialogs.yesNoMessages[0].find("★1\n★★1\n★★★0\n★★★★0"), std::string::npos);
+    EXPECT_NE(dialogs.yesNoMessages[0].find("★ １\n★★ １\n★★★ ０\n★★★★ ０"), std::string::npos);
     dialogs.answer(1);
     EXPECT_EQ(pool.getGold(), gold + 30);
     EXPECT_EQ(pool.getItem(uidOf(common)), nullptr);

@@ -146,11 +146,12 @@ TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
         {1, 22, 1, "pixelm10.fnt", 2},
         {1, 26, 1, "pixelm10.fnt", 3},
         {0, 36, 1, "misaki_g3.fnt", 3},
-        // Too small for two pixels: the smooth font with the same em, at least 13 pixels.
-        {1, 13, 1, "notor14.fnt", 13.0f / 14},
-        {1, 15, 1, "notor14.fnt", 13.0f / 14},
+        // Too small for two pixels: the smooth font with the same em, at least 13 pixels (the
+        // 13-pixel size drawn one to one).
+        {1, 13, 1, "notor13.fnt", 1},
+        {1, 15, 1, "notor13.fnt", 1},
         // The default window (405 x 720: 0.634 pixels a unit).
-        {1, 20, 0.634f, "notor14.fnt", 13.0f / 0.634f / 14},
+        {1, 20, 0.634f, "notor13.fnt", 1 / 0.634f},
         {1, 30, 0.634f, "pixelm10.fnt", 2 / 0.634f},
         {1, 46, 0.634f, "pixelm10.fnt", 3 / 0.634f},
         {0, 34, 0.634f, "misaki_g3.fnt", 2 / 0.634f},
@@ -162,7 +163,7 @@ TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
         {2, 26, 1, "notor.fnt", 1},
         {2, 44, 1, "notor.fnt", 44.0f / 26},
         {2, 22, 0.634f, "notor14.fnt", 22 * 0.634f / 0.634f / 14},
-        {2, 10, 0.634f, "notor14.fnt", 13 / 0.634f / 14},
+        {2, 10, 0.634f, "notor13.fnt", 1 / 0.634f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.size) + " " +
@@ -170,11 +171,15 @@ TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
         BMFontFactory::FontChoice choice = BMFontFactory::chooseFont(c.style, c.size, c.screen);
         EXPECT_EQ(choice.file, dir + c.file);
         EXPECT_NEAR(choice.scale, c.scale, 1e-4);
-        EXPECT_EQ(choice.aliased, std::string(c.file).rfind("notor", 0) != 0);
+        // Nearest filtering for pixel art, and for the smallest smooth size drawn pixel for
+        // pixel.
+        const std::string file = c.file;
+        const bool pixelArt = file.rfind("notor", 0) != 0;
+        EXPECT_EQ(choice.aliased, pixelArt || file == "notor13.fnt");
         // Never under 9 screen pixels: pixel glyphs (7 or 8 high) at two or more, smooth ems
         // of 13 or more.
-        const std::string file = c.file;
-        const float fontEm = choice.aliased          ? 8.0f
+        const float fontEm = pixelArt                ? 8.0f
+                             : file == "notor13.fnt" ? 13.0f
                              : file == "notor14.fnt" ? 14.0f
                              : file == "notor18.fnt" ? 18.0f
                                                      : 26.0f;

@@ -99,12 +99,14 @@ int generateFonts(const GeneratorOptions& o, const MasterDataResources& md, Asse
     std::set<char32_t> chars = fontCharacterSet(o, md);
     // The pixel fonts use the face's own 8-pixel bitmaps, crisp, inside lines of 12 and 10
     // pixels, digits and letters alike (one label, one look). The smooth font is drawn near
-    // the size it was made at: 26 pixels for titles, and 14 and 18 pixels for the small text
-    // that a pixel font cannot draw at a whole multiple of its pixels on a small screen.
+    // the size it was made at: 26 pixels for titles, and 13, 14 and 18 pixels for the small
+    // text that a pixel font cannot draw at a whole multiple of its pixels on a small screen
+    // (13 is the smallest text there is, drawn pixel for pixel).
     FontSpec specs[] = {
         {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false, ""},
         {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false, ""},
         {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true, ""},
+        {"notor13", kNoto, 0, kMisaki, 0, 13, 17, 0, true, ""},
         {"notor14", kNoto, 0, kMisaki, 0, 14, 18, 0, true, ""},
         {"notor18", kNoto, 0, kMisaki, 0, 18, 24, 0, true, ""},
     };

@@ -154,11 +154,17 @@ std::string ShopDataStore::createSellText(const std::vector<DataModelPtr>& items
             ++counts[static_cast<size_t>(rarity)];
         }
     }
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "★%d\n★★%d\n★★★%d\n★★★★%d\n\n", counts[0], counts[1],
-                  counts[2], counts[3]);
+    // One line per rarity: its stars, a gap and the count in full-width digits, which stand
+    // as tall as the stars (the pixel font's half-width digits are half their height).
+    std::string text;
+    for (size_t rarity = 0; rarity < counts.size(); ++rarity) {
+        for (size_t star = 0; star <= rarity; ++star) {
+            text += "★";
+        }
+        text += " " + BaseUtility::getFullWidthString(counts[rarity]) + "\n";
+    }
     GameContext& context = GameContext::getInstance();
-    return buffer + context.getLanguage("LB_SALEPRICE") + " " +
+    return text + "\n" + context.getLanguage("LB_SALEPRICE") + " " +
            BaseUtility::getCommaString(getTotalSellPrice(items)) + context.getLanguage("GOLD");
 }
 
