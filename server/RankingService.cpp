@@ -101,8 +101,9 @@ struct RankingService::Call
     bool cachesOnly = false; // answered on the I/O thread: no storage call may wait
 };
 
-RankingService::RankingService(const ServerOptions& options, Storage& storage, Clock clock)
-    : options_(options), storage_(storage), clock_(std::move(clock)),
+RankingService::RankingService(const ServerOptions& options, Storage& storage, Clock clock,
+                               ScoreCaps caps)
+    : options_(options), caps_(std::move(caps)), storage_(storage), clock_(std::move(clock)),
       calendar_(options.seasonStart, options.seasonLength, options.periodsPerSeason),
       board_(storage, options.rankingInterval, options.rankingSize),
       clientKey_(options.effectiveClientKey()),
@@ -523,6 +524,12 @@ HttpAnswer RankingService::score(Call& call)
     }
     if (call.current.isNone()) {
         return refuse(call, kResultNoSeason, "the first season has not begun");
+    }
+    if (int64_t cap = caps_.capOf(call.current.season); points->value.GetInt64() > cap) {
+        return refuse(call, kResultBadRequest,
+                      "score " + std::to_string(points->value.GetInt64()) +
+                          " is more than one run on this season's ranking map can earn (" +
+                          std::to_string(cap) + ")");
     }
     if (auto refused = overLimit(scores_, call.uid, "score submissions of one user")) {
         return *refused;

@@ -26,6 +26,7 @@
 #include "server/HttpExchange.h"
 #include "server/RankingBoard.h"
 #include "server/RateLimiter.h"
+#include "server/ScoreCaps.h"
 #include "server/SeasonCalendar.h"
 #include "server/WorkerPool.h"
 #include "server/ServerOptions.h"
@@ -57,7 +58,8 @@ class RankingService
     // Calls waiting for a worker at most; past that they are answered 503 at once.
     static constexpr size_t kMaxQueued = 4096;
 
-    RankingService(const ServerOptions& options, Storage& storage, Clock clock);
+    RankingService(const ServerOptions& options, Storage& storage, Clock clock,
+                   ScoreCaps caps = {});
     ~RankingService();
 
     // Answers what needs no database at once, on the calling thread (unknown paths, other
@@ -100,6 +102,7 @@ class RankingService
     bool trimParty(const rapidjson::Value& party, std::string& json, std::string& why) const;
 
     ServerOptions options_;
+    ScoreCaps caps_;
     Storage& storage_;
     Clock clock_;
     SeasonCalendar calendar_;

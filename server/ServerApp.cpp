@@ -4,6 +4,7 @@
 #include "server/HttpServer.h"
 #include "server/RankingService.h"
 #include "server/RequestLog.h"
+#include "server/ScoreCaps.h"
 #include "server/storage/PgStorage.h"
 #include "server/storage/SqliteStorage.h"
 
@@ -38,6 +39,7 @@ struct GivenValues
 {
     ServerOptions defaults;
     std::string config, listen = defaults.listen, db = defaults.db, pg, tlsCert, tlsKey;
+    std::string scoreCaps; // its default names this build's folder: not shown by --help
     int threads = defaults.threads;
     int64_t rankingInterval = defaults.rankingInterval, clockOffset = defaults.clockOffset;
     bool benchEndpoint = false, quiet = false;
@@ -86,6 +88,10 @@ int ServerApp::run(int argc, char** argv)
     auto* pg = app.add_option("--pg", given.pg, "PostgreSQL conninfo; chosen over --db");
     auto* cert = app.add_option("--tls-cert", given.tlsCert, "PEM certificate chain: HTTPS");
     auto* key = app.add_option("--tls-key", given.tlsKey, "PEM private key for --tls-cert");
+    auto* caps = app.add_option("--score-caps", given.scoreCaps,
+                                "the content's file of the most points a run of each ranking "
+                                "map can earn (default: the one this build's content wrote; "
+                                "\"\": no caps, only max_score)");
     auto* threads = app.add_option("--threads", given.threads, "worker threads (0: per core)")
                         ->check(CommandLine::inRange(0, ServerOptions::kMaxThreads));
     auto* interval =
@@ -137,6 +143,7 @@ int ServerApp::run(int argc, char** argv)
     if (pg->count()) options.pg = given.pg;
     if (cert->count()) options.tlsCert = given.tlsCert;
     if (key->count()) options.tlsKey = given.tlsKey;
+    if (caps->count()) options.scoreCaps = given.scoreCaps;
     if (threads->count()) options.threads = given.threads;
     if (interval->count()) options.rankingInterval = given.rankingInterval;
     if (offset->count()) options.clockOffset = given.clockOffset;
@@ -166,8 +173,14 @@ int ServerApp::run(int argc, char** argv)
 
 int ServerApp::serve(const ServerOptions& options)
 {
+    ScoreCaps caps;
+    std::string problem;
+    if (!options.scoreCaps.empty() && !caps.load(options.scoreCaps, problem)) {
+        err_ << "sablecrest-server: " << problem << "\n";
+        return 1;
+    }
     std::unique_ptr<Storage> storage = openStorage(options);
-    RankingService service(options, *storage, [&options] { return clockNow(options); });
+    RankingService service(options, *storage, [&options] { return clockNow(options); }, caps);
     RequestLog log(options.logRequests);
     HttpServerLimits limits;
     limits.maxBodyBytes = static_cast<size_t>(options.maxBodyBytes);
@@ -183,7 +196,6 @@ int ServerApp::serve(const ServerOptions& options)
         [&log](const HttpRequestView& request, const HttpAnswer& answer, size_t bytes,
                double millis) { log.write(request, answer, bytes, millis); });
     server.allowOrigins(CorsPolicy(options.allowOrigins));
-    std::string problem;
     bool tls = !options.tlsCert.empty();
     if (tls && !server.useTls(options.tlsCert, options.tlsKey, problem)) {
         err_ << "sablecrest-server: " << problem << "\n";

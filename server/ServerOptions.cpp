@@ -97,6 +97,7 @@ bool ServerOptions::loadFile(const std::string& path, std::string& error)
         {"request_timeout", int64_(requestTimeout)},
         {"idle_timeout", int64_(idleTimeout)},
         {"max_score", int64_(maxScore)},
+        {"score_caps", text_(scoreCaps)},
         {"max_party_size", int_(maxPartySize)},
         {"max_text_bytes", int_(maxTextBytes)},
         {"new_users_per_minute", int_(newUsersPerMinute)},
@@ -184,6 +185,11 @@ bool ServerOptions::validate(std::string& error) const
         return true;
     }
     return false;
+}
+
+std::string ServerOptions::builtScoreCaps()
+{
+    return SABLECREST_SCORE_CAPS_FILE;
 }
 
 int ServerOptions::dbThreadCount() const

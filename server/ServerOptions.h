@@ -40,6 +40,9 @@ struct ServerOptions
     int64_t requestTimeout = 10; // seconds for a whole request, headers and body
     int64_t idleTimeout = 5;     // seconds a kept-alive connection waits for the next request
     int64_t maxScore = 10000000; // points of one run
+    // The file of the most points one run of each ranking map can earn (ScoreCaps); "": none,
+    // only maxScore. By default the one this build's content wrote.
+    std::string scoreCaps = builtScoreCaps();
     int maxPartySize = 4;
     int maxTextBytes = 64;       // each text of a party member (name, class, ...)
     // Limits on abuse (0: none). The client key ships in the game, so anyone can forge calls.
@@ -58,6 +61,8 @@ struct ServerOptions
     bool loadFile(const std::string& path, std::string& error);
     // Checks values that cannot work together; false with a message.
     bool validate(std::string& error) const;
+    // The score caps file of this build's content.
+    static std::string builtScoreCaps();
     // dbThreads, or its default for 0.
     int dbThreadCount() const;
     // The client key to use: clientKey, else the game's setting.

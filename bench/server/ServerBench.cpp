@@ -42,6 +42,7 @@ struct Settings
     bool scoreOnly = false; // for profiling the write path
     std::string sqliteSynchronous = "normal";
     int manyUsers = 0; // also score submissions spread over this many users
+    double walSeconds = 0; // SQLite: then this long a score load, watching the log's size
     std::vector<std::string> serverArgs;
 };
 
@@ -253,6 +254,37 @@ void printLine(const char* what, const Figures& f, const Figures* ceiling, doubl
     std::printf("\n");
 }
 
+// The score load of the figures for settings.walSeconds, with the size of SQLite's log looked
+// at ten times a second: the largest seen and the size at the end.
+template <class Work>
+void measureWal(const Settings& settings, uint16_t port, Work work, const std::string& walFile)
+{
+    std::atomic<bool> done{false};
+    std::atomic<uintmax_t> largest{0};
+    std::thread watcher([&] {
+        while (!done) {
+            std::error_code ignored;
+            uintmax_t size = std::filesystem::file_size(walFile, ignored);
+            if (!ignored && size > largest) {
+                largest = size;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    Settings longer = settings;
+    longer.seconds = settings.walSeconds;
+    Figures load = measure(longer, port, work);
+    done = true;
+    watcher.join();
+    std::error_code ignored;
+    uintmax_t end = std::filesystem::file_size(walFile, ignored);
+    double mb = 1024.0 * 1024.0;
+    std::printf("  WAL after %.0f s of score load (%.0f req/s): %.1f MB at the end, %.1f MB at "
+                "most (goal <= 64 MB)\n",
+                settings.walSeconds, load.perSecond, ignored ? 0.0 : static_cast<double>(end) / mb,
+                static_cast<double>(largest.load()) / mb);
+}
+
 bool benchBackend(const Settings& settings, const std::string& label,
                   const std::vector<std::string>& storage, const std::string& dir)
 {
@@ -294,14 +326,15 @@ bool benchBackend(const Settings& settings, const std::string& label,
     if (!settings.scoreOnly) {
         bareScore = measure(settings, port, bare(scoreAnswer.size(), sampleScore));
     }
-    Figures score = measure(settings, port, [&](int c, int64_t i, LoadClient& client) {
+    auto scoreLoad = [&](int c, int64_t i, LoadClient& client) {
         // Each connection has its own users; every request is a new submission.
         size_t u = static_cast<size_t>(c) +
                    static_cast<size_t>(i) % (users.size() / settings.connections) *
                        settings.connections;
         std::string answer;
         return client.post("score", scoreBody(users[u], users[u].nextScoreId++, c), answer);
-    });
+    };
+    Figures score = measure(settings, port, scoreLoad);
     if (settings.scoreOnly) {
         printLine("score submissions", score, nullptr, 0);
         return true;
@@ -341,6 +374,9 @@ bool benchBackend(const Settings& settings, const std::string& label,
                     spread.perSecond / bareScore.perSecond, settings.users,
                     spread.perSecond / score.perSecond);
     }
+    if (settings.walSeconds > 0 && storage.front() == "--db") {
+        measureWal(settings, port, scoreLoad, storage.back() + "-wal");
+    }
     return true;
 }
 
@@ -362,6 +398,8 @@ int main(int argc, char** argv)
     app.add_option("--users", settings.users, "users that score before the figures");
     app.add_option("--many-users", settings.manyUsers,
                    "then score submissions spread over this many users, as a ratio to --users");
+    app.add_option("--wal-seconds", settings.walSeconds,
+                   "SQLite: also a score load this long, printing the log's size (0: none)");
     app.add_option("--sqlite-synchronous", settings.sqliteSynchronous,
                    "SQLite's synchronous setting: full (a sync per commit), normal or off")
         ->check(CLI::IsMember({"full", "normal", "off"}));

@@ -11,7 +11,9 @@
 #    (SQLite synchronous=full, PostgreSQL fsync and synchronous_commit on): an answered
 #    score survives a power cut on either;
 # 3. then score submissions spread over 100,000 users, against the 1,000 of the figures
-#    (SABLECREST_BENCH_MANY_USERS changes the number; 0 leaves it out).
+#    (SABLECREST_BENCH_MANY_USERS changes the number; 0 leaves it out);
+# 4. on SQLite, 60 s of score load with the size of the write-ahead log watched: the largest
+#    seen and the size at the end (SABLECREST_BENCH_WAL_SECONDS changes the time; 0: none).
 # Usage: bench/server/run.sh [BUILD_DIR] [bench_server options...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -143,4 +145,5 @@ else
   echo "PostgreSQL figures skipped: $(cat "$state/skipped" 2>/dev/null)"
 fi
 "$build/bench/server/bench_server" "${pg[@]}" --sqlite-synchronous full \
-  --many-users "${SABLECREST_BENCH_MANY_USERS:-100000}" "$@"
+  --many-users "${SABLECREST_BENCH_MANY_USERS:-100000}" \
+  --wal-seconds "${SABLECREST_BENCH_WAL_SECONDS:-60}" "$@"

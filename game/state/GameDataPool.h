@@ -132,9 +132,13 @@ class GameDataPool : public DataModel
     // Ranking play is open: logged in and the second dungeon cleared.
     bool isRadarUnlock() const;
     float getCurrentSpeedValue() const { return 1.0f; }
-    // The ranking map of the current season: 100 + (season remainder 4), the remainder taking
-    // the sign of the season (season -1 gives 99).
-    int getNowRankMapID() const { return 100 + getCurrentSeason() % 4; }
+    // The ranking maps take turns, one a season.
+    static constexpr int kRankingMaps = 4;
+    // The ranking map of a season: 100 + (season remainder 4), the remainder taking the sign of
+    // the season (season -1 gives 99).
+    static int getRankMapIDOfSeason(int season) { return 100 + season % kRankingMaps; }
+    // The ranking map of the current season.
+    int getNowRankMapID() const { return getRankMapIDOfSeason(getCurrentSeason()); }
 
     // Ranking state: what the ranking server's answers left in the save document.
     // Keeps the rankings of a ranking answer in "ranking_data": the previous period's document

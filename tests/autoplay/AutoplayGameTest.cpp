@@ -85,7 +85,7 @@ void addOtherPlayers(const std::string& url)
 {
     WireClient client(url);
     int64_t scoreId = 1;
-    for (int64_t points : {1, 40, 1000000}) {
+    for (int64_t points : {1, 40, 9000}) {
         WireReply login = client.login();
         ASSERT_EQ(login.resultCode(), 0) << login.body;
         WireReply score = client.score(login.json->getString("key"), points, scoreId++);

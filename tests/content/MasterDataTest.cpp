@@ -3,7 +3,13 @@
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
+#include "engine/base/Random.h"
+#include "game/rules/characters/CharacterDataStore.h"
+#include "game/rules/stages/StageDataStore.h"
+#include "game/state/GameContext.h"
+#include "game/state/GameDataPool.h"
 #include "tools/content/ContentCompiler.h"
+#include "tools/content/RankingScoreCaps.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +257,49 @@ TEST_F(MasterData, EveryRankingMapStartsWhereTheRankingOpensAndClimbsToItsOwnTop
     EXPECT_EQ(rankingDungeons, 4);
     EXPECT_EQ(tops.size(), 4u) << "every ranking map climbs to a top of its own";
     EXPECT_EQ(groups.size(), 4u) << "every ranking map fields enemies of its own groups";
+}
+
+// The ranking server refuses a run above its map's cap, so no roster the game can draw may pay
+// more than its floor's cap. Every floor of every ranking dungeon is drawn many times with the
+// game's own roster rule and priced with its own score rule; the file the build wrote for the
+// server holds the caps of this document.
+TEST_F(MasterData, NoRankingRosterPaysMoreThanTheCapTheServerReads)
+{
+    GameContext::getInstance().setMasterData(doc_);
+    StageDataStore::resetDungeonList();
+    GameDataPool::getInstance().clear();
+    DataModelPtr written = DataModel::createWithJson(readFile(kBuild + "/content/ranking-caps.json"));
+    ASSERT_NE(written, nullptr) << "the content build writes content/ranking-caps.json";
+    EXPECT_EQ(DataSerializer::serialize(*written, false),
+              DataSerializer::serialize(*DataModel::createWithJson(RankingScoreCaps::build(doc_)),
+                                        false));
+    int rankingDungeons = 0;
+    for (const DataModelPtr& dungeon : StageDataStore::getDungeonAll()) {
+        if (dungeon->getInt("map") < StageDataStore::kRankingMapBase)
+            continue;
+        ++rankingDungeons;
+        SCOPED_TRACE("dungeon " + dungeon->getString("id"));
+        int64_t bestRun = 0;
+        for (int floor = 0; floor < dungeon->getInt("floor"); ++floor) {
+            int64_t cap = StageDataStore::getFloorScoreCap(dungeon, floor), best = 0;
+            for (uint64_t seed = 1; seed <= 150; ++seed) {
+                Random::getInstance().seed(seed * 1000 + static_cast<uint64_t>(floor));
+                int64_t points = 0;
+                for (const DataModelPtr& enemy : StageDataStore::getEnemy(dungeon, floor))
+                    points += CharacterDataStore::getEnemyScore(enemy, dungeon);
+                best = std::max(best, points);
+            }
+            EXPECT_LE(best, cap) << "floor " << floor;
+            // A cap far above every draw would let forged scores through.
+            EXPECT_GE(best * 2, cap) << "floor " << floor;
+            bestRun += best;
+        }
+        EXPECT_LE(StageDataStore::getRunScoreCap(dungeon),
+                  written->getInt("maps." + dungeon->getString("map") + ".cap"));
+        EXPECT_LE(bestRun, StageDataStore::getRunScoreCap(dungeon));
+    }
+    EXPECT_EQ(rankingDungeons, 4);
+    GameContext::getInstance().setMasterData(nullptr);
 }
 
 TEST_F(MasterData, BalanceAndShopEntriesAreFilled)

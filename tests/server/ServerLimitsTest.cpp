@@ -3,6 +3,8 @@
 #include "ServerTestBed.h"
 #include "WireClient.h"
 
+#include "game/data/DataModel.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -109,6 +111,73 @@ TEST_P(ServerLimitsTest, ConnectionsPastThePerAddressCapAreClosedAtOnce)
               1u)
         << bed_->logText();
 }
+
+// A score above what one run on the season's ranking map can earn cannot come from the game. Now
+// is season 1 (map 101 by the content's turn), and a run begun in season 0 (map 100) may
+// still be submitted: the cap is the larger of the two maps'.
+class ServerScoreCapTest : public ::testing::TestWithParam<Backend>
+{
+};
+
+int64_t capInFile(const std::string& path, int map)
+{
+    DataModelPtr caps = DataModel::createWithJson(readFileText(path));
+    return caps ? caps->getInt("maps." + std::to_string(map) + ".cap") : 0;
+}
+
+TEST_P(ServerScoreCapTest, AScoreAboveTheSeasonsCapIsRefusedAndOneAtTheCapIsStored)
+{
+    ServerTestBed bed(GetParam());
+    if (!bed.unavailable().empty()) {
+        GTEST_SKIP() << bed.unavailable();
+    }
+    const std::string seasonMaps = R"({"season_maps": [100, 101, 102, 103], "maps": )";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args; // besides the config
+        int64_t cap;
+    };
+    int64_t built = std::max(capInFile(SABLECREST_SCORE_CAPS_FILE, 101),
+                             capInFile(SABLECREST_SCORE_CAPS_FILE, 100));
+    ASSERT_GT(built, 0) << "the content build writes " << SABLECREST_SCORE_CAPS_FILE;
+    const Case cases[] = {
+        {"the caps of this build's content (the default)", {}, built},
+        {"the season's own map is the larger",
+         {"--score-caps", bed.writeFile("own.json", seasonMaps + R"({"100": {"cap": 300},)"
+                                                                 R"( "101": {"cap": 500}}})")},
+         500},
+        {"the previous season's map is the larger",
+         {"--score-caps", bed.writeFile("prev.json", seasonMaps + R"({"100": {"cap": 700},)"
+                                                                  R"( "101": {"cap": 500}}})")},
+         700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--config", bed.seasonConfig()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto server = bed.start(args);
+        ASSERT_TRUE(server) << bed.logText();
+        WireClient client(server->url());
+        std::string key = client.login().json->getString("key");
+        WireReply above = client.score(key, c.cap + 1, 1);
+        EXPECT_EQ(above.resultCode(), 1);
+        EXPECT_NE(above.json->getString("error").find(std::to_string(c.cap)), std::string::npos)
+            << above.json->getString("error");
+        WireReply at = client.score(key, c.cap, 2);
+        EXPECT_EQ(at.resultCode(), 0);
+        EXPECT_EQ(at.json->getInt("score"), c.cap) << "only the score at the cap was stored";
+    }
+    // A caps file that cannot be read keeps the server from starting, with the reason.
+    EXPECT_FALSE(bed.start({"--config", bed.seasonConfig(), "--score-caps", bed.dir() + "/none"}));
+    EXPECT_NE(bed.logText().find("cannot read the score caps " + bed.dir() + "/none"),
+              std::string::npos)
+        << bed.logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServerScoreCapTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return backendName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerLimitsTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -227,7 +227,7 @@ TEST(ServerLogTest, OneLinePerRequestWithoutKeysOrScores)
     WireClient client(server->url());
     WireReply login = client.login();
     std::string key = login.json->getString("key");
-    ASSERT_EQ(client.score(key, 7654321, 1).resultCode(), 0);
+    ASSERT_EQ(client.score(key, 27654, 1).resultCode(), 0);
     client.raw("nowhere", "");
     server->stop(SIGTERM);
     std::string log = bed.logText();
@@ -236,7 +236,7 @@ TEST(ServerLogTest, OneLinePerRequestWithoutKeysOrScores)
     EXPECT_NE(log.find("POST /nowhere 404"), std::string::npos) << log;
     EXPECT_NE(log.find("uid=" + login.json->getString("uid")), std::string::npos) << log;
     EXPECT_EQ(log.find(key), std::string::npos) << log;
-    EXPECT_EQ(log.find("7654321"), std::string::npos) << log;
+    EXPECT_EQ(log.find("27654"), std::string::npos) << log;
 }
 
 // A self-signed certificate for 127.0.0.1, written as PEM files.

@@ -9,15 +9,15 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace {
-
-std::string readWhole(const std::string& path)
+std::string readFileText(const std::string& path)
 {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
 }
+
+namespace {
 
 bool runSql(const std::string& conninfo, const std::string& sql, std::string& error)
 {
@@ -50,12 +50,12 @@ ServerTestBed::ServerTestBed(Backend backend) : backend_(backend)
         return;
     }
     std::string state = SABLECREST_PG_STATE_DIR;
-    adminConninfo_ = readWhole(state + "/conninfo");
+    adminConninfo_ = readFileText(state + "/conninfo");
     while (!adminConninfo_.empty() && adminConninfo_.back() == '\n') {
         adminConninfo_.pop_back();
     }
     if (adminConninfo_.empty()) {
-        std::string why = readWhole(state + "/skipped");
+        std::string why = readFileText(state + "/skipped");
         unavailable_ = why.empty() ? "no PostgreSQL test cluster: run the tests through ctest, "
                                      "whose fixture server_pg_start starts one"
                                    : why;
@@ -101,7 +101,7 @@ std::unique_ptr<ServerProcess> ServerTestBed::start(const std::vector<std::strin
 
 std::string ServerTestBed::logText() const
 {
-    return readWhole(logFile());
+    return readFileText(logFile());
 }
 
 std::string ServerTestBed::seasonConfig(const std::string& extraMembers) const

@@ -15,6 +15,8 @@ enum class Backend
 };
 
 std::string backendName(Backend backend);
+// The whole file; empty when it cannot be read.
+std::string readFileText(const std::string& path);
 
 class ServerTestBed
 {

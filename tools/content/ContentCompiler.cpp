@@ -6,6 +6,7 @@
 #include "tools/content/ContentSchema.h"
 #include "tools/content/ContentSource.h"
 #include "tools/content/ContentValidator.h"
+#include "tools/content/RankingScoreCaps.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,9 @@ bool ContentCompiler::compile(const std::string& contentFolder, const std::strin
                      report) &&
            writeFile((out / "content/master.json").string(),
                      DataSerializer::serialize(*document, true) + "\n", report) &&
+           // Read back as the game reads it, so that the caps see the numbers the game sees.
+           writeFile((out / "content/ranking-caps.json").string(),
+                     RankingScoreCaps::build(DataSerializer::parseJson(plain)), report) &&
            writeFile((out / "res/setting/setting.json").string(),
                      DataSerializer::serialize(*setting, true) + "\n", report) &&
            writeFile((out / "res/setting/credit.json").string(),

@@ -3,6 +3,8 @@
 // credit documents under <content>/setting, validates them and writes into <out>:
 //   res/data/data              the master data, compact JSON enciphered with the master key
 //   content/master.json        the merged document as indented plain JSON (build tree only)
+//   content/ranking-caps.json  the most points a run of each ranking map can earn, read by
+//                              the ranking server (RankingScoreCaps)
 //   res/setting/setting.json   the setting document
 //   res/setting/credit.json    the credits shown by the settings screen
 // The sources are first checked against <content>/master.schema.json (see ContentSchema).
@@ -19,7 +21,7 @@ class ContentCompiler
 
     // Loads and validates the sources; the merged document, or null when a problem was found.
     static DataModelPtr load(const std::string& contentFolder, ContentReport& report);
-    // load() plus writing the four outputs. False on any problem (reported).
+    // load() plus writing the five outputs. False on any problem (reported).
     static bool compile(const std::string& contentFolder, const std::string& outFolder,
                         const std::string& masterKey, ContentReport& report);
     // Reports every resource file the document names that resourceFolder lacks.

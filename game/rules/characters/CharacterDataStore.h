@@ -264,6 +264,9 @@ class CharacterDataStore
     static int getEnemyExp(const DataModelPtr& enemy, int partyAverageLevel);
     static int getEnemyGold(const DataModelPtr& enemy, const DataModelPtr& dungeon);
     static int getEnemyScore(const DataModelPtr& enemy, const DataModelPtr& dungeon);
+    // The ranking points of an enemy of this tier and level defeated in the dungeon at the
+    // rift level (what getEnemyScore reads from the enemy and the save document).
+    static int getEnemyScore(int tier, int level, const DataModelPtr& dungeon, int rift);
     // A class hero at the level with the definition's name and skills, "NPC" 1, starting
     // equipment not added to the inventory. Null when the definition's class is unknown.
     static DataModelPtr createNPC(int level, const DataModelPtr& definition);

@@ -351,10 +351,13 @@ int CharacterDataStore::getEnemyScore(const DataModelPtr& enemy, const DataModel
     if (!enemy) {
         return 0;
     }
-    float points =
-        static_cast<float>(static_cast<int64_t>(enemy->getInt("tier")) * enemy->getInt("level"));
+    return getEnemyScore(enemy->getInt("tier"), enemy->getInt("level"), dungeon, riftLevel());
+}
+
+int CharacterDataStore::getEnemyScore(int tier, int level, const DataModelPtr& dungeon, int rift)
+{
+    float points = static_cast<float>(static_cast<int64_t>(tier) * level);
     int score = RuleMath::truncate(points * atLeastOne(dungeon, "score_adj"));
-    int rift = riftLevel();
     if (rift > 0) {
         float rate = balance("RIFT_SCORE_ADD_RATE") * static_cast<float>(rift);
         score = RuleMath::add(score, RuleMath::truncate(static_cast<float>(score) * rate));

@@ -19,6 +19,8 @@ class StageDataStore
   public:
     static constexpr int kMaxDungeons = 98;
     static constexpr int kRankingMapBase = 100;
+    // The highest rift level a player can pick for a rift dungeon.
+    static constexpr int kMaxRiftLevel = 15;
 
     // Ranking maps have ids from kRankingMapBase; a ranking dungeon lies on one (a null
     // dungeon is none).
@@ -58,6 +60,15 @@ class StageDataStore
     // boss floor (the roster then keeps at most 10 others), an elite possible on the other
     // floors of an elite chapter.
     static std::vector<DataModelPtr> getEnemy(const DataModelPtr& dungeon, int floor);
+    // The most ranking points the defeats of one floor can pay, whatever getEnemy draws: its
+    // largest roster, every enemy at the floor's level with the highest tier it may have (the
+    // chapter boss with its own), at the highest rift level in a rift dungeon.
+    static int64_t getFloorScoreCap(const DataModelPtr& dungeon, int floor);
+    // The most points one run of the dungeon can earn: every floor from the first to the last
+    // at its cap (a run never plays a floor twice: a loss ends it).
+    static int64_t getRunScoreCap(const DataModelPtr& dungeon);
+    // The largest points one enemy of the dungeon can pay (a figure for people).
+    static int getLargestEnemyScore(const DataModelPtr& dungeon);
     // The roster of "dg_id" and "dg_floor"; empty for an unknown dungeon.
     static std::vector<DataModelPtr> getEnemyWithCurrentDungeon();
     // One flag per dungeon: cleared at the difficulty level (-1: the current one).

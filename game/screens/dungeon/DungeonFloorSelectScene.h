@@ -7,6 +7,7 @@
 //
 // Buttons are named "start_<i>" (0 the entrance) and "rift_<level>"; the rift list is "rift_list".
 #include "game/data/DataModel.h"
+#include "game/rules/stages/StageDataStore.h"
 #include "game/screens/common/MenuScreen.h"
 
 #include <vector>
@@ -17,7 +18,7 @@ class DungeonFloorSelectScene : public MenuScreen
 {
   public:
     static constexpr int kHeaderType = 2;
-    static constexpr int kRiftLevels = 15;
+    static constexpr int kRiftLevels = StageDataStore::kMaxRiftLevel;
     static constexpr int kStartPoints = 4;
     // The start buttons are named this prefix and the start point's index.
     static constexpr const char* kStartButtonPrefix = "start_";
