@@ -7,7 +7,8 @@
 
 #include "tools/assets/Image.h"
 
-// PNG, RGBA 8 bit, zlib level 6. Returns false when the file cannot be written.
+// PNG in the smallest exact form (a palette for up to 256 colours, RGB when opaque, else RGBA),
+// zlib level 9. It decodes to the same RGBA. Returns false when the file cannot be written.
 bool writePng(const std::string& path, const Image& image);
 // Baseline JPEG of the opaque colours, quality 90. Returns false when the file cannot be written.
 bool writeJpeg(const std::string& path, const Image& image);
