@@ -5,6 +5,7 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
 #include "game/app/DialogPresenter.h"
+#include "game/app/DirectorBattleHost.h"
 #include "game/app/DirectorUiServices.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
@@ -41,6 +42,7 @@ GameDirector::GameDirector()
     installDefaultCodecs();
     registerUpdate();
     DirectorUiServices::install();
+    DirectorBattleHost::install();
 }
 
 void GameDirector::registerUpdate()

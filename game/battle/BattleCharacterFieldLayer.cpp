@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app/GameDirector.h"
+#include "game/ui/UiServices.h"
 #include "game/rules/characters/CharacterDataStore.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool BattleCharacterFieldLayer::init(const Size& size)
     playerSlots_ = getSlotPositions(size, true);
     enemySlots_ = getSlotPositions(size, false);
     used_.fill(false);
-    cellSize_ = GameDirector::getInstance().getContentsScale() * kCellUnits;
+    cellSize_ = UiServices::geometry().getContentsScale() * kCellUnits;
     return true;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
-// What a battle tells its views. BattleScene decides everything and keeps its own time: every
-// step of an action is a timed sequence on the scene that lasts the time in BattleTimings, and
-// the logic moves on in its completion callbacks whether or not a presenter is attached. A
+// What a battle tells its views. BattleEngine decides everything and keeps its own time: every
+// step of an action is a chain on its timeline that lasts the time in BattleTimings, and the
+// logic moves on in its continuations whether or not a presenter is attached. A
 // presenter only shows what happened; it never calls back into the logic, never decides, and
 // never draws from the game's random generator (the battle draws every random value a view
 // needs, such as a damage number's jump or a shake's angle, and passes it in, so a battle
 // with views and one without follow the same random sequence and end the same way).
 //
-// A battle without a presenter (the balance simulator, benchmarks, most tests) builds no view
-// nodes at all. The app installs a factory at start (setFactory); each BattleScene asks it for
-// its presenter in init and owns what it returns. A presenter puts its nodes under the scene
-// (onBuild), so pausing the scene pauses them too.
+// BattlePresenter itself is the null presenter: a battle without views (the balance
+// simulator, benchmarks, most tests) talks to it and builds no view nodes at all. On screen,
+// the app installs a factory at start (setFactory); each BattleScene asks it for its presenter
+// in init, owns what it returns and hands it to its engine. A presenter puts its nodes under
+// the scene (onBuild), so pausing the scene pauses them too.
 //
 // Fighters are the character records themselves (two calls name the same fighter when they
 // pass the same record object). Sounds are played by the battle, never by views.
@@ -24,7 +25,6 @@
 #include <string>
 
 class BattleScene;
-class Node;
 
 class BattlePresenter
 {
@@ -50,12 +50,6 @@ class BattlePresenter
     // Every frame in every state: HP labels, active-time gauges, buff icons, the fallen motion
     // of heroes (and back to waiting when revived).
     virtual void onUpdateView() {}
-
-    // --- queries for the scene's own presentations (treasure chests, result texts) ---------
-    // The node chests are added to (the field layer); null without one.
-    virtual Node* getFieldLayer() { return nullptr; }
-    // Where the fighter's view stands in the field layer; false when it has none.
-    virtual bool getFighterPosition(const DataModelPtr& fighter, Vec2& position) { return false; }
 
     // --- action steps (durations in BattleTimings) -----------------------------------------
     // The super skill's caption "<name>！" 100 points above the actor (kSkillCaptionSeconds).
@@ -90,8 +84,23 @@ class BattlePresenter
     virtual void onHealEnd(const DataModelPtr& fighter) {}
     // "Level Up!!" rising over the hero with effect 18 (not waited for).
     virtual void onLevelUp(const DataModelPtr& hero) {}
-    // After a won floor: the fighter's view walks right by `distance` over `seconds`.
-    virtual void onWalkOut(const DataModelPtr& fighter, float distance, float seconds) {}
+    // After a won floor: the fighter's view walks right out of sight over `seconds`.
+    virtual void onWalkOut(const DataModelPtr& fighter, float seconds) {}
+    // A treasure chest for the dropped item jumps from the enemy's view by the drawn offset
+    // (height and duration drawn too), shows the item where it lands and fades. False when
+    // nothing is shown (no view of the enemy): then the battle plays no opening either. The
+    // battle plays the opening (effect 26 for a rare item and the box sound) when it lands.
+    virtual bool onTreasure(const DataModelPtr& enemy, const DataModelPtr& item, Vec2 offset,
+                            float jumpSeconds, float jumpHeight)
+    {
+        return false;
+    }
+    // The result of the battle: "VICTORY!!" after a won floor, "CLEAR!!" after the last one,
+    // the dimmed field after a loss (kWinSeconds, kClearSeconds, kLoseSeconds).
+    static constexpr int kResultVictory = 0;
+    static constexpr int kResultClear = 1;
+    static constexpr int kResultLost = 2;
+    virtual void onResult(int kind) {}
     // The player's gold changed (the tally of an action was paid): refresh the header.
     virtual void onHeaderChanged() {}
     // The battle's pause state changed (the scene's nodes are already paused or resumed).

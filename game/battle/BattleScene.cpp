@@ -1,39 +1,15 @@
-// Building and starting a battle, the frame loop with the active-time model, the battle speed,
-// pause and exit.
+// The battle screen around the engine: building, the frame, the furniture, pause, speed, exit.
 #include "game/battle/BattleScene.h"
 
-#include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/DialogPresenter.h"
-#include "game/app/GameDirector.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "game/battle/BattleHost.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleSceneFurniture.h"
 #include "game/battle/BattleScreenHold.h"
 #include "game/battle/BattleSkillLayer.h"
-#include "game/data/BaseUtility.h"
-#include "game/rules/characters/BattleLogicHelper.h"
-#include "game/rules/characters/BuffData.h"
-#include "game/rules/characters/CharUtil.h"
-#include "game/rules/characters/CharacterDataStore.h"
-#include "game/rules/skills/SkillDataStoreV2.h"
-#include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
-
-#include <algorithm>
-#include <cstdio>
-
-namespace {
-
-constexpr int kFreezeBuff = 4;
-constexpr int kLaunchBase = 80;
-constexpr int kLaunchStep = 6;
-constexpr int kStartHeal = 9999;
-constexpr int kFirstFloorHeal = 99999;
-
-} // namespace
 
 ScenePtr BattleScene::createScene(bool firstBattle)
 {
@@ -59,198 +35,51 @@ std::shared_ptr<BattleScene> BattleScene::fromScene(const ScenePtr& scene)
 
 BattleScene::BattleScene() = default;
 
-BattleScene::~BattleScene() = default;
+BattleScene::~BattleScene()
+{
+    // The engine outlives nothing it reports to.
+    engine_.setPresenter(nullptr);
+}
 
 bool BattleScene::init(bool firstBattle)
 {
-    GameDirector& director = GameDirector::getInstance();
-    GameDataPool& pool = GameDataPool::getInstance();
-    firstBattle_ = firstBattle;
-    buffInterval_ = director.getStValue("BalanceData.BattleBalance.BUFF_INTERVAL.value");
-    pool.clearAutoSellItem();
-    normalAttack_ = SkillDataStoreV2::getSkill("basic", "normal_attack");
-
-    std::vector<DataModelPtr> players = pool.getCurrentParty();
-    for (const DataModelPtr& hero : players) {
-        std::vector<DataModelPtr> super = SkillDataStoreV2::getActiveSuperSkill(hero);
-        DataModelPtr skill = super.empty() ? SkillDataStoreV2::getSkill("basic", "empty")
-                                           : super.front();
-        // Each button keeps its charge on a record of its own: the placeholder is a copy (the
-        // master data's record is shared by every hero without a super skill), and without
-        // even the placeholder an empty record stands in (it acts as a plain attack).
-        if (super.empty()) {
-            skill = skill ? skill->clone() : DataModel::create();
-        }
-        skillList_.push_back(skill);
-        skillOwners_.push_back(hero);
-    }
-    initSkillList();
-
     presenter_ = BattlePresenter::create(*this);
+    engine_.setPresenter(presenter_.get());
     if (presenter_) {
-        presenter_->onBuild(*this, pool.getCurrentDungeon());
+        presenter_->onBuild(*this, GameDataPool::getInstance().getCurrentDungeon());
+    }
+    engine_.init(firstBattle);
+    if (presenter_) {
         buildFurniture();
-    }
-
-    if (DataModelPtr minions = pool.getData("battle_minion")) {
-        minions->forEach([&players](const auto& key, const DataValuePtr& value) {
-            if (value && value->isModel() && value->modelValue()) {
-                players.push_back(value->modelValue());
-            }
-        });
-    }
-    startBattle(players, StageDataStore::getEnemyWithCurrentDungeon());
-
-    if (presenter_) {
         buildPauseMenu();
+        if (skillLayer_) {
+            skillLayer_->updateView();
+        }
     }
-    updateView();
     screenHold();
     return true;
 }
 
-void BattleScene::placeFighter(const DataModelPtr& fighter, bool playerSide)
+void BattleScene::setPresenter(std::unique_ptr<BattlePresenter> presenter)
 {
-    int slot = slots_.take(fighter, playerSide);
-    if (slot < 0) {
-        return;
-    }
-    (playerSide ? players_ : enemies_).push_back(fighter);
-    if (presenter_) {
-        presenter_->onFighterPlaced(fighter, playerSide, slot);
-    }
-}
-
-void BattleScene::startBattle(const std::vector<DataModelPtr>& players,
-                              const std::vector<DataModelPtr>& enemies)
-{
-    std::vector<DataModelPtr> side;
-    for (const DataModelPtr& player : players) {
-        if (player) {
-            side.push_back(player);
-        }
-    }
-    if (firstBattle_) {
-        for (const DataModelPtr& player : players) {
-            for (const DataModelPtr& minion : CharacterDataStore::getExtraSamonMinion(player)) {
-                if (minion) {
-                    side.push_back(minion);
-                }
-            }
-        }
-    }
-    // A fighter beyond the 14th of its side finds no slot and takes no part: a fighter without
-    // a view could neither step nor be shown hit.
-    players_.clear();
-    enemies_.clear();
-    for (const DataModelPtr& player : side) {
-        placeFighter(player, true);
-    }
-    for (const DataModelPtr& enemy : enemies) {
-        if (enemy) {
-            placeFighter(enemy, false);
-        }
-    }
-    initBattleStatus();
-    battleState_ = kStateRunning;
-}
-
-void BattleScene::initBattleStatus()
-{
-    for (const DataModelPtr& player : players_) {
-        initBattleStatusCharacter(player, 0);
-    }
-    for (const DataModelPtr& enemy : enemies_) {
-        initBattleStatusCharacter(enemy, 1);
-    }
-    setLaunchActiveTime();
-    checkPassiveBuff();
-    commitPassiveBuff();
-    if (!firstBattle_) {
-        return;
-    }
-    for (const DataModelPtr& player : players_) {
-        CharUtil::heal(player, kFirstFloorHeal);
-    }
-    for (const DataModelPtr& enemy : enemies_) {
-        CharUtil::heal(enemy, kFirstFloorHeal);
-    }
-    for (const DataModelPtr& skill : skillList_) {
-        skill->setDouble(skill->getDouble("bt_max_cooldown") * 0.5, "bt_prog_cooldown");
-    }
-}
-
-void BattleScene::initBattleStatusCharacter(const DataModelPtr& fighter, int isEnemy)
-{
-    fighter->remove("use_skill");
-    fighter->setString(createTempKey(), "bt_identify");
-    fighter->setInt(isEnemy, "is_enemy");
-    initActiveTime(fighter);
-    if (firstBattle_) {
-        fighter->setData(DataModel::create(), "buff");
-        CharUtil::heal(fighter, kStartHeal);
-    }
-}
-
-void BattleScene::initActiveTime(const DataModelPtr& fighter)
-{
-    fighter->setDouble(0.0, "bt_active");
-    if (CharUtil::isPlayHero(fighter)) {
-        return;
-    }
-    DataModelPtr skill = CharacterDataStore::getEnemyUseSkill(fighter);
-    if (!skill) {
-        return;
-    }
-    char path[96];
-    std::snprintf(path, sizeof(path), "BalanceData.BattleBalance.SKILL_USE_RATE_%d.value",
-                  skill->getInt("use_rate"));
-    float percent = GameDirector::getInstance().getStValue(path);
-    if (BaseUtility::randomChallenge(static_cast<int>(percent * 100), 10000)) {
-        fighter->setData(skill, "use_skill");
-    }
-}
-
-void BattleScene::setLaunchActiveTime()
-{
-    std::vector<DataModelPtr> pool = players_;
-    pool.insert(pool.end(), enemies_.begin(), enemies_.end());
-    int base = kLaunchBase;
-    Random& random = Random::getInstance();
-    while (!pool.empty()) {
-        int index = random.nextInt(0, static_cast<int>(pool.size()) - 1);
-        DataModelPtr fighter = pool[index];
-        pool.erase(pool.begin() + index);
-        fighter->setDouble(
-            static_cast<double>(CharacterDataStore::getFirstAttackBonus(fighter) + base),
-            "bt_active");
-        base -= kLaunchStep;
-    }
-}
-
-std::string BattleScene::createTempKey()
-{
-    ++charCounter_;
-    char key[32];
-    std::snprintf(key, sizeof(key), "battle_char_%d", charCounter_);
-    return key;
+    presenter_ = std::move(presenter);
+    engine_.setPresenter(presenter_.get());
 }
 
 void BattleScene::onEnterTransitionDidFinish()
 {
     Layer::onEnterTransitionDidFinish();
-    GameDirector& director = GameDirector::getInstance();
-    if (!director.isTutorialDone(0) && presenter_ && BattleSceneFurniture::showFirstTutorial(
-                                                         *this, [this] {
-                                                             if (pauseMenu_) {
-                                                                 pauseMenu_->setEnabled(true);
-                                                             }
-                                                             battleState_ = kStateRunning;
-                                                         })) {
+    if (!BattleHost::get().isTutorialDone(0) && presenter_ &&
+        BattleSceneFurniture::showFirstTutorial(*this, [this] {
+            if (pauseMenu_) {
+                pauseMenu_->setEnabled(true);
+            }
+            engine_.releaseTutorial();
+        })) {
         if (pauseMenu_) {
             pauseMenu_->setEnabled(false);
         }
-        battleState_ = kStateTutorial;
+        engine_.holdForTutorial();
     }
     if (!updateScheduled_) {
         updateScheduled_ = true;
@@ -271,6 +100,29 @@ void BattleScene::onExit()
     Layer::onExit();
 }
 
+void BattleScene::update(float dt)
+{
+    engine_.advanceBattleTime(dt);
+    if (skillLayer_) {
+        skillLayer_->updateView();
+    }
+    disableMenusWhenOver();
+}
+
+void BattleScene::disableMenusWhenOver()
+{
+    if (menusDisabled_ || engine_.getBattleState() != kStateEnded) {
+        return;
+    }
+    menusDisabled_ = true;
+    if (pauseMenu_) {
+        pauseMenu_->setEnabled(false);
+    }
+    if (resumeMenu_) {
+        resumeMenu_->setEnabled(false);
+    }
+}
+
 BattleScreenHold& BattleScene::screenHold()
 {
     if (!screenHold_) {
@@ -279,14 +131,9 @@ BattleScreenHold& BattleScene::screenHold()
     return *screenHold_;
 }
 
-float BattleScene::getBattleSpeed()
-{
-    return GameDataPool::getInstance().getInt(kSpeedKey, 1) == 2 ? 2.0f : 1.0f;
-}
-
 void BattleScene::applySpeed()
 {
-    screenHold().applySpeed(getBattleSpeed());
+    screenHold().applySpeed(engine_.getSpeed());
 }
 
 void BattleScene::releaseSpeed()
@@ -298,185 +145,21 @@ void BattleScene::releaseSpeed()
 
 void BattleScene::onSpeedButton()
 {
-    GameDataPool::getInstance().setInt(getBattleSpeed() == 2.0f ? 1 : 2, kSpeedKey);
+    engine_.toggleSpeed();
     if (isRunning()) {
         applySpeed();
     }
     if (speedButton_) {
-        BattleSceneFurniture::setSpeedCaption(*speedButton_, getBattleSpeed());
+        BattleSceneFurniture::setSpeedCaption(*speedButton_, engine_.getSpeed());
     }
 }
-
-void BattleScene::update(float dt)
-{
-    dt = std::min(dt, kMaxFrameSeconds);
-    if (battleState_ == kStateRunning || battleState_ == kStateEndSkills) {
-        battleTime_ += dt;
-        if (battleState_ == kStateRunning) {
-            updateStatus(dt, false);
-        }
-        if (!inAction_) {
-            performAction();
-        }
-    }
-    updateView();
-}
-
-int BattleScene::getActionQueueCount(const DataModelPtr& fighter) const
-{
-    return actionQueue_.getCount(fighter);
-}
-
-void BattleScene::updateStatus(float dt, bool flag)
-{
-    float interval = buffInterval_;
-    bool tick = intervalTimer_ > interval;
-    bool anyGain = false;
-    for (const std::vector<DataModelPtr>* side : {&players_, &enemies_}) {
-        // A copy: a fighter's regeneration never changes the lists, but setActionAttack may
-        // read them.
-        for (const DataModelPtr& fighter : *side) {
-            if (CharUtil::isDead(fighter) || getActionQueueCount(fighter) >= 1) {
-                continue;
-            }
-            float gain = 0.0f;
-            if (!BuffData::enableBuff(fighter, kFreezeBuff)) {
-                float speed = static_cast<float>(CharacterDataStore::getSpeed(fighter));
-                gain = static_cast<float>(static_cast<double>(speed) * 0.38) * dt;
-            }
-            anyGain = anyGain || gain > 0.0f;
-            if (tick) {
-                // The number's jump is drawn whether or not anybody shows it, so battles with
-                // and without views draw the same random sequence.
-                BattleLogicHelper::updateTimeIntervalBuff(
-                    fighter, dt, [this, fighter](int amount, bool heal) {
-                        auto jumpX =
-                            static_cast<float>(-30.0 + 60.0 * Random::getInstance().nextReal());
-                        if (presenter_) {
-                            presenter_->onDamageNumber(fighter, amount, heal ? 1 : 0, jumpX);
-                        }
-                    });
-            }
-            double active = fighter->getDouble("bt_active") + gain;
-            fighter->setDouble(active, "bt_active");
-            if (active >= 100.0) {
-                actionQueue_.append(fighter);
-                fighter->setDouble(100.0, "bt_active");
-                setActionAttack(fighter);
-            }
-            if (DataModelPtr buffs = fighter->getData("buff")) {
-                for (const std::string& key : buffs->allKeys()) {
-                    DataModelPtr buff = buffs->getData(key);
-                    double left = buff ? buff->getDouble("limit_time") : 0.0;
-                    if (left <= 0.0) {
-                        continue;
-                    }
-                    left -= dt;
-                    if (left > 0.0) {
-                        buff->setDouble(left, "limit_time");
-                    } else {
-                        buffs->remove(key);
-                    }
-                }
-            }
-        }
-    }
-    updateSkillTime(dt);
-    sinceActionStart_ += dt;
-    if (intervalTimer_ > interval) {
-        intervalTimer_ = 0.0f;
-    }
-    intervalTimer_ += dt;
-    trackStall(dt, anyGain);
-}
-
-void BattleScene::trackStall(float dt, bool anyGain)
-{
-    if (anyGain || inAction_ || !actionQueue_.empty()) {
-        stallTime_ = 0.0f;
-        return;
-    }
-    stallTime_ += dt;
-    if (stallTime_ < kStallLimitSeconds) {
-        return;
-    }
-    // Nobody can ever act again: the player side has not won, so the floor is lost.
-    battleResult_ = 0;
-    battleState_ = kStateEnded;
-    actionQueue_.clear();
-    setNextBattle();
-}
-
-void BattleScene::setActionAttack(const DataModelPtr& fighter)
-{
-    if (fighter->has("use_skill")) {
-        return;
-    }
-    std::string primary = fighter->getString("skill.primary");
-    if (!primary.empty()) {
-        if (DataModelPtr skill = SkillDataStoreV2::getSkill(fighter->getString("class"), primary)) {
-            fighter->setInt(kActionSkill, "bt_action");
-            fighter->setData(skill, "use_skill");
-            return;
-        }
-    }
-    if (CharUtil::getAliveSelect(foesOf(fighter), CharUtil::kSelectRandom)) {
-        fighter->setInt(kActionAttack, "bt_action");
-    }
-}
-
-const std::vector<DataModelPtr>& BattleScene::friendsOf(const DataModelPtr& fighter) const
-{
-    return CharUtil::isEnemy(fighter) ? enemies_ : players_;
-}
-
-const std::vector<DataModelPtr>& BattleScene::foesOf(const DataModelPtr& fighter) const
-{
-    return CharUtil::isEnemy(fighter) ? players_ : enemies_;
-}
-
-void BattleScene::updateView()
-{
-    if (skillLayer_) {
-        skillLayer_->updateView();
-    }
-    if (presenter_) {
-        presenter_->onUpdateView();
-    }
-}
-
-void BattleScene::runSequence(std::vector<std::pair<float, std::function<void()>>> steps)
-{
-    std::vector<ActionPtr> actions;
-    for (auto& [wait, fn] : steps) {
-        if (wait > 0.0f) {
-            actions.push_back(Actions::delay(wait));
-        }
-        if (fn) {
-            actions.push_back(Actions::call(std::move(fn)));
-        }
-    }
-    if (actions.empty()) {
-        return;
-    }
-    runAction(actions.size() == 1 ? actions.front() : Actions::sequence(std::move(actions)));
-}
-
-void BattleScene::stripActionKeys(const DataModelPtr& fighter) const
-{
-    for (const char* key : {"use_skill", "bt_action", "target_type", "target_obj", "bt_targets"}) {
-        fighter->remove(key);
-    }
-}
-
-// --- pause, resume, exit ----------------------------------------------------------------------
 
 void BattleScene::onMenuPause()
 {
-    if (paused_) {
+    if (engine_.isPaused()) {
         return;
     }
-    paused_ = true;
+    engine_.setPaused(true);
     pauseRecursively();
     BattleSceneFurniture::showPause(*this, pauseMenu_, resumeMenu_, pauseOverlay_, true);
     if (presenter_) {
@@ -486,10 +169,10 @@ void BattleScene::onMenuPause()
 
 void BattleScene::onMenuResume()
 {
-    if (!paused_) {
+    if (!engine_.isPaused()) {
         return;
     }
-    paused_ = false;
+    engine_.setPaused(false);
     resumeRecursively();
     BattleSceneFurniture::showPause(*this, pauseMenu_, resumeMenu_, pauseOverlay_, false);
     if (presenter_) {
@@ -499,36 +182,15 @@ void BattleScene::onMenuResume()
 
 void BattleScene::onMenuExit()
 {
-    GameDirector& director = GameDirector::getInstance();
-    DialogPresenter* dialogs = director.getDialogPresenter();
-    std::weak_ptr<BattleScene> weak =
-        std::static_pointer_cast<BattleScene>(getSharedPtr());
-    auto onYes = [weak](int answer) {
-        auto self = weak.lock();
-        if (!self || answer != 1 || self->ended_) {
-            return;
-        }
-        if (self->requireSendScore()) {
-            self->sendRankingScore(nullptr);
-        } else {
-            self->ended_ = true;
-            GameDirector::getInstance().endBattle(self.get(), 2);
-        }
-    };
-    if (!dialogs) {
-        onYes(1);
-        return;
-    }
-    dialogs->showYesNoDialog(this, director.getLanguage("DL_EXIT"), director.getLanguage("BT_YES"),
-                             director.getLanguage("BT_CANCEL"), onYes);
+    engine_.requestExit();
 }
 
 void BattleScene::buildFurniture()
 {
     skillLayer_ = BattleSceneFurniture::createSkillBar(
-        *this, skillList_, skillOwners_,
+        *this, engine_.getSkillList(), engine_.getSkillOwners(),
         [this](const DataModelPtr& owner, const DataModelPtr& skill) {
-            onUseSkillButton(owner, skill);
+            engine_.onUseSkillButton(owner, skill);
         });
 }
 

@@ -1,35 +1,17 @@
 #pragma once
-// One automatic battle on one dungeon floor: the player side (the current party, then carried,
-// extra and summoned minions) against one enemy group. Every fighter fills an active-time gauge
-// at a rate given by its speed and joins the action queue when it is full; the queue head acts
-// (a normal attack, its primary skill, a readied enemy skill or a super skill fired from the
-// skill bar). An action is a chain of timed sequences on this layer; the logic moves on only
-// in their completion callbacks, so at most one action is in progress (inAction).
+// The battle screen: one BattleEngine (the battle itself, see there) under the scene graph.
+// The scene forwards the engine's clock and the player's taps, owns the presenter that shows
+// the battle (when the app installed a factory), the skill bar, the pause and speed buttons and
+// the pause overlay, and holds keep-awake and the time scale while it is on screen. The
+// members below that carry the battle's names are one-line forwarders to the engine.
 //
-// The battle runs the same with or without views: the timed steps last the times in
-// BattleTimings either way, and views (a BattlePresenter, when the app installed a factory)
-// only hear what happened. "Has a view" in the rules below means "was given a field slot":
-// each side has 14 slots; a fighter beyond the 14th of its side takes no part in the battle.
-//
-// Fighters are the character records themselves, shared with the save document: hit points,
-// buffs and experience change the saved heroes in place. Transient keys written on them:
-// "bt_active" (gauge), "bt_identify", "is_enemy", "use_skill", "bt_action" (and "target_type",
-// "target_obj", "bt_targets", only removed).
-//
-// battleState: 0 not started, 1 running, 2 ended, 3 first tutorial shown, 4 end-of-battle
-// skills playing. Main thread only.
+// The scene's clock already runs at the battle's speed (the engine's time scale follows it, so
+// views stay in step), so each frame gives the engine battle seconds. Main thread only.
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "game/battle/AttackResult.h"
-#include "game/battle/BattleActionQueue.h"
-#include "game/battle/BattleFieldSlots.h"
-#include "game/data/DataModel.h"
+#include "game/battle/BattleEngine.h"
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 class BattlePresenter;
 class BattleScreenHold;
@@ -40,22 +22,16 @@ class MenuItemSprite;
 class BattleScene : public Layer
 {
   public:
-    static constexpr uint32_t kStateIdle = 0;
-    static constexpr uint32_t kStateRunning = 1;
-    static constexpr uint32_t kStateEnded = 2;
-    static constexpr uint32_t kStateTutorial = 3;
-    static constexpr uint32_t kStateEndSkills = 4;
-
-    static constexpr int kActionAttack = 0;
-    static constexpr int kActionSkill = 2;
-
-    // A battle where no fighter gains any gauge (everybody frozen, speed 0, or nobody left who
-    // can act) for this long, with nobody queued or acting, can never move again: it ends as a
-    // loss instead of hanging the run. Freezes last seconds, so a real battle never reaches it.
-    static constexpr float kStallLimitSeconds = 60.0f;
-    // A frame longer than this (the app coming back from the background) counts as this long,
-    // so gauges and buff timers do not leap.
-    static constexpr float kMaxFrameSeconds = 0.1f;
+    static constexpr uint32_t kStateIdle = BattleEngine::kStateIdle;
+    static constexpr uint32_t kStateRunning = BattleEngine::kStateRunning;
+    static constexpr uint32_t kStateEnded = BattleEngine::kStateEnded;
+    static constexpr uint32_t kStateTutorial = BattleEngine::kStateTutorial;
+    static constexpr uint32_t kStateEndSkills = BattleEngine::kStateEndSkills;
+    static constexpr int kActionAttack = BattleEngine::kActionAttack;
+    static constexpr int kActionSkill = BattleEngine::kActionSkill;
+    static constexpr float kStallLimitSeconds = BattleEngine::kStallLimitSeconds;
+    static constexpr float kMaxFrameSeconds = BattleEngine::kMaxFrameSeconds;
+    static constexpr const char* kSpeedKey = BattleEngine::kSpeedKey;
 
     // A scene holding a new battle built by init (firstBattle).
     static ScenePtr createScene(bool firstBattle);
@@ -65,174 +41,107 @@ class BattleScene : public Layer
     BattleScene();
     ~BattleScene() override;
 
-    // Builds the battle of the current floor (party, carried minions, the floor's enemies) and
-    // starts it (battleState 1). The frame loop begins when the entry transition has finished.
+    // Builds the presenter (when a factory is installed), the battle of the current floor and
+    // the furniture. The frame loop begins when the entry transition has finished.
     bool init(bool firstBattle);
-    // Takes the two sides, places them and starts the battle. Exposed for tests.
-    void startBattle(const std::vector<DataModelPtr>& players,
-                     const std::vector<DataModelPtr>& enemies);
+
+    BattleEngine& getEngine() { return engine_; }
+    const BattleEngine& getEngine() const { return engine_; }
+    BattlePresenter* getPresenter() const { return presenter_.get(); }
+    // Replaces the presenter (tests): the engine reports to the new one from now on.
+    void setPresenter(std::unique_ptr<BattlePresenter> presenter);
 
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
     void update(float dt) override;
 
-    // --- the active-time model (BattleScene.cpp) -------------------------------------------
-    void updateStatus(float dt, bool flag);
-    int getActionQueueCount(const DataModelPtr& fighter) const;
-    void setActionAttack(const DataModelPtr& fighter);
-    std::string createTempKey();
-    void initBattleStatus();
-    void initBattleStatusCharacter(const DataModelPtr& fighter, int isEnemy);
-    void initActiveTime(const DataModelPtr& fighter);
-    void setLaunchActiveTime();
-    void updateView();
-
-    // --- actions (BattleSceneAction.cpp) -----------------------------------------------------
-    void performAction();
-    void performV2Start();
-    void performV2ActionOne();
-    void performV2ActionOneEnd();
-    std::vector<DataModelPtr> selectTarget(const DataModelPtr& actor, const DataModelPtr& record);
-    void finishAction();
-    void doFinishActions();
-    void checkBattleEnd();
-    void checkBattleEndSkill();
-
-    // --- hits (BattleSceneAttack.cpp) --------------------------------------------------------
-    void performV2Attack(const DataModelPtr& attacker, const DataModelPtr& defender,
-                         const DataModelPtr& record, std::function<void()> done);
-    // The damage of one hit; writes the defender's "hp" and barrier charge. Needs no battle.
-    static AttackResult commitAttackV2(const DataModelPtr& attacker, const DataModelPtr& defender,
-                                       const DataModelPtr& record, int base);
-    void playDamageEffect(const DataModelPtr& attacker, const DataModelPtr& defender,
-                          AttackResult result, int damageEffect, bool critical,
-                          const std::string& playSound, const std::string& damageSound,
-                          std::function<void()> done);
-    void performExecSkill(const DataModelPtr& attacker, const DataModelPtr& defender,
-                          const DataModelPtr& record);
-
-    // --- skills (BattleSceneSkills.cpp) --------------------------------------------------------
-    void initSkillList();
-    void updateSkillTime(float dt);
-    static bool isAutoSkill(const DataModelPtr& user, const DataModelPtr& skill);
-    void onUseSkillButton(const DataModelPtr& owner, const DataModelPtr& skill);
-    void useSkillAction(const DataModelPtr& owner, const DataModelPtr& skill);
-    void checkPassiveBuff();
-    void commitPassiveBuff();
-    void performTimeWarp(const DataModelPtr& actor, const DataModelPtr& target,
-                         const DataModelPtr& record);
-    void performTimeWarpSkill(const DataModelPtr& actor, const DataModelPtr& record);
-    void performAddMinion(std::function<void()> done);
-    void setNextBattleData();
-
-    // --- the run (BattleSceneRun.cpp) ----------------------------------------------------------
-    void defeatEnemy(const DataModelPtr& enemy);
-    void addTreasureAction(const DataModelPtr& enemy, int rarity, const DataModelPtr& item);
-    void setNextBattle();
-    void setWinEffect(std::function<void()> done);
-    void setClearEffect(std::function<void()> done);
-    void setLoseEffect(std::function<void()> done);
-    // Hands the result to GameDirector::endBattle, once.
-    void endBattle();
-    bool requireSendScore() const;
-    void sendRankingScore(std::function<void()> done);
-
-    // --- battle speed (BattleScene.cpp) -------------------------------------------------------
-    // The save-document key of the battle speed: 2 plays battles twice as fast; absent (older
-    // saves) or any other value is normal speed.
-    static constexpr const char* kSpeedKey = "battle_speed";
-    static float getBattleSpeed();
+    // --- the player's taps -------------------------------------------------------------------
     // The speed button: switches between x1 and x2, keeps the choice in the save document and
-    // applies it at once. Battle time then runs at that multiple of real time (the engine's
-    // time scale), so every duration holds in battle time and views stay in step.
+    // applies it at once (the engine's time scale).
     void onSpeedButton();
-
-    // --- pause, resume, exit (BattleScene.cpp) -----------------------------------------------
     void onMenuPause();
     void onMenuResume();
     void onMenuExit();
-    bool isPausedByMenu() const { return paused_; }
+    bool isPausedByMenu() const { return engine_.isPaused(); }
+    static float getBattleSpeed() { return BattleEngine::getSavedSpeed(); }
 
-    // --- state, for views, the director and tests ----------------------------------------------
-    bool isFirstBattle() const { return firstBattle_; }
-    const std::vector<DataModelPtr>& getPlayers() const { return players_; }
-    const std::vector<DataModelPtr>& getEnemies() const { return enemies_; }
-    uint32_t getBattleState() const { return battleState_; }
-    bool isInAction() const { return inAction_; }
-    const BattleActionQueue& getActionQueue() const { return actionQueue_; }
-    uint32_t getBattleResult() const { return battleResult_; }
-    const std::vector<DataModelPtr>& getSkillList() const { return skillList_; }
-    const std::vector<DataModelPtr>& getSkillOwners() const { return skillOwners_; }
-    const BattleFieldSlots& getFieldSlots() const { return slots_; }
-    bool hasView(const DataModelPtr& fighter) const { return slots_.hasView(fighter); }
-    BattlePresenter* getPresenter() const { return presenter_.get(); }
-    // Battle seconds since the battle started running (gauges moving or actions playing).
-    double getBattleTime() const { return battleTime_; }
-    bool isEnded() const { return ended_; }
+    // --- forwarders to the engine --------------------------------------------------------------
+    void startBattle(const std::vector<DataModelPtr>& players,
+                     const std::vector<DataModelPtr>& enemies)
+    {
+        engine_.startBattle(players, enemies);
+    }
+    void updateStatus(float dt, bool flag) { engine_.updateStatus(dt, flag); }
+    int getActionQueueCount(const DataModelPtr& f) const { return engine_.getActionQueueCount(f); }
+    void setActionAttack(const DataModelPtr& fighter) { engine_.setActionAttack(fighter); }
+    std::string createTempKey() { return engine_.createTempKey(); }
+    void initActiveTime(const DataModelPtr& fighter) { engine_.initActiveTime(fighter); }
+    void checkBattleEnd() { engine_.checkBattleEnd(); }
+    void performV2Attack(const DataModelPtr& attacker, const DataModelPtr& defender,
+                         const DataModelPtr& record, std::function<void()> done)
+    {
+        engine_.performV2Attack(attacker, defender, record, std::move(done));
+    }
+    static AttackResult commitAttackV2(const DataModelPtr& attacker, const DataModelPtr& defender,
+                                       const DataModelPtr& record, int base)
+    {
+        return BattleEngine::commitAttackV2(attacker, defender, record, base);
+    }
+    static bool isAutoSkill(const DataModelPtr& user, const DataModelPtr& skill)
+    {
+        return BattleEngine::isAutoSkill(user, skill);
+    }
+    void onUseSkillButton(const DataModelPtr& owner, const DataModelPtr& skill)
+    {
+        engine_.onUseSkillButton(owner, skill);
+    }
+    void performTimeWarp(const DataModelPtr& actor, const DataModelPtr& target,
+                         const DataModelPtr& record)
+    {
+        engine_.performTimeWarp(actor, target, record);
+    }
+    void performTimeWarpSkill(const DataModelPtr& actor, const DataModelPtr& record)
+    {
+        engine_.performTimeWarpSkill(actor, record);
+    }
+    void performAddMinion(std::function<void()> done) { engine_.performAddMinion(std::move(done)); }
+    void setNextBattleData() { engine_.setNextBattleData(); }
+    void defeatEnemy(const DataModelPtr& enemy) { engine_.defeatEnemy(enemy); }
+    bool requireSendScore() const { return engine_.requireSendScore(); }
+
+    bool isFirstBattle() const { return engine_.isFirstBattle(); }
+    const std::vector<DataModelPtr>& getPlayers() const { return engine_.getPlayers(); }
+    const std::vector<DataModelPtr>& getEnemies() const { return engine_.getEnemies(); }
+    uint32_t getBattleState() const { return engine_.getBattleState(); }
+    bool isInAction() const { return engine_.isInAction(); }
+    const BattleActionQueue& getActionQueue() const { return engine_.getActionQueue(); }
+    uint32_t getBattleResult() const { return engine_.getBattleResult(); }
+    const std::vector<DataModelPtr>& getSkillList() const { return engine_.getSkillList(); }
+    const std::vector<DataModelPtr>& getSkillOwners() const { return engine_.getSkillOwners(); }
+    const BattleFieldSlots& getFieldSlots() const { return engine_.getFieldSlots(); }
+    bool hasView(const DataModelPtr& fighter) const { return engine_.hasView(fighter); }
+    double getBattleTime() const { return engine_.getBattleTime(); }
+    bool isEnded() const { return engine_.isEnded(); }
 
   private:
-    friend class BattleSceneTestAccess;
-
     void buildFurniture();
     void buildPauseMenu();
     // Keep-awake and the time scale, held from init until the battle leaves the screen.
     BattleScreenHold& screenHold();
     void applySpeed();
     void releaseSpeed();
-    void runSequence(std::vector<std::pair<float, std::function<void()>>> steps);
-    const std::vector<DataModelPtr>& friendsOf(const DataModelPtr& fighter) const;
-    const std::vector<DataModelPtr>& foesOf(const DataModelPtr& fighter) const;
-    void placeFighter(const DataModelPtr& fighter, bool playerSide);
-    void dispatchRecord(const DataModelPtr& actor, const DataModelPtr& record,
-                        const std::vector<DataModelPtr>& targets);
-    void dispatchTarget(const DataModelPtr& actor, const DataModelPtr& record,
-                        const DataModelPtr& target, size_t index);
-    void performHeal(const DataModelPtr& actor, const DataModelPtr& record,
-                     const DataModelPtr& target, std::function<void()> done);
-    void showHeal(const DataModelPtr& fighter, int value, bool silent, std::function<void()> done);
-    void payActionTally();
-    void releaseActor();
-    void showResult();
-    void walkOut();
-    void trackStall(float dt, bool anyGain);
-    void stripActionKeys(const DataModelPtr& fighter) const;
+    // The pause and exit buttons go when the battle is decided.
+    void disableMenusWhenOver();
 
-    // In the declared order of the battle's state.
-    bool firstBattle_ = false;
+    BattleEngine engine_;
+    std::unique_ptr<BattlePresenter> presenter_;
+    std::unique_ptr<BattleScreenHold> screenHold_;
     std::shared_ptr<BattleSkillLayer> skillLayer_;
-    std::vector<DataModelPtr> players_;
-    std::vector<DataModelPtr> enemies_;
-    uint32_t battleState_ = kStateIdle;
-    float intervalTimer_ = 0.0f;
-    bool inAction_ = false;
-    BattleActionQueue actionQueue_;
-    int32_t finishStep_ = 0;
-    std::vector<DataModelPtr> actionList_;
-    std::vector<DataModelPtr> summonQueue_;
-    float buffInterval_ = 0.0f;
-    uint32_t battleResult_ = 0;
-    int32_t actionExp_ = 0;
-    uint32_t actionGold_ = 0;
-    std::vector<DataModelPtr> skillList_;
-    std::vector<DataModelPtr> skillOwners_;
-    int32_t charCounter_ = 0;
     std::shared_ptr<Menu> pauseMenu_;
     std::shared_ptr<Menu> resumeMenu_;
     std::shared_ptr<MenuItemSprite> speedButton_;
     NodePtr pauseOverlay_;
-    float sinceActionStart_ = 0.0f;
-    std::vector<DataModelPtr> playerPassives_;
-    std::vector<DataModelPtr> enemyPassives_;
-
-    // Beyond the battle's state: the field slots, the views and the guards of the run.
-    BattleFieldSlots slots_;
-    std::unique_ptr<BattlePresenter> presenter_;
-    std::unique_ptr<BattleScreenHold> screenHold_;
-    DataModelPtr normalAttack_;
-    bool paused_ = false;
-    bool ended_ = false;
     bool updateScheduled_ = false;
-    float stallTime_ = 0.0f;
-    double battleTime_ = 0.0;
+    bool menusDisabled_ = false;
 };

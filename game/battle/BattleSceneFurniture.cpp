@@ -6,13 +6,13 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "game/app/GameDirector.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleSkillLayer.h"
 #include "game/ui/TutorialLayer.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ std::shared_ptr<BattleSkillLayer> BattleSceneFurniture::createSkillBar(
     const std::vector<DataModelPtr>& owners,
     std::function<void(const DataModelPtr&, const DataModelPtr&)> handler)
 {
-    GameDirector& director = GameDirector::getInstance();
-    Rect visible = director.visibleRect();
-    Rect banner = director.bannerContentRect();
+    UiServices::Geometry& geometry = UiServices::geometry();
+    Rect visible = geometry.visibleRect();
+    Rect banner = geometry.bannerContentRect();
     float top = banner.size.height > 0 ? banner.getMaxY() : visible.origin.y;
     Size size(visible.size.width, BattleSkillLayer::kBarHeight);
     auto back = LayerColor::create(Color4B(0, 0, 0, 70), size.width, size.height);
@@ -93,7 +93,7 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
     BattleScene& scene, std::function<void()> onPause, std::function<void()> onResume,
     std::function<void()> onExit, std::function<void()> onSpeed)
 {
-    Rect visible = GameDirector::getInstance().visibleRect();
+    Rect visible = UiServices::geometry().visibleRect();
     PauseParts parts;
 
     auto overlay = LayerColor::create(Color4B(0, 0, 0, 160));
@@ -130,7 +130,7 @@ BattleSceneFurniture::PauseParts BattleSceneFurniture::createPauseParts(
 
 float BattleSceneFurniture::getTopButtonsBottom()
 {
-    return GameDirector::getInstance().visibleRect().getMaxY() - kTopButtonsDrop -
+    return UiServices::geometry().visibleRect().getMaxY() - kTopButtonsDrop -
            kTopButtonHeight * 1.5f;
 }
 

@@ -3,11 +3,15 @@
 #include "game/battle/BattleSceneFurniture.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameDirector.h"
+#include "engine/text/Label.h"
 #include "game/battle/BattleActionHelper.h"
 #include "game/battle/EasyEffectFactory.h"
+#include "game/ui/BMFontFactory.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -16,6 +20,25 @@ constexpr int kZField = 0;
 // Air between the highest fighter and the buttons above the field.
 constexpr float kButtonClearance = 6.0f;
 constexpr int kZNumbers = 5;
+// Chests over the fighters, result texts over the field.
+constexpr int kZResult = 50;
+constexpr const char* kChestFile = "res/icon/icon025.png";
+
+// The gold result text at 60 % of the visible height, scaled up and back.
+void showResultText(Node& root, const std::string& text, float size, float grow, float growSeconds,
+                    float shrink, float shrinkSeconds)
+{
+    LabelPtr label = BMFontFactory::createBMFont(1, size, text);
+    if (!label) {
+        return;
+    }
+    Rect visible = Director::getInstance().getVisibleRect();
+    label->setColor(Color3B(255, 215, 0));
+    label->setPosition(Vec2(visible.getMidX(), visible.origin.y + visible.size.height * 0.6f));
+    root.addChild(label, kZResult);
+    label->runAction(Actions::sequence(
+        {Actions::scaleBy(growSeconds, grow), Actions::scaleBy(shrinkSeconds, shrink)}));
+}
 
 } // namespace
 
@@ -24,9 +47,9 @@ void BattleViewPresenter::build(const DataModelPtr& dungeon)
     if (!root_) {
         return;
     }
-    GameDirector& director = GameDirector::getInstance();
-    Rect visible = director.visibleRect();
-    Rect banner = director.bannerContentRect();
+    UiServices::Geometry& geometry = UiServices::geometry();
+    Rect visible = geometry.visibleRect();
+    Rect banner = geometry.bannerContentRect();
     float bannerTop = banner.origin.y + banner.size.height;
     NodePtr root = root_->getSharedPtr();
     if (root) {
@@ -44,7 +67,7 @@ void BattleViewPresenter::build(const DataModelPtr& dungeon)
     }
 
     // The field ends under the pause and speed buttons, so they never cover a fighter.
-    float cell = GameDirector::getInstance().getContentsScale() * BattleCharacterFieldLayer::kCellUnits;
+    float cell = UiServices::geometry().getContentsScale() * BattleCharacterFieldLayer::kCellUnits;
     float room = BattleSceneFurniture::getTopButtonsBottom() - kButtonClearance - bannerTop;
     Size fieldSize(visible.size.width,
                    BattleCharacterFieldLayer::getHeightBelow(
@@ -77,14 +100,50 @@ void BattleViewPresenter::onUpdateView()
     }
 }
 
-bool BattleViewPresenter::getFighterPosition(const DataModelPtr& fighter, Vec2& position)
+bool BattleViewPresenter::onTreasure(const DataModelPtr& enemy, const DataModelPtr& item,
+                                     Vec2 offset, float jumpSeconds, float jumpHeight)
 {
-    BattleCharacterLayer* view = viewOf(fighter);
-    if (!view) {
+    BattleCharacterLayer* view = viewOf(enemy);
+    if (!field_ || !view) {
         return false;
     }
-    position = view->getPosition();
+    SpritePtr chest = Sprite::create(kChestFile);
+    if (!chest) {
+        return false;
+    }
+    chest->setAliased(true);
+    chest->setScale(2.5f);
+    chest->setPosition(view->getPosition() + offset);
+    field_->addChild(chest, kZResult);
+    std::weak_ptr<Sprite> weakChest = chest;
+    NodePtr field = field_;
+    auto reveal = [weakChest, item, field] {
+        if (auto shown = weakChest.lock()) {
+            UIUtil::addDropInfo(item, field, shown->getPosition());
+        }
+    };
+    chest->runAction(Actions::sequence(
+        {Actions::jumpBy(jumpSeconds, Vec2(0, 0), jumpHeight, 1), Actions::call(reveal),
+         Actions::fadeOut(0.6), Actions::removeSelf()}));
     return true;
+}
+
+void BattleViewPresenter::onResult(int kind)
+{
+    if (!root_) {
+        return;
+    }
+    switch (kind) {
+    case kResultVictory:
+        showResultText(*root_, "VICTORY!!", 120.0f, 1.5f, 0.24f, 0.7f, 0.06f);
+        return;
+    case kResultClear:
+        showResultText(*root_, "CLEAR!!", 150.0f, 2.5f, 0.56f, 0.4f, 0.14f);
+        return;
+    default:
+        root_->addChild(LayerColor::create(Color4B(0, 0, 0, 150)), kZResult);
+        return;
+    }
 }
 
 void BattleViewPresenter::onSkillCaption(const DataModelPtr& actor, const std::string& name)
@@ -170,9 +229,10 @@ void BattleViewPresenter::onLevelUp(const DataModelPtr& hero)
     BattleActionHelper::addLevelUpEffect(viewOf(hero), nullptr);
 }
 
-void BattleViewPresenter::onWalkOut(const DataModelPtr& fighter, float distance, float seconds)
+void BattleViewPresenter::onWalkOut(const DataModelPtr& fighter, float seconds)
 {
     if (BattleCharacterLayer* view = viewOf(fighter)) {
-        view->runAction(Actions::moveBy(seconds, Vec2(distance, 0)));
+        float width = Director::getInstance().getVisibleSize().width;
+        view->runAction(Actions::moveBy(seconds, Vec2(width, 0)));
     }
 }

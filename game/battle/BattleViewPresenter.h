@@ -30,8 +30,6 @@ class BattleViewPresenter : public BattlePresenter
     void onBuild(BattleScene& scene, const DataModelPtr& dungeon) override { build(dungeon); }
     void onFighterPlaced(const DataModelPtr& fighter, bool playerSide, int slot) override;
     void onUpdateView() override;
-    Node* getFieldLayer() override { return field_.get(); }
-    bool getFighterPosition(const DataModelPtr& fighter, Vec2& position) override;
 
     void onSkillCaption(const DataModelPtr& actor, const std::string& name) override;
     void onStepForward(const DataModelPtr& actor) override;
@@ -46,7 +44,10 @@ class BattleViewPresenter : public BattlePresenter
     void onHealBegin(const DataModelPtr& fighter) override;
     void onHealEnd(const DataModelPtr& fighter) override;
     void onLevelUp(const DataModelPtr& hero) override;
-    void onWalkOut(const DataModelPtr& fighter, float distance, float seconds) override;
+    void onWalkOut(const DataModelPtr& fighter, float seconds) override;
+    bool onTreasure(const DataModelPtr& enemy, const DataModelPtr& item, Vec2 offset,
+                    float jumpSeconds, float jumpHeight) override;
+    void onResult(int kind) override;
 
     BattleCharacterFieldLayer* getField() const { return field_.get(); }
     Node* getNumberLayer() const { return numberLayer_.get(); }

@@ -199,11 +199,11 @@ TEST_F(BattleEngineTest, PausingMidActionFreezesItAndResumingContinuesIt)
     step(0.05f);
     battle->onMenuPause();
     std::string before = h->serialize() + e->serialize();
-    size_t actions = battle->getNumberOfRunningActions();
+    size_t actions = battle->getEngine().getTimeline().getPendingCount();
     step(5.0f);
     EXPECT_TRUE(battle->isInAction());
     EXPECT_EQ(h->serialize() + e->serialize(), before);
-    EXPECT_EQ(battle->getNumberOfRunningActions(), actions);
+    EXPECT_EQ(battle->getEngine().getTimeline().getPendingCount(), actions);
     battle->onMenuResume();
     ASSERT_TRUE(stepUntil([&] { return !battle->isInAction(); }, 5.0f));
     EXPECT_LT(e->getInt("hp"), 100000);

@@ -13,32 +13,60 @@
 #include <vector>
 
 // Reaches the battle's private state for set-up only.
-class BattleSceneTestAccess
+class BattleEngineTestAccess
 {
   public:
-    static void setPresenter(BattleScene& battle, std::unique_ptr<BattlePresenter> presenter)
-    {
-        battle.presenter_ = std::move(presenter);
-    }
-    static void setFirstBattle(BattleScene& battle, bool first) { battle.firstBattle_ = first; }
-    static void setSkills(BattleScene& battle, std::vector<DataModelPtr> skills,
+    static void setFirstBattle(BattleEngine& battle, bool first) { battle.firstBattle_ = first; }
+    static void setSkills(BattleEngine& battle, std::vector<DataModelPtr> skills,
                           std::vector<DataModelPtr> owners)
     {
         battle.skillList_ = std::move(skills);
         battle.skillOwners_ = std::move(owners);
         battle.initSkillList();
     }
-    static void setBuffInterval(BattleScene& battle, float seconds)
+    static void setBuffInterval(BattleEngine& battle, float seconds)
     {
         battle.buffInterval_ = seconds;
     }
-    static std::vector<DataModelPtr>& summonQueue(BattleScene& battle)
+    static std::vector<DataModelPtr>& summonQueue(BattleEngine& battle)
     {
         return battle.summonQueue_;
     }
-    static void setNormalAttack(BattleScene& battle, DataModelPtr record)
+    static void setNormalAttack(BattleEngine& battle, DataModelPtr record)
     {
         battle.normalAttack_ = std::move(record);
+    }
+};
+
+// The same set-up on a battle screen's engine.
+class BattleSceneTestAccess
+{
+  public:
+    static void setPresenter(BattleScene& battle, std::unique_ptr<BattlePresenter> presenter)
+    {
+        battle.setPresenter(std::move(presenter));
+    }
+    static void setFirstBattle(BattleScene& battle, bool first)
+    {
+        BattleEngineTestAccess::setFirstBattle(battle.getEngine(), first);
+    }
+    static void setSkills(BattleScene& battle, std::vector<DataModelPtr> skills,
+                          std::vector<DataModelPtr> owners)
+    {
+        BattleEngineTestAccess::setSkills(battle.getEngine(), std::move(skills),
+                                          std::move(owners));
+    }
+    static void setBuffInterval(BattleScene& battle, float seconds)
+    {
+        BattleEngineTestAccess::setBuffInterval(battle.getEngine(), seconds);
+    }
+    static std::vector<DataModelPtr>& summonQueue(BattleScene& battle)
+    {
+        return BattleEngineTestAccess::summonQueue(battle.getEngine());
+    }
+    static void setNormalAttack(BattleScene& battle, DataModelPtr record)
+    {
+        BattleEngineTestAccess::setNormalAttack(battle.getEngine(), std::move(record));
     }
 };
 

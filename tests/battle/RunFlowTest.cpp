@@ -189,14 +189,13 @@ TEST_F(RunFlowTest, ThreeDropsOfOneDefeatShowThreeChestsATenthOfASecondApart)
     foe->setInt(3, "drop_count");
     foe->setInt(1, "tier");
 
-    // A presenter with a field layer, so the chests have somewhere to go.
+    // A presenter that puts each chest on a field node as the battle shows it.
     struct FieldPresenter : BattlePresenter
     {
         NodePtr field = Node::create();
-        Node* getFieldLayer() override { return field.get(); }
-        bool getFighterPosition(const DataModelPtr&, Vec2& at) override
+        bool onTreasure(const DataModelPtr&, const DataModelPtr&, Vec2, float, float) override
         {
-            at = Vec2(400, 600);
+            field->addChild(Node::create());
             return true;
         }
     };

@@ -1,8 +1,8 @@
 // Playing one action: the lead-in, the step forward, each action record with its targets, the
 // finishing sequence (pay-out, minions, release of the actor) and the detection of the end.
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleEngine.h"
 
-#include "game/app/GameDirector.h"
+#include "game/battle/BattleHost.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleTargetSelector.h"
 #include "game/battle/BattleTimings.h"
@@ -25,7 +25,7 @@ constexpr int kEffectTimeWarp = 16;
 
 } // namespace
 
-void BattleScene::performAction()
+void BattleEngine::performAction()
 {
     if (actionQueue_.empty()) {
         return;
@@ -44,7 +44,7 @@ void BattleScene::performAction()
     runSequence({{leadIn, [this] { performV2Start(); }}});
 }
 
-void BattleScene::performV2Start()
+void BattleEngine::performV2Start()
 {
     DataModelPtr actor = actionQueue_.head();
     actionList_.clear();
@@ -66,16 +66,12 @@ void BattleScene::performV2Start()
     }
 
     auto step = [this, actor, flash] {
-        if (presenter_) {
-            presenter_->onStepForward(actor);
-        }
+        presenter_->onStepForward(actor);
         std::vector<std::pair<float, std::function<void()>>> steps;
         if (flash) {
             steps.push_back({BattleTimings::kStepSeconds, [this, actor] {
-                                 if (presenter_) {
-                                     presenter_->onEffect(actor, kEffectFlash, Vec2(0, 0), 1.0f);
-                                 }
-                                 GameDirector::getInstance().playSE(kSoundFlash);
+                                 presenter_->onEffect(actor, kEffectFlash, Vec2(0, 0), 1.0f);
+                                 host().playSE(kSoundFlash);
                              }});
             steps.push_back({BattleTimings::kFlashWaitSeconds, [this] { performV2ActionOne(); }});
         } else {
@@ -88,23 +84,17 @@ void BattleScene::performV2Start()
         step();
         return;
     }
-    GameDirector& director = GameDirector::getInstance();
-    std::string caption = director.getLanguage(skill->getString("name"));
-    if (presenter_) {
-        presenter_->onSkillCaption(actor, caption);
-    }
+    presenter_->onSkillCaption(actor, host().getLanguage(skill->getString("name")));
     if (skill->getInt("level") > 2) {
-        if (presenter_) {
-            presenter_->onEffect(actor, kEffectBigSkill, Vec2(0, 0), 1.0f);
-        }
-        director.playSE2("skill");
+        presenter_->onEffect(actor, kEffectBigSkill, Vec2(0, 0), 1.0f);
+        host().playSE2("skill");
         runSequence({{BattleTimings::kSkillCaptionSeconds, step}});
     } else {
         step();
     }
 }
 
-void BattleScene::performV2ActionOne()
+void BattleEngine::performV2ActionOne()
 {
     DataModelPtr actor = actionQueue_.head();
     if (actionList_.empty() || !actor) {
@@ -120,9 +110,7 @@ void BattleScene::performV2ActionOne()
     std::vector<std::pair<float, std::function<void()>>> steps;
     DataModelPtr weapon = CharacterDataStore::getEquipItemAtType(actor, 0);
     if (record->getInt("weapon_effect") == 1 && weapon) {
-        if (presenter_) {
-            presenter_->onWeaponSwing(actor, weapon);
-        }
+        presenter_->onWeaponSwing(actor, weapon);
         float speed = GameDataPool::getInstance().getCurrentSpeedValue();
         steps.push_back({BattleTimings::kWeaponWaitSeconds +
                              speed * BattleTimings::kWeaponDelaySeconds,
@@ -134,19 +122,17 @@ void BattleScene::performV2ActionOne()
     runSequence(std::move(steps));
 }
 
-void BattleScene::dispatchRecord(const DataModelPtr& actor, const DataModelPtr& record,
+void BattleEngine::dispatchRecord(const DataModelPtr& actor, const DataModelPtr& record,
                                  const std::vector<DataModelPtr>& targets)
 {
     int actionEffect = record->getInt("action_effect");
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (presenter_) {
-            presenter_->onEffect(targets[i], actionEffect, Vec2(0, 0), 1.0f);
-        }
+        presenter_->onEffect(targets[i], actionEffect, Vec2(0, 0), 1.0f);
         dispatchTarget(actor, record, targets[i], i);
     }
 }
 
-void BattleScene::dispatchTarget(const DataModelPtr& actor, const DataModelPtr& record,
+void BattleEngine::dispatchTarget(const DataModelPtr& actor, const DataModelPtr& record,
                                  const DataModelPtr& target, size_t index)
 {
     // Only the first target's step moves the action on; the others end silently.
@@ -185,7 +171,7 @@ void BattleScene::dispatchTarget(const DataModelPtr& actor, const DataModelPtr& 
     }
 }
 
-void BattleScene::performV2ActionOneEnd()
+void BattleEngine::performV2ActionOneEnd()
 {
     if (!actionList_.empty()) {
         actionList_.erase(actionList_.begin());
@@ -194,25 +180,25 @@ void BattleScene::performV2ActionOneEnd()
         performV2ActionOne();
         return;
     }
-    if (DataModelPtr actor = actionQueue_.head(); actor && presenter_) {
+    if (DataModelPtr actor = actionQueue_.head()) {
         presenter_->onStepBack(actor);
     }
     finishAction();
 }
 
-std::vector<DataModelPtr> BattleScene::selectTarget(const DataModelPtr& actor,
+std::vector<DataModelPtr> BattleEngine::selectTarget(const DataModelPtr& actor,
                                                     const DataModelPtr& record)
 {
     return BattleTargetSelector::select(actor, record, friendsOf(actor), foesOf(actor));
 }
 
-void BattleScene::finishAction()
+void BattleEngine::finishAction()
 {
     finishStep_ = 0;
     doFinishActions();
 }
 
-void BattleScene::doFinishActions()
+void BattleEngine::doFinishActions()
 {
     while (true) {
         switch (finishStep_) {
@@ -235,31 +221,28 @@ void BattleScene::doFinishActions()
     }
 }
 
-void BattleScene::payActionTally()
+void BattleEngine::payActionTally()
 {
     if (actionExp_ <= 0) {
         return;
     }
     GameDataPool& pool = GameDataPool::getInstance();
-    GameDirector& director = GameDirector::getInstance();
     for (const DataModelPtr& hero : pool.getCurrentParty()) {
         if (CharUtil::isDead(hero) || !CharUtil::isMyHero(hero)) {
             continue;
         }
         if (pool.addHeroExp(hero, actionExp_)) {
-            if (presenter_ && hasView(hero)) {
+            if (hasView(hero)) {
                 presenter_->onLevelUp(hero);
             }
-            director.playSE2("lvup");
+            host().playSE2("lvup");
         }
     }
     pool.addGold(static_cast<int>(actionGold_));
-    if (presenter_) {
-        presenter_->onHeaderChanged();
-    }
+    presenter_->onHeaderChanged();
 }
 
-void BattleScene::releaseActor()
+void BattleEngine::releaseActor()
 {
     DataModelPtr actor = actionQueue_.head();
     actionQueue_.popHead();
@@ -281,7 +264,7 @@ void BattleScene::releaseActor()
     checkBattleEnd();
 }
 
-void BattleScene::checkBattleEnd()
+void BattleEngine::checkBattleEnd()
 {
     if (battleState_ == kStateEndSkills) {
         if (!actionQueue_.empty()) {
@@ -319,7 +302,7 @@ void BattleScene::checkBattleEnd()
     }
 }
 
-void BattleScene::checkBattleEndSkill()
+void BattleEngine::checkBattleEndSkill()
 {
     bool queued = false;
     for (const DataModelPtr& player : players_) {

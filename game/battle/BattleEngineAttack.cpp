@@ -5,10 +5,10 @@
 // skill value (its own draws, if any), element, barrier, guard roll, damage roll, buff rolls
 // (the action's buff, then the weapon's); then, on the timeline, the damage number's jump and
 // the shake's angle, and the fall of a killed fighter.
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleEngine.h"
 
 #include "engine/base/Random.h"
-#include "game/app/GameDirector.h"
+#include "game/battle/BattleHost.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleTimings.h"
 #include "game/data/BaseUtility.h"
@@ -48,7 +48,7 @@ float drawJumpX()
 
 } // namespace
 
-void BattleScene::performV2Attack(const DataModelPtr& attacker, const DataModelPtr& defender,
+void BattleEngine::performV2Attack(const DataModelPtr& attacker, const DataModelPtr& defender,
                                   const DataModelPtr& record, std::function<void()> done)
 {
     int effect = record->getInt("effect");
@@ -112,7 +112,7 @@ void BattleScene::performV2Attack(const DataModelPtr& attacker, const DataModelP
     }
 }
 
-AttackResult BattleScene::commitAttackV2(const DataModelPtr& attacker, const DataModelPtr& defender,
+AttackResult BattleEngine::commitAttackV2(const DataModelPtr& attacker, const DataModelPtr& defender,
                                          const DataModelPtr& record, int base)
 {
     AttackResult result;
@@ -174,7 +174,7 @@ AttackResult BattleScene::commitAttackV2(const DataModelPtr& attacker, const Dat
     return result;
 }
 
-void BattleScene::playDamageEffect(const DataModelPtr& attacker, const DataModelPtr& defender,
+void BattleEngine::playDamageEffect(const DataModelPtr& attacker, const DataModelPtr& defender,
                                    AttackResult result, int damageEffect, bool critical,
                                    const std::string& playSound, const std::string& damageSound,
                                    std::function<void()> done)
@@ -190,27 +190,20 @@ void BattleScene::playDamageEffect(const DataModelPtr& attacker, const DataModel
         result.guard == 1 ? CharacterDataStore::getEquipShieldFile(defender) : std::string();
 
     auto hitEffect = [this, defender, damageEffect, sound, shield] {
-        if (presenter_) {
-            presenter_->onEffect(defender, damageEffect >= 0 ? damageEffect : kEffectDefaultHit,
-                                 Vec2(0, 0), 1.0f);
-        }
-        GameDirector& director = GameDirector::getInstance();
-        director.playSE2(sound);
+        presenter_->onEffect(defender, damageEffect >= 0 ? damageEffect : kEffectDefaultHit,
+                             Vec2(0, 0), 1.0f);
+        host().playSE2(sound);
         if (!shield.empty()) {
-            if (presenter_) {
-                presenter_->onShield(defender, shield);
-            }
-            director.playSE2("shield");
+            presenter_->onShield(defender, shield);
+            host().playSE2("shield");
         }
     };
     auto numberAndShake = [this, defender, result, kind, killed, done] {
         Random& random = Random::getInstance();
         float jumpX = drawJumpX();
         int angle = random.nextInt(0, 359);
-        if (presenter_) {
-            presenter_->onDamageNumber(defender, result.damage, kind, jumpX);
-            presenter_->onDamageShake(defender, angle);
-        }
+        presenter_->onDamageNumber(defender, result.damage, kind, jumpX);
+        presenter_->onDamageShake(defender, angle);
         runSequence({{BattleTimings::kShakeSeconds, [this, defender, killed, done] {
                           if (done) {
                               done();
@@ -222,9 +215,7 @@ void BattleScene::playDamageEffect(const DataModelPtr& attacker, const DataModel
                           auto distance = static_cast<float>(50.0 + 150.0 * r.nextReal());
                           auto height = static_cast<float>(100.0 + 50.0 * r.nextReal());
                           auto duration = static_cast<float>(0.2 + 0.1 * r.nextReal());
-                          if (presenter_) {
-                              presenter_->onDeath(defender, distance, height, duration);
-                          }
+                          presenter_->onDeath(defender, distance, height, duration);
                       }}});
     };
     runSequence({{0.0f, hitEffect}, {BattleTimings::kHitWaitSeconds, numberAndShake}});
@@ -237,7 +228,7 @@ void BattleScene::playDamageEffect(const DataModelPtr& attacker, const DataModel
     }
 }
 
-void BattleScene::performExecSkill(const DataModelPtr& attacker, const DataModelPtr& defender,
+void BattleEngine::performExecSkill(const DataModelPtr& attacker, const DataModelPtr& defender,
                                    const DataModelPtr& record)
 {
     if (defender->getInt("hp") <= 0 && record->getInt("effect") == kEffectSummonOnKill) {
@@ -260,27 +251,23 @@ void BattleScene::performExecSkill(const DataModelPtr& attacker, const DataModel
     }
 }
 
-void BattleScene::showHeal(const DataModelPtr& fighter, int value, bool silent,
+void BattleEngine::showHeal(const DataModelPtr& fighter, int value, bool silent,
                            std::function<void()> done)
 {
-    if (presenter_) {
-        presenter_->onHealBegin(fighter);
-    }
+    presenter_->onHealBegin(fighter);
     runSequence({{BattleTimings::kHealTintSeconds,
                   [this, fighter, value, silent] {
                       float jumpX = drawJumpX();
-                      if (presenter_) {
-                          presenter_->onDamageNumber(fighter, value, kNumberHeal, jumpX);
-                          presenter_->onHealEnd(fighter);
-                      }
+                      presenter_->onDamageNumber(fighter, value, kNumberHeal, jumpX);
+                      presenter_->onHealEnd(fighter);
                       if (!silent) {
-                          GameDirector::getInstance().playHealSE();
+                          host().playHealSE();
                       }
                   }},
                  {BattleTimings::kHealBackSeconds, std::move(done)}});
 }
 
-void BattleScene::performHeal(const DataModelPtr& actor, const DataModelPtr& record,
+void BattleEngine::performHeal(const DataModelPtr& actor, const DataModelPtr& record,
                               const DataModelPtr& target, std::function<void()> done)
 {
     int value = SkillDataStoreV2::getSkillValue(actor, record);

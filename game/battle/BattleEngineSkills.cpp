@@ -1,8 +1,8 @@
 // Skills in battle: the skill bar's charges and their carry-over, firing (by a press or by
 // itself), passive buffs at the start, time warps and minions joining.
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleEngine.h"
 
-#include "game/app/GameDirector.h"
+#include "game/battle/BattleHost.h"
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleTimings.h"
 #include "game/rules/characters/BuffData.h"
@@ -41,7 +41,7 @@ bool contains(const std::vector<DataModelPtr>& list, const DataModelPtr& fighter
 
 } // namespace
 
-void BattleScene::initSkillList()
+void BattleEngine::initSkillList()
 {
     for (size_t i = 0; i < skillList_.size(); ++i) {
         DataModelPtr& skill = skillList_[i];
@@ -61,7 +61,7 @@ void BattleScene::initSkillList()
     }
 }
 
-void BattleScene::updateSkillTime(float dt)
+void BattleEngine::updateSkillTime(float dt)
 {
     DataModelPtr user = GameDataPool::getInstance().getCurrentHero();
     for (const DataModelPtr& skill : skillList_) {
@@ -74,7 +74,7 @@ void BattleScene::updateSkillTime(float dt)
     }
 }
 
-bool BattleScene::isAutoSkill(const DataModelPtr& user, const DataModelPtr& skill)
+bool BattleEngine::isAutoSkill(const DataModelPtr& user, const DataModelPtr& skill)
 {
     if (!user || !skill) {
         return false;
@@ -90,7 +90,7 @@ bool BattleScene::isAutoSkill(const DataModelPtr& user, const DataModelPtr& skil
     return false;
 }
 
-void BattleScene::onUseSkillButton(const DataModelPtr& owner, const DataModelPtr& skill)
+void BattleEngine::onUseSkillButton(const DataModelPtr& owner, const DataModelPtr& skill)
 {
     if (!owner || !skill || getActionQueueCount(owner) >= 1 || battleState_ != kStateRunning ||
         CharUtil::isDead(owner)) {
@@ -104,14 +104,14 @@ void BattleScene::onUseSkillButton(const DataModelPtr& owner, const DataModelPtr
     useSkillAction(owner, skill);
 }
 
-void BattleScene::useSkillAction(const DataModelPtr& owner, const DataModelPtr& skill)
+void BattleEngine::useSkillAction(const DataModelPtr& owner, const DataModelPtr& skill)
 {
     owner->setData(skill, "use_skill");
     owner->setInt(kActionSkill, "bt_action");
     actionQueue_.insertNext(owner);
 }
 
-void BattleScene::checkPassiveBuff()
+void BattleEngine::checkPassiveBuff()
 {
     playerPassives_.clear();
     enemyPassives_.clear();
@@ -127,7 +127,7 @@ void BattleScene::checkPassiveBuff()
     }
 }
 
-void BattleScene::commitPassiveBuff()
+void BattleEngine::commitPassiveBuff()
 {
     for (const DataModelPtr& entry : playerPassives_) {
         BuffData::addBuff(entry->getData("buff"), entry->getInt("target"), entry->getData("owner"),
@@ -139,7 +139,7 @@ void BattleScene::commitPassiveBuff()
     }
 }
 
-void BattleScene::performTimeWarp(const DataModelPtr& actor, const DataModelPtr& target,
+void BattleEngine::performTimeWarp(const DataModelPtr& actor, const DataModelPtr& target,
                                   const DataModelPtr& record)
 {
     auto value = static_cast<float>(SkillDataStoreV2::getSkillValue(actor, record));
@@ -149,7 +149,7 @@ void BattleScene::performTimeWarp(const DataModelPtr& actor, const DataModelPtr&
     target->setDouble(std::min(active, 100.0), "bt_active");
 }
 
-void BattleScene::performTimeWarpSkill(const DataModelPtr& actor, const DataModelPtr& record)
+void BattleEngine::performTimeWarpSkill(const DataModelPtr& actor, const DataModelPtr& record)
 {
     if (CharUtil::isEnemy(actor)) {
         return;
@@ -167,7 +167,7 @@ void BattleScene::performTimeWarpSkill(const DataModelPtr& actor, const DataMode
     }
 }
 
-void BattleScene::performAddMinion(std::function<void()> done)
+void BattleEngine::performAddMinion(std::function<void()> done)
 {
     std::vector<DataModelPtr> queue = std::move(summonQueue_);
     summonQueue_.clear();
@@ -180,10 +180,8 @@ void BattleScene::performAddMinion(std::function<void()> done)
         }
         players_.push_back(minion);
         added.push_back(minion);
-        if (presenter_) {
-            presenter_->onFighterPlaced(minion, true, slot);
-        }
-        GameDirector::getInstance().playSE2("samon");
+        presenter_->onFighterPlaced(minion, true, slot);
+        host().playSE2("samon");
     }
     if (added.empty()) {
         if (done) {
@@ -192,14 +190,12 @@ void BattleScene::performAddMinion(std::function<void()> done)
         return;
     }
     for (const DataModelPtr& minion : added) {
-        if (presenter_) {
-            presenter_->onEffect(minion, kEffectFieldIn, Vec2(0, 0), 1.0f);
-        }
+        presenter_->onEffect(minion, kEffectFieldIn, Vec2(0, 0), 1.0f);
     }
     runSequence({{BattleTimings::kFieldInSeconds, std::move(done)}});
 }
 
-void BattleScene::setNextBattleData()
+void BattleEngine::setNextBattleData()
 {
     GameDataPool& pool = GameDataPool::getInstance();
     DataModelPtr charges = DataModel::create();
