@@ -298,19 +298,7 @@ void BattleEngine::updateStatus(float dt, bool flag)
                 setActionAttack(fighter);
             }
             if (DataModelPtr buffs = fighter->getData("buff")) {
-                for (const std::string& key : buffs->allKeys()) {
-                    DataModelPtr buff = buffs->getData(key);
-                    double left = buff ? buff->getDouble("limit_time") : 0.0;
-                    if (left <= 0.0) {
-                        continue;
-                    }
-                    left -= dt;
-                    if (left > 0.0) {
-                        buff->setDouble(left, "limit_time");
-                    } else {
-                        buffs->remove(key);
-                    }
-                }
+                runBuffTimers(*buffs, dt);
             }
         }
     }
@@ -321,6 +309,29 @@ void BattleEngine::updateStatus(float dt, bool flag)
     }
     intervalTimer_ += dt;
     trackStall(dt, anyGain);
+}
+
+void BattleEngine::runBuffTimers(DataModel& buffs, float dt)
+{
+    // Timed buffs count down; a buff whose time runs out goes (one without a time stays).
+    // The ones that go are removed after the walk, which must not change the map.
+    expiredBuffs_.clear();
+    buffs.forEach([this, dt](std::string_view key, const DataValuePtr& value) {
+        const DataModelPtr& buff = value->modelValue();
+        double left = buff ? buff->getDouble("limit_time") : 0.0;
+        if (left <= 0.0) {
+            return;
+        }
+        left -= dt;
+        if (left > 0.0) {
+            buff->setDouble(left, "limit_time");
+        } else {
+            expiredBuffs_.emplace_back(key);
+        }
+    });
+    for (const std::string& key : expiredBuffs_) {
+        buffs.remove(key);
+    }
 }
 
 void BattleEngine::trackStall(float dt, bool anyGain)

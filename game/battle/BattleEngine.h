@@ -195,6 +195,7 @@ class BattleEngine
     void showResult();
     void walkOut();
     void trackStall(float dt, bool anyGain);
+    void runBuffTimers(DataModel& buffs, float dt);
     void stripActionKeys(const DataModelPtr& fighter) const;
     // Leaves the battle with result 2 (left), once.
     void leave();
@@ -234,4 +235,5 @@ class BattleEngine
     // Continuations handed to the host (rewards, the exit question) may come back after the
     // engine is gone; they hold this weakly and do nothing then.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::vector<std::string> expiredBuffs_; // kept between frames to spare the allocation
 };

@@ -32,26 +32,18 @@ void BattleTimeline::advance(double dt)
 {
     // Chains added by a continuation below wait for the next advance.
     size_t count = chains_.size();
-    std::vector<bool> finished(count, false);
     bool any = false;
     for (size_t i = 0; i < count && i < chains_.size(); ++i) {
-        finished[i] = advanceChain(i, dt);
-        any = any || finished[i];
+        any = advanceChain(i, dt) || any;
     }
     if (!any) {
         return;
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < chains_.size(); ++i) {
-        if (i < count && finished[i]) {
-            continue;
-        }
-        if (kept != i) {
-            chains_[kept] = std::move(chains_[i]);
-        }
-        ++kept;
-    }
-    chains_.resize(kept);
+    // Only chains that were advanced can have finished: a chain always holds a continuation
+    // it has not run yet until its last step.
+    chains_.erase(std::remove_if(chains_.begin(), chains_.end(),
+                                 [](const Chain& c) { return c.index >= c.items.size(); }),
+                  chains_.end());
 }
 
 bool BattleTimeline::advanceChain(size_t chain, double dt)

@@ -83,6 +83,13 @@ long DataMap::position(std::string_view key, uint64_t hash) const
 
 DataMap::Found DataMap::findStored(std::string_view key) const
 {
+    // The key written last is the one most often read back next (see set).
+    if (size_t count = entries_.size(); count > 0) {
+        const Entry& last = entries_[count - 1];
+        if (last.value && KeyProbe(key).matches(last.key, texts_)) {
+            return Found(last.value, texts_);
+        }
+    }
     long at = position(key);
     return at < 0 ? Found() : Found(entries_[static_cast<size_t>(at)].value, texts_);
 }
@@ -98,6 +105,18 @@ void DataMap::set(std::string_view key, Stored value)
     if (!value) {
         remove(key);
         return;
+    }
+    // A key written again and again (a battle's gauges and timers) is usually the last one
+    // written: it is at the end already, so its value is replaced where it stands, which is
+    // where moving it would put it. No hole, no index entry, no search.
+    if (size_t count = entries_.size(); count > 0) {
+        Entry& last = entries_[count - 1];
+        if (last.value && KeyProbe(key).matches(last.key, texts_)) {
+            if (!last.value.is(value)) {
+                last.value = std::move(value);
+            }
+            return;
+        }
     }
     uint64_t hash = indexed() ? KeyText::hash(key) : 0;
     long at = position(key, hash);

@@ -92,7 +92,7 @@ DataModelPtr GameDataPool::getCurrentHero() const
         }
     }
     DataModelPtr first;
-    heroes->forEach([&first](const std::string&, const DataValuePtr& value) {
+    heroes->forEach([&first](std::string_view, const DataValuePtr& value) {
         if (!first && value && value->isModel()) {
             first = value->modelValue();
         }
@@ -108,7 +108,7 @@ std::vector<DataModelPtr> GameDataPool::getAllHero() const
     if (!heroes) {
         return all;
     }
-    heroes->forEach([&](const std::string&, const DataValuePtr& value) {
+    heroes->forEach([&](std::string_view, const DataValuePtr& value) {
         if (!value || !value->isModel()) {
             return;
         }

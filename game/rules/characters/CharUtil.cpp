@@ -146,7 +146,7 @@ std::vector<DataModelPtr> CharUtil::getAllBuff(const DataModelPtr& c)
     std::vector<DataModelPtr> result;
     DataModelPtr buffs = c ? c->getData("buff") : nullptr;
     if (buffs) {
-        buffs->forEach([&result](const std::string&, const DataValuePtr& value) {
+        buffs->forEach([&result](std::string_view, const DataValuePtr& value) {
             if (value->isModel()) {
                 result.push_back(value->modelValue());
             }

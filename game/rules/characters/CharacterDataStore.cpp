@@ -64,7 +64,7 @@ template <typename F> void forEachRow(const DataModelPtr& master, const char* pa
     if (!section) {
         return;
     }
-    section->forEach([&f](const std::string&, const DataValuePtr& value) {
+    section->forEach([&f](std::string_view, const DataValuePtr& value) {
         if (value->isModel()) {
             f(*value->modelValue());
         }

@@ -31,7 +31,7 @@ std::vector<DataModelPtr> supporterOrder()
     const DataModelPtr& master = GameContext::getInstance().getMasterData();
     DataModelPtr definitions = master ? master->getData("CharacterData.NPC") : nullptr;
     if (definitions) {
-        definitions->forEach([&](const std::string&, const DataValuePtr& value) {
+        definitions->forEach([&](std::string_view, const DataValuePtr& value) {
             if (!value->isModel()) {
                 return;
             }

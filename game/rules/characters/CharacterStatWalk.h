@@ -44,7 +44,7 @@ class CharacterStatWalk
         if (!c) {
             return parts;
         }
-        c->forEach([&](const std::string& key, const DataValuePtr& value) {
+        c->forEach([&](std::string_view key, const DataValuePtr& value) {
             int slot = slotIndex(key);
             if (slot >= 0) {
                 if (value->isModel()) {
@@ -81,7 +81,7 @@ class CharacterStatWalk
     template <typename F> static void forEachBuff(const Parts& parts, uint64_t wanted, F&& f)
     {
         if (const DataModelPtr& buffs = Parts::model(parts.buff)) {
-            buffs->forEach([&f, wanted](const std::string& key, const DataValuePtr& value) {
+            buffs->forEach([&f, wanted](std::string_view key, const DataValuePtr& value) {
                 int type = parseType(key);
                 if (type >= 0 && type < 64 && ((wanted >> type) & 1) != 0 && value->isModel()) {
                     f(type, value->modelValue());
@@ -97,7 +97,7 @@ class CharacterStatWalk
             return;
         }
         std::array<const DataModelPtr*, 7> slots{};
-        c->forEach([&slots](const std::string& key, const DataValuePtr& value) {
+        c->forEach([&slots](std::string_view key, const DataValuePtr& value) {
             int slot = slotIndex(key);
             if (slot >= 0 && value->isModel()) {
                 slots[static_cast<size_t>(slot)] = &value->modelValue();
@@ -117,7 +117,7 @@ class CharacterStatWalk
         if (!buffs) {
             return;
         }
-        buffs->forEach([&f](const std::string& key, const DataValuePtr& value) {
+        buffs->forEach([&f](std::string_view key, const DataValuePtr& value) {
             if (value->isModel()) {
                 f(parseType(key), value->modelValue());
             }
@@ -126,7 +126,7 @@ class CharacterStatWalk
 
     // Stores value as the "buff", "skill" or "class" part when key is one of those. Told apart
     // by length first: most keys of a record are rejected without reading a byte.
-    static void readFixedPart(const std::string& key, const DataValuePtr& value, Parts& parts)
+    static void readFixedPart(std::string_view key, const DataValuePtr& value, Parts& parts)
     {
         if (key.size() == 4) {
             if (KeyText::sameBytes(key.data(), "buff", 4)) {
@@ -142,7 +142,7 @@ class CharacterStatWalk
     }
 
     // The slot number of a key "slot_0" ... "slot_6", or -1.
-    static int slotIndex(const std::string& key)
+    static int slotIndex(std::string_view key)
     {
         if (key.size() != 6 || key[5] < '0' || key[5] > '6' ||
             !KeyText::sameBytes(key.data(), "slot_", 5)) {
@@ -152,7 +152,7 @@ class CharacterStatWalk
     }
 
     // The leading decimal number of a key ("12" gives 12); 0 when there is none.
-    static int parseType(const std::string& key)
+    static int parseType(std::string_view key)
     {
         // Buff types have one or two digits: read those straight away.
         auto digit = [](char c) { return c >= '0' && c <= '9'; };

@@ -89,7 +89,7 @@ void readCatalogue(const DataModel& master, std::vector<ItemDataStore::ItemDataI
         if (!entries) {
             continue;
         }
-        entries->forEach([&out](const std::string&, const DataValuePtr& value) {
+        entries->forEach([&out](std::string_view, const DataValuePtr& value) {
             if (value->isModel()) {
                 out.push_back(readInfo(*value->modelValue()));
             }

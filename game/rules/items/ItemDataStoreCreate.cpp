@@ -67,7 +67,7 @@ class EffectPool
     {
         bool found = false;
         if (effects_) {
-            effects_->forEach([this, &found](const std::string&, const DataValuePtr& value) {
+            effects_->forEach([this, &found](std::string_view, const DataValuePtr& value) {
                 found = found || matches(*value);
             });
         }
@@ -112,7 +112,7 @@ class EffectPool
             return;
         }
         pool_.reserve(static_cast<size_t>(effects_->count()));
-        effects_->forEach([this](const std::string&, const DataValuePtr& value) {
+        effects_->forEach([this](std::string_view, const DataValuePtr& value) {
             if (matches(*value)) {
                 pool_.push_back(value->modelValue().get());
             }
@@ -161,7 +161,7 @@ std::vector<DataModelPtr> ItemDataStore::getItemEffectList(int index, int kind)
         return pool;
     }
     pool.reserve(static_cast<size_t>(effects->count()));
-    effects->forEach([&pool, kind](const std::string&, const DataValuePtr& value) {
+    effects->forEach([&pool, kind](std::string_view, const DataValuePtr& value) {
         if (!value->isModel()) {
             return;
         }

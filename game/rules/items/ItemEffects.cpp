@@ -74,7 +74,7 @@ void ItemEffects::readFrom(const DataModel* item)
     if (!item) {
         return;
     }
-    item->forEach([this](const std::string& key, const DataValuePtr& value) {
+    item->forEach([this](std::string_view key, const DataValuePtr& value) {
         int index = fieldIndex(key);
         if (index >= 0) {
             fields_[static_cast<size_t>(index)] = &value;
@@ -86,7 +86,7 @@ int ItemEffects::statValueOf(const DataModel* item, int id)
 {
     std::array<const DataValuePtr*, 4> main{};
     if (item) {
-        item->forEach([&main](const std::string& key, const DataValuePtr& value) {
+        item->forEach([&main](std::string_view key, const DataValuePtr& value) {
             int index = mainFieldIndex(key);
             if (index >= 0) {
                 main[static_cast<size_t>(index)] = &value;

@@ -46,7 +46,7 @@ struct ClassSkills
             return levels;
         }
         levels.clear();
-        map->forEach([this](const std::string&, const DataValuePtr& value) {
+        map->forEach([this](std::string_view, const DataValuePtr& value) {
             if (!value->isModel()) {
                 return;
             }
@@ -206,7 +206,7 @@ const DataModelPtr* SkillDataStoreV2::findSkillRecord(const DataModel* classMap,
         return &(*keyed)->modelValue();
     }
     const DataModelPtr* found = nullptr;
-    classMap->forEach([&](const std::string&, const DataValuePtr& value) {
+    classMap->forEach([&](std::string_view, const DataValuePtr& value) {
         if (!found && hasId(value, id)) {
             found = &value->modelValue();
         }
@@ -236,7 +236,7 @@ std::vector<DataModelPtr> SkillDataStoreV2::getBaseSkillList(const std::string& 
     if (!map) {
         return list;
     }
-    map->forEach([&](const std::string&, const DataValuePtr& value) {
+    map->forEach([&](std::string_view, const DataValuePtr& value) {
         if (!value->isModel()) {
             return;
         }

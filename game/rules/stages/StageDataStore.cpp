@@ -62,7 +62,7 @@ template <typename Keep> std::vector<DataModelPtr> mapsWhere(Keep&& keep)
 {
     std::vector<DataModelPtr> maps;
     if (DataModelPtr section = masterModel("Stage.Map")) {
-        section->forEach([&](const std::string&, const DataValuePtr& value) {
+        section->forEach([&](std::string_view, const DataValuePtr& value) {
             if (value->isModel() && keep(*value->modelValue())) {
                 maps.push_back(value->modelValue());
             }
