@@ -160,6 +160,35 @@ TEST(DataModelOrder, ManyKeysKeepOrderThroughRewritesAndRemovals)
     EXPECT_EQ(model.get("k196"), nullptr);
 }
 
+TEST(DataModelOrder, RewritingTheLastKeyKeepsEveryKeyFindable)
+{
+    // A battle's gauge: the key written last is written again every frame, in small and
+    // indexed records, with short and long keys; the others stay where they are and found.
+    for (int size : {3, 40}) {
+        for (const char* hot : {"hp", "bt_active"}) {
+            DataModel model;
+            Keys expected;
+            for (int i = 0; i < size; ++i) {
+                model.setInt(i, "k" + std::to_string(i));
+                expected.push_back("k" + std::to_string(i));
+            }
+            for (int frame = 0; frame < 500; ++frame) {
+                model.setDouble(frame * 0.5, hot);
+            }
+            expected.push_back(hot);
+            EXPECT_EQ(model.allKeys(), expected) << size << " " << hot;
+            EXPECT_EQ(model.getDouble(hot), 249.5);
+            EXPECT_EQ(model.getInt("k0"), 0);
+            EXPECT_EQ(model.getInt("k" + std::to_string(size - 1)), size - 1);
+            model.setInt(7, "k0"); // another key written after it moves as always
+            expected.erase(expected.begin());
+            expected.push_back("k0");
+            EXPECT_EQ(model.allKeys(), expected);
+            EXPECT_EQ(model.getDouble(hot), 249.5);
+        }
+    }
+}
+
 // Storing a batch (as the JSON reader does) must end exactly like storing the values one by
 // one: same keys in the same order, same value objects, and look-ups that find them. Batches
 // land in empty, small and indexed maps, repeat names within the batch and from the map, skip
