@@ -94,7 +94,7 @@ TEST_F(BattleEngineTest, APrimarySkillIsUsedOnEveryTurnAndTheGaugeRestartsAtZero
     int turns = 0;
     for (int frame = 0; frame < 60 * 60 && turns < 3; ++frame) {
         bool acting = battle->getActionQueue().head() == paladin && battle->isInAction();
-        engine.stepFrame(kFrame);
+        stepFrame();
         if (battle->getActionQueue().head() == paladin && battle->isInAction()) {
             ASSERT_TRUE(paladin->getData("use_skill"));
             EXPECT_EQ(paladin->getString("use_skill.id"), "sk_zeel");
@@ -197,14 +197,14 @@ TEST_F(BattleEngineTest, PausingMidActionFreezesItAndResumingContinuesIt)
     auto battle = start({h}, {e});
     ASSERT_TRUE(stepUntil([&] { return battle->isInAction(); }, 30.0f));
     step(0.05f);
-    battle->onMenuPause();
+    battle->setPaused(true);
     std::string before = h->serialize() + e->serialize();
-    size_t actions = battle->getEngine().getTimeline().getPendingCount();
+    size_t actions = battle->getTimeline().getPendingCount();
     step(5.0f);
     EXPECT_TRUE(battle->isInAction());
     EXPECT_EQ(h->serialize() + e->serialize(), before);
-    EXPECT_EQ(battle->getEngine().getTimeline().getPendingCount(), actions);
-    battle->onMenuResume();
+    EXPECT_EQ(battle->getTimeline().getPendingCount(), actions);
+    battle->setPaused(false);
     ASSERT_TRUE(stepUntil([&] { return !battle->isInAction(); }, 5.0f));
     EXPECT_LT(e->getInt("hp"), 100000);
 }
@@ -260,7 +260,7 @@ TEST_F(BattleEngineTest, TheSpeedButtonDoublesBattleTimeAndIsKeptInTheSave)
 {
     EXPECT_FALSE(pool.has(BattleScene::kSpeedKey));
     EXPECT_EQ(BattleScene::getBattleSpeed(), 1.0f) << "older saves play at normal speed";
-    auto battle = start({hero()}, {enemy(100000, 1)});
+    auto battle = startScreen({hero()}, {enemy(100000, 1)});
     step(1.0f);
     EXPECT_NEAR(battle->getBattleTime(), 1.0, 0.05);
     battle->onSpeedButton();
@@ -272,9 +272,25 @@ TEST_F(BattleEngineTest, TheSpeedButtonDoublesBattleTimeAndIsKeptInTheSave)
     EXPECT_EQ(pool.getInt(BattleScene::kSpeedKey), 1);
     EXPECT_EQ(engine.getTimeScale(), 1.0f);
 
+    // Without a screen the engine keeps the same speed itself: a real second of x2 is two
+    // battle seconds, and pausing stops its clock.
+    {
+        auto own = start({hero()}, {enemy(100000, 1)});
+        EXPECT_EQ(own->getSpeed(), 1.0f);
+        own->toggleSpeed();
+        EXPECT_EQ(own->getSpeed(), 2.0f);
+        double before = own->getBattleTime();
+        own->advance(0.05f);
+        EXPECT_NEAR(own->getBattleTime() - before, 0.1, 1e-6);
+        own->setPaused(true);
+        own->advance(0.05f);
+        EXPECT_NEAR(own->getBattleTime() - before, 0.1, 1e-6);
+        own->toggleSpeed();
+    }
+
     // A battle entered with x2 in the save runs at x2; leaving it restores normal time.
     battle->onSpeedButton();
-    auto next = start({hero()}, {enemy(100000, 1)});
+    auto next = startScreen({hero()}, {enemy(100000, 1)});
     engine.stepFrame(kFrame);
     EXPECT_EQ(engine.getTimeScale(), 2.0f);
     engine.runWithScene(Scene::create());

@@ -8,6 +8,8 @@
 #include "tests/app/ContentFixture.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class BattleFixture : public ContentFixture
 {
@@ -35,12 +37,24 @@ class BattleFixture : public ContentFixture
         ContentFixture::TearDown();
     }
 
+    // One frame: the engine's (screens, battles on screen), then every battle of its own.
+    void stepFrame()
+    {
+        engine.stepFrame(kFrame);
+        for (const std::weak_ptr<BattleEngine>& battle : ownBattles_) {
+            if (auto live = battle.lock()) {
+                live->advance(kFrame);
+            }
+        }
+    }
     void step(float seconds)
     {
         for (float t = 0; t < seconds; t += kFrame) {
-            engine.stepFrame(kFrame);
+            stepFrame();
         }
     }
+    // Moves a battle without a screen on with every frame of step() and stepUntil().
+    void keepAdvancing(const std::shared_ptr<BattleEngine>& battle) { ownBattles_.push_back(battle); }
     // Steps until pred holds (true) or the limit in simulated seconds passes (false).
     bool stepUntil(const std::function<bool()>& pred, float limit)
     {
@@ -48,7 +62,7 @@ class BattleFixture : public ContentFixture
             if (pred()) {
                 return true;
             }
-            engine.stepFrame(kFrame);
+            stepFrame();
         }
         return pred();
     }
@@ -65,4 +79,7 @@ class BattleFixture : public ContentFixture
     }
 
     Director& engine = Director::getInstance();
+
+  private:
+    std::vector<std::weak_ptr<BattleEngine>> ownBattles_;
 };

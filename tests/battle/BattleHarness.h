@@ -1,7 +1,8 @@
 #pragma once
 // Battles built from hand-made fighters on the generated master data: a harness that starts a
-// BattleScene with given sides (optionally with a recording presenter), plain fighter and
-// action records, and a presenter that records what the battle shows.
+// BattleEngine with given sides (optionally with a recording presenter) and moves it on with
+// the fixture's frames, without a scene; plain fighter and action records; and a presenter
+// that records what the battle shows.
 #include "game/battle/BattlePresenter.h"
 #include "game/battle/BattleScene.h"
 #include "game/rules/characters/CharUtil.h"
@@ -35,38 +36,6 @@ class BattleEngineTestAccess
     static void setNormalAttack(BattleEngine& battle, DataModelPtr record)
     {
         battle.normalAttack_ = std::move(record);
-    }
-};
-
-// The same set-up on a battle screen's engine.
-class BattleSceneTestAccess
-{
-  public:
-    static void setPresenter(BattleScene& battle, std::unique_ptr<BattlePresenter> presenter)
-    {
-        battle.setPresenter(std::move(presenter));
-    }
-    static void setFirstBattle(BattleScene& battle, bool first)
-    {
-        BattleEngineTestAccess::setFirstBattle(battle.getEngine(), first);
-    }
-    static void setSkills(BattleScene& battle, std::vector<DataModelPtr> skills,
-                          std::vector<DataModelPtr> owners)
-    {
-        BattleEngineTestAccess::setSkills(battle.getEngine(), std::move(skills),
-                                          std::move(owners));
-    }
-    static void setBuffInterval(BattleScene& battle, float seconds)
-    {
-        BattleEngineTestAccess::setBuffInterval(battle.getEngine(), seconds);
-    }
-    static std::vector<DataModelPtr>& summonQueue(BattleScene& battle)
-    {
-        return BattleEngineTestAccess::summonQueue(battle.getEngine());
-    }
-    static void setNormalAttack(BattleScene& battle, DataModelPtr record)
-    {
-        BattleEngineTestAccess::setNormalAttack(battle.getEngine(), std::move(record));
     }
 };
 
@@ -179,20 +148,34 @@ class BattleHarness : public BattleFixture
         buffs->setData(b, std::to_string(type));
     }
 
-    std::shared_ptr<BattleScene> start(const std::vector<DataModelPtr>& players,
-                                       const std::vector<DataModelPtr>& enemies,
-                                       bool first = false, bool record = false)
+    // A battle of its own, moved on by step() and stepUntil() (after the engine's frame); no
+    // scene, no views but the recording presenter (record).
+    std::shared_ptr<BattleEngine> start(const std::vector<DataModelPtr>& players,
+                                        const std::vector<DataModelPtr>& enemies,
+                                        bool first = false, bool record = false)
+    {
+        auto battle = std::make_shared<BattleEngine>();
+        BattleEngineTestAccess::setFirstBattle(*battle, first);
+        BattleEngineTestAccess::setNormalAttack(
+            *battle, SkillDataStoreV2::getSkill("basic", "normal_attack"));
+        if (record) {
+            log = std::make_shared<RecordingPresenter::Log>();
+            presenters.push_back(std::make_unique<RecordingPresenter>(log));
+            battle->setPresenter(presenters.back().get());
+        }
+        battle->startBattle(players, enemies);
+        keepAdvancing(battle);
+        return battle;
+    }
+    // The same battle on a battle screen (for what the screen adds: the time scale).
+    std::shared_ptr<BattleScene> startScreen(const std::vector<DataModelPtr>& players,
+                                             const std::vector<DataModelPtr>& enemies)
     {
         ScenePtr scene = Scene::create();
         auto battle = std::make_shared<BattleScene>();
         scene->addChild(battle);
-        BattleSceneTestAccess::setFirstBattle(*battle, first);
-        BattleSceneTestAccess::setNormalAttack(*battle,
-                                               SkillDataStoreV2::getSkill("basic", "normal_attack"));
-        if (record) {
-            log = std::make_shared<RecordingPresenter::Log>();
-            BattleSceneTestAccess::setPresenter(*battle, std::make_unique<RecordingPresenter>(log));
-        }
+        BattleEngineTestAccess::setNormalAttack(
+            battle->getEngine(), SkillDataStoreV2::getSkill("basic", "normal_attack"));
         battle->startBattle(players, enemies);
         engine.runWithScene(scene);
         return battle;
@@ -205,4 +188,5 @@ class BattleHarness : public BattleFixture
     }
 
     std::shared_ptr<RecordingPresenter::Log> log;
+    std::vector<std::unique_ptr<RecordingPresenter>> presenters;
 };

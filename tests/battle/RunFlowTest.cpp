@@ -205,7 +205,7 @@ TEST_F(RunFlowTest, ThreeDropsOfOneDefeatShowThreeChestsATenthOfASecondApart)
     auto battle = std::make_shared<BattleScene>();
     scene->addChild(battle);
     battle->addChild(field);
-    BattleSceneTestAccess::setPresenter(*battle, std::move(presenter));
+    battle->setPresenter(std::move(presenter));
     battle->startBattle({hero}, {foe});
     engine.runWithScene(scene);
     int items = pool.getItemCount();

@@ -42,11 +42,10 @@ TEST_F(SkillsInBattleTest, ChargesAreHalfOnTheFirstFloorAndCarriedLaterWhenAbove
         }
         DataModelPtr a = hero();
         DataModelPtr b = hero();
-        ScenePtr scene = Scene::create();
-        auto battle = std::make_shared<BattleScene>();
-        scene->addChild(battle);
-        BattleSceneTestAccess::setFirstBattle(*battle, c.first);
-        BattleSceneTestAccess::setSkills(*battle, {superSkill(10), superSkill(4)}, {a, b});
+        BattleEngine battleEngine;
+        BattleEngine* battle = &battleEngine;
+        BattleEngineTestAccess::setFirstBattle(*battle, c.first);
+        BattleEngineTestAccess::setSkills(*battle, {superSkill(10), superSkill(4)}, {a, b});
         battle->startBattle({a, b}, {enemy()});
         EXPECT_DOUBLE_EQ(battle->getSkillList()[0]->getDouble("bt_prog_cooldown"), c.expected0);
         EXPECT_DOUBLE_EQ(battle->getSkillList()[1]->getDouble("bt_prog_cooldown"), c.expected1);
@@ -80,7 +79,7 @@ TEST_F(SkillsInBattleTest, ASuperSkillCostsItsChargeButNotTheGauge)
     DataModelPtr a = hero(1000, 10);
     auto battle = start({a}, {enemy(100000, 1)});
     DataModelPtr skill = superSkill(10);
-    BattleSceneTestAccess::setSkills(*battle, {skill}, {a});
+    BattleEngineTestAccess::setSkills(*battle, {skill}, {a});
     skill->setDouble(10.0, "bt_prog_cooldown");
     a->setDouble(42.0, "bt_active");
     for (const DataModelPtr& c : battle->getEnemies()) {
@@ -150,7 +149,7 @@ TEST_F(SkillsInBattleTest, TimeWarpCapsAlliesAt100AndPushesFoesBelowZero)
     // The bar part: half the value to every other living owner's charge, never for enemies.
     DataModelPtr mine = superSkill(100);
     DataModelPtr theirs = superSkill(100);
-    BattleSceneTestAccess::setSkills(*battle, {mine, theirs}, {mage, ally});
+    BattleEngineTestAccess::setSkills(*battle, {mine, theirs}, {mage, ally});
     battle->performTimeWarpSkill(foe, warp);
     EXPECT_EQ(theirs->getDouble("bt_prog_cooldown"), 0.0);
     battle->performTimeWarpSkill(mage, warp);
@@ -167,7 +166,7 @@ TEST_F(SkillsInBattleTest, ASummonWithEveryPlayerSlotTakenAddsNobodyAndGoesOn)
     auto battle = start(players, {enemy()}, false, true);
     DataModelPtr minion = CharacterDataStore::createMinion("m_skeleton", 1);
     ASSERT_TRUE(minion);
-    BattleSceneTestAccess::summonQueue(*battle).push_back(minion);
+    BattleEngineTestAccess::summonQueue(*battle).push_back(minion);
     int placed = log->placed;
     bool done = false;
     battle->performAddMinion([&] { done = true; });
@@ -186,7 +185,7 @@ TEST_F(SkillsInBattleTest, AWonFloorCarriesChargesAndOnlyLivingMinions)
     DataModelPtr fallen = CharacterDataStore::createMinion("m_skeleton", 1);
     ASSERT_TRUE(living && fallen);
     auto battle = start({a, living, fallen}, {enemy()});
-    BattleSceneTestAccess::setSkills(*battle, {superSkill(10), superSkill(10)}, {a, a});
+    BattleEngineTestAccess::setSkills(*battle, {superSkill(10), superSkill(10)}, {a, a});
     battle->getSkillList()[0]->setDouble(2.5, "bt_prog_cooldown");
     fallen->setInt(0, "hp");
     battle->setNextBattleData();
