@@ -8,6 +8,10 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameDirector.h"
 #include "game/autoplay/AutoplayRun.h"
+#ifdef __EMSCRIPTEN__
+#include "game/autoplay/PageProbe.h"
+#include "platform/web/WebPageBridge.h"
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +61,10 @@ int main(int argc, char** argv)
         return cli.fail(problem);
     }
     addDefaultSearchPaths();
+#ifdef __EMSCRIPTEN__
+    // The page's tests look at the screen through the autoplay's probe.
+    WebPageBridge::setProbe(&PageProbe::describeRunningScreen);
+#endif
     AppHandlers handlers = AppDelegate::handlers(analyticsLog);
     if (!autoplay) {
         return App::getInstance().run(config, handlers);

@@ -149,7 +149,6 @@ void GameDirector::endBattle(BattleScene* battle, int type)
         }
     }
     saveData();
-    (void)battle;
 }
 
 int GameDirector::getRestartFloor(const DataModelPtr& dungeon, int floor)

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "game/battle/BattleEffectTable.h"
 #include "game/battle/BattleTimings.h"
 #include "game/battle/EasyActionFactory.h"
-#include "game/battle/EasyEffectFactory.h"
+#include "game/ui/BattleEffectTable.h"
+#include "game/ui/EasyEffectFactory.h"
 #include "game/ui/UIUtil.h"
 
 namespace {

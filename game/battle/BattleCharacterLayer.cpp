@@ -4,13 +4,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/render/LayerColor.h"
-#include "game/battle/BattleEffectTable.h"
 #include "game/battle/BattleTimings.h"
 #include "game/battle/EasyActionFactory.h"
-#include "game/battle/EasyEffectFactory.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/ui/BattleEffectTable.h"
 #include "game/ui/CharacterChipViewFactory.h"
+#include "game/ui/EasyEffectFactory.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/UIUtil.h"
 

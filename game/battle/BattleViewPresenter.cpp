@@ -8,8 +8,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/battle/BattleActionHelper.h"
-#include "game/battle/EasyEffectFactory.h"
 #include "game/ui/BMFontFactory.h"
+#include "game/ui/EasyEffectFactory.h"
 #include "game/ui/UIUtil.h"
 #include "game/ui/UiServices.h"
 

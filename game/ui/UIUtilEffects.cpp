@@ -1,7 +1,7 @@
 // The battle effect players: the effect table's sheets played by EasyEffectFactory.
 #include "game/ui/UIUtil.h"
 
-#include "game/battle/EasyEffectFactory.h"
+#include "game/ui/EasyEffectFactory.h"
 
 SpritePtr UIUtil::addEffect(int id, const NodePtr& parent, const Vec2& position, float scale)
 {

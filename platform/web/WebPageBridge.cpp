@@ -1,16 +1,25 @@
-// What the browser page (web/page/sablecrest.js) calls in the running game: the browser's back
-// gesture as the back key, and a look at the screen for the page's tests. Only in the browser
-// build; each call goes through the same paths as a player's input.
-#include "engine/core/Director.h"
-#include "game/autoplay/UiProbe.h"
+#include "platform/web/WebPageBridge.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <string>
+#include <utility>
+
+namespace {
+
+WebPageBridge::Probe& installedProbe()
+{
+    static WebPageBridge::Probe probe;
+    return probe;
+}
+
+} // namespace
+
+void WebPageBridge::setProbe(Probe probe)
+{
+    installedProbe() = std::move(probe);
+}
 
 extern "C" {
 
@@ -25,49 +34,13 @@ EMSCRIPTEN_KEEPALIVE void sablecrest_back()
     SDL_PushEvent(&event);
 }
 
-// The running screen as JSON: {"scene": kind ("" during a transition), "text": every label on
-// it, "pixels": [w, h] of the drawing, "targets": [{name, text, kind, x, y}]} with each
-// button's centre in drawing pixels, so the page's tests can tap where a finger would.
+// The running screen as the installed probe describes it; the text stays valid until the next
+// call.
 EMSCRIPTEN_KEEPALIVE const char* sablecrest_probe()
 {
     static std::string json;
-    Director& director = Director::getInstance();
-    ScenePtr scene = director.getRunningScene();
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
-    out.StartObject();
-    out.Key("scene");
-    out.String(scene && !director.isInTransition() ? UiProbe::screenKindOf(*scene).c_str() : "");
-    out.Key("text");
-    out.String(scene ? UiProbe::textOf(*scene).c_str() : "");
-    const ScreenLayout& layout = director.getScreenLayout();
-    out.Key("pixels");
-    out.StartArray();
-    out.Int(layout.getPixelWidth());
-    out.Int(layout.getPixelHeight());
-    out.EndArray();
-    out.Key("targets");
-    out.StartArray();
-    if (scene) {
-        for (const UiTarget& target : UiProbe::findTargets(scene)) {
-            Vec2 at = layout.getDesignToPixel().apply(target.centre);
-            out.StartObject();
-            out.Key("name");
-            out.String(target.name.c_str());
-            out.Key("text");
-            out.String(target.text.c_str());
-            out.Key("kind");
-            out.String(target.kind.c_str());
-            out.Key("x");
-            out.Double(at.x);
-            out.Key("y");
-            out.Double(at.y);
-            out.EndObject();
-        }
-    }
-    out.EndArray();
-    out.EndObject();
-    json = buffer.GetString();
+    const WebPageBridge::Probe& probe = installedProbe();
+    json = probe ? probe() : "{}";
     return json.c_str();
 }
 }

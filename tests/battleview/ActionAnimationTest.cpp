@@ -4,8 +4,8 @@
 
 #include "game/battle/BattleTimings.h"
 #include "game/battle/EasyActionFactory.h"
-#include "game/battle/EasyEffectFactory.h"
 #include "game/ui/BMFontFactory.h"
+#include "game/ui/EasyEffectFactory.h"
 #include "tests/battleview/BattleViewFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The 59 effects by number: the table itself (checked against the generated sheets), how a
 // row resolves to a scale, speed, turn and anchor, and the durations that follow.
-#include "game/battle/BattleEffectTable.h"
+#include "game/ui/BattleEffectTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The UI fixture plus what the battle's views need: an icon entry for buffs, effect sheets of
 // the ids the views play, and fighter records of the fixture's "walker" look.
-#include "game/battle/BattleEffectTable.h"
+#include "game/ui/BattleEffectTable.h"
 #include "tests/ui/UiFixture.h"
 
 class BattleViewTest : public UiTest

@@ -1,10 +1,10 @@
 // The sprite-sheet player and the weapon and shield animations, stepped frame by frame on a
 // headless engine with pictures made by the test.
-#include "game/battle/EasyEffectFactory.h"
+#include "game/ui/EasyEffectFactory.h"
 
 #include <cmath>
 
-#include "game/battle/BattleEffectTable.h"
+#include "game/ui/BattleEffectTable.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {

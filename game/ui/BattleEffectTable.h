@@ -74,8 +74,7 @@ class BattleEffectTable
     // How the id plays once at that scale factor; false (nothing to play) outside 0 ... 58.
     static bool getPlay(int id, float scaleFactor, BattleEffectPlay& play);
     // How the id plays in a loop with those factors; false outside 0 ... 58.
-    static bool getRepeatPlay(int id, float scaleFactor, float speedFactor,
-                              BattleEffectPlay& play);
+    static bool getRepeatPlay(int id, float scaleFactor, float speedFactor, BattleEffectPlay& play);
     // Seconds a played-once effect lasts; 0 outside 0 ... 58.
     static double getDuration(int id);
 };

@@ -50,9 +50,9 @@ class EasyEffectFactory
                                const Vec2& position, float scale, float speed, float rotation,
                                const Vec2& anchor);
     // Plays the sheet's frames column by column, for ever, with that z-order and tag.
-    static SpritePtr addRepeatEffect(const std::string& file, int columns, int rows,
-                                     Node* parent, const Vec2& position, float scale, float speed,
-                                     int tag, int zOrder);
+    static SpritePtr addRepeatEffect(const std::string& file, int columns, int rows, Node* parent,
+                                     const Vec2& position, float scale, float speed, int tag,
+                                     int zOrder);
 
     // Effect id of the effect table played once (ids outside 0 ... 58 play nothing).
     static SpritePtr addEffectById(int id, Node* parent, const Vec2& offset, float scaleFactor);
@@ -91,8 +91,8 @@ class EasyEffectFactory
                                         const Vec2& offset, float scale);
     static void addHeavySwing(const std::string& image, bool isEnemy, Node* parent,
                               const Vec2& offset, float scale, Callback done);
-    static void addThrust(const std::string& image, bool isEnemy, Node* parent,
-                          const Vec2& offset, float scale, Callback done);
+    static void addThrust(const std::string& image, bool isEnemy, Node* parent, const Vec2& offset,
+                          float scale, Callback done);
     // Calls done after seconds on the parent (for an animation whose picture is missing).
     static void callLater(Node* parent, double seconds, Callback done);
 };

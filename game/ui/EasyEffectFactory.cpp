@@ -1,10 +1,10 @@
-#include "game/battle/EasyEffectFactory.h"
+#include "game/ui/EasyEffectFactory.h"
 
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/render/TextureCache.h"
-#include "game/battle/BattleEffectTable.h"
+#include "game/ui/BattleEffectTable.h"
 
 namespace {
 
@@ -63,9 +63,9 @@ Vec2 EasyEffectFactory::placeOn(const Node* parent, const Vec2& offset)
     return Vec2(size.width * 0.5f + offset.x, size.height * 0.5f + offset.y);
 }
 
-SpritePtr EasyEffectFactory::addEffect(const std::string& file, int columns, int rows,
-                                       Node* parent, const Vec2& position, float scale,
-                                       float speed, float rotation, const Vec2& anchor)
+SpritePtr EasyEffectFactory::addEffect(const std::string& file, int columns, int rows, Node* parent,
+                                       const Vec2& position, float scale, float speed,
+                                       float rotation, const Vec2& anchor)
 {
     if (!parent) {
         return nullptr;
@@ -114,9 +114,8 @@ SpritePtr EasyEffectFactory::addEffectById(int id, Node* parent, const Vec2& off
                      play.scale, play.speed, play.rotation, play.anchor);
 }
 
-SpritePtr EasyEffectFactory::addRepeatEffectById(int id, Node* parent, const Vec2& offset,
-                                                 int tag, int zOrder, float scaleFactor,
-                                                 float speedFactor)
+SpritePtr EasyEffectFactory::addRepeatEffectById(int id, Node* parent, const Vec2& offset, int tag,
+                                                 int zOrder, float scaleFactor, float speedFactor)
 {
     BattleEffectPlay play;
     if (!BattleEffectTable::getRepeatPlay(id, scaleFactor, speedFactor, play)) {
@@ -174,9 +173,9 @@ void EasyEffectFactory::addSwordEffect(const std::string& image, bool isEnemy, N
     // which faces right, mirrored for enemies.
     float side = isEnemy ? 1.0f : -1.0f;
     sprite->setRotation(40.0f * side);
-    sprite->runAction(Actions::sequence(
-        Actions::easeOut(Actions::rotateBy(kSwordSwing, -135.0f * side), 0.5),
-        Actions::removeSelf()));
+    sprite->runAction(
+        Actions::sequence(Actions::easeOut(Actions::rotateBy(kSwordSwing, -135.0f * side), 0.5),
+                          Actions::removeSelf()));
 }
 
 void EasyEffectFactory::addThrust(const std::string& image, bool isEnemy, Node* parent,
@@ -225,10 +224,8 @@ void EasyEffectFactory::addBowEffect(const std::string& image, bool isEnemy, Nod
     float side = isEnemy ? -1.0f : 1.0f;
     sprite->setRotation(-45.0f * side);
     std::vector<ActionPtr> steps = {
-        Actions::delay(kBowDraw),
-        Actions::moveBy(kBowFlight, Vec2(-14.0f * side, 0)),
-        Actions::delay(kBowHold),
-        Actions::moveBy(kBowRelease, Vec2(20.0f * side, 0))};
+        Actions::delay(kBowDraw), Actions::moveBy(kBowFlight, Vec2(-14.0f * side, 0)),
+        Actions::delay(kBowHold), Actions::moveBy(kBowRelease, Vec2(20.0f * side, 0))};
     if (done) {
         steps.push_back(Actions::call(std::move(done)));
     }
@@ -274,8 +271,8 @@ void EasyEffectFactory::addRodEffect(const std::string& image, bool isEnemy, Nod
     addHeavySwing(image, isEnemy, parent, offset, scale, std::move(done));
 }
 
-void EasyEffectFactory::addShieldEffect(const std::string& image, Node* parent,
-                                        const Vec2& offset, float scale, Callback done)
+void EasyEffectFactory::addShieldEffect(const std::string& image, Node* parent, const Vec2& offset,
+                                        float scale, Callback done)
 {
     SpritePtr sprite = parent ? Sprite::create(image) : nullptr;
     if (!sprite) {
