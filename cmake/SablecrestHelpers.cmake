@@ -2,10 +2,18 @@
 
 set(SABLECREST_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# sc_library(NAME DIRS dir... [DEPS target...] [PUBLIC_DEPS target...])
+# sc_library(NAME [LAYER] DIRS dir... [DEPS target...] [PUBLIC_DEPS target...] [UPWARD_DEPS target...])
 # A static library of every .cpp under the given folders (relative to the project root).
+#
+# LAYER: a layer of the game. Its sources, and whoever links it, find only the headers of its
+# own folders (through build/layers/NAME, which links the folders under their project paths,
+# so "game/ui/UIUtil.h" still reads the same) and of the libraries it links: an #include of a
+# layer above it, or of a sibling it does not link, fails to build. DEPS are the layers its
+# sources use, PUBLIC_DEPS those its headers include too. UPWARD_DEPS are links against the
+# direction that remain for now (each call says why); scripts/layer-check.sh lists them.
+# Without LAYER (tools, the server) the whole project root is visible.
 function(sc_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PUBLIC_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "LAYER" "" "DIRS;DEPS;PUBLIC_DEPS;UPWARD_DEPS;EXCLUDE" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -22,7 +30,18 @@ function(sc_library name)
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  if(ARG_LAYER)
+    set(own ${CMAKE_BINARY_DIR}/layers/${name})
+    foreach(dir IN LISTS ARG_DIRS)
+      get_filename_component(parent ${own}/${dir} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${own}/${dir} SYMBOLIC)
+    endforeach()
+    target_include_directories(${name} ${scope} ${own})
+  else()
+    target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+  endif()
+  list(APPEND ARG_DEPS ${ARG_UPWARD_DEPS})
   if(ARG_PUBLIC_DEPS)
     target_link_libraries(${name} ${scope} ${ARG_PUBLIC_DEPS})
   endif()

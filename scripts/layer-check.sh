@@ -6,18 +6,24 @@
 #   common engine-base | engine | data platform | state | rules | ui | battle net ads | screens | app | autoplay
 # (common/ is the command-line reader every program shares) and tools/ (the programs), which
 # nothing of the game's layers may include.
+#
+# scripts/layer-allowance.txt lists the upward includes that remain for now, one
+# "FILE INCLUDED-HEADER" a line: they are counted (marked ~) but do not fail; any other upward
+# include does (marked !). An allowance line whose include is gone is reported, to be removed.
 #   scripts/layer-check.sh [--report]   (--report: print, but exit 0 whatever it finds)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 report_only=0
 [[ ${1:-} == --report ]] && report_only=1
 cd "$root"
+allowance=scripts/layer-allowance.txt
+[[ -f $allowance ]] || allowance=/dev/null
 
 # Every include between files of the layered folders: "FROM-FILE INCLUDED-PATH".
 grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' common engine game platform \
   --include='*.h' --include='*.cpp' |
   sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)"/ \1/' |
-  awk -v report_only="$report_only" '
+  awk -v report_only="$report_only" -v allowance="$allowance" '
     function layer(path) {
       if (path ~ /^common\//) return "common"
       if (path ~ /^engine\/base\//) return "engine-base"
@@ -40,14 +46,24 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' common engine 
       n = split("common engine-base engine data platform state rules ui battle net ads screens app autoplay tools", names, " ")
       split("0 0 1 2 2 3 4 5 6 6 6 7 8 9 99", ranks, " ")
       for (i = 1; i <= n; ++i) rank[names[i]] = ranks[i]
+      while ((getline line < allowance) > 0) {
+        if (line ~ /^[[:space:]]*(#|$)/) continue
+        split(line, parts, " ")
+        allowed[parts[1] " " parts[2]] = 1
+      }
     }
     {
       from = layer($1); to = layer($2)
       if (from == "" || to == "" || from == to) next
       count[from, to]++
       if (rank[to] >= rank[from]) {
-        bad[from, to]++
-        if (!((from, to) in example)) example[from, to] = $1 " includes " $2
+        if (($1 " " $2) in allowed) {
+          tolerated[from, to]++
+          seen[$1 " " $2] = 1
+        } else {
+          bad[from, to]++
+          offenders = offenders sprintf("  %s includes %s\n", $1, $2)
+        }
       }
     }
     END {
@@ -60,18 +76,32 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' common engine 
           c = count[names[i], names[j]]
           cell = c ? c : "."
           if (bad[names[i], names[j]]) cell = cell "!"
+          else if (tolerated[names[i], names[j]]) cell = cell "~"
           printf " %8s", cell
         }
         printf "\n"
       }
+      tolerated_total = 0
+      for (i = 1; i <= n; ++i) for (j = 1; j <= n; ++j) if (tolerated[names[i], names[j]]) {
+        printf "allowed for now: %s -> %s (%d)\n", names[i], names[j], tolerated[names[i], names[j]]
+        tolerated_total += tolerated[names[i], names[j]]
+      }
+      for (entry in allowed) if (!(entry in seen)) {
+        printf "no longer needed (remove it from %s): %s\n", allowance, entry
+      }
       found = 0
       for (i = 1; i <= n; ++i) for (j = 1; j <= n; ++j) if (bad[names[i], names[j]]) {
-        printf "up or sideways: %s -> %s (%d), e.g. %s\n", names[i], names[j], bad[names[i], names[j]], example[names[i], names[j]]
+        printf "up or sideways: %s -> %s (%d)\n", names[i], names[j], bad[names[i], names[j]]
         found += bad[names[i], names[j]]
       }
       if (found) {
+        printf "%s", offenders
         printf "layer-check: %d includes point up or sideways (marked !)\n", found
         exit report_only ? 0 : 1
       }
-      print "layer-check: every include points down"
+      if (tolerated_total) {
+        printf "layer-check: no new include points up; %d listed in %s remain (marked ~)\n", tolerated_total, allowance
+      } else {
+        print "layer-check: every include points down"
+      }
     }'
