@@ -196,6 +196,9 @@ class BattleEngine
     void walkOut();
     void trackStall(float dt, bool anyGain);
     void runBuffTimers(DataModel& buffs, float dt);
+    // isAutoSkill for a button of the bar, with the level-1 id looked up once.
+    bool isAutoSkillOnBar(const DataModelPtr& user, const DataModelPtr& skill);
+    static bool firesByItself(const DataModelPtr& user, const std::string& levelOneId);
     void stripActionKeys(const DataModelPtr& fighter) const;
     // Leaves the battle with result 2 (left), once.
     void leave();
@@ -236,4 +239,11 @@ class BattleEngine
     // engine is gone; they hold this weakly and do nothing then.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::vector<std::string> expiredBuffs_; // kept between frames to spare the allocation
+    struct LevelOneId
+    {
+        DataModelPtr skill; // the button's record and the user it was looked up for
+        DataModelPtr user;
+        std::string id;
+    };
+    std::vector<LevelOneId> levelOneIds_;
 };

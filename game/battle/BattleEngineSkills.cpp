@@ -68,7 +68,7 @@ void BattleEngine::updateSkillTime(float dt)
         double full = skill->getDouble("bt_max_cooldown");
         double charge = std::min(skill->getDouble("bt_prog_cooldown") + dt, full);
         skill->setDouble(charge, "bt_prog_cooldown");
-        if (charge >= full && isAutoSkill(user, skill)) {
+        if (charge >= full && isAutoSkillOnBar(user, skill)) {
             onUseSkillButton(user, skill);
         }
     }
@@ -79,7 +79,27 @@ bool BattleEngine::isAutoSkill(const DataModelPtr& user, const DataModelPtr& ski
     if (!user || !skill) {
         return false;
     }
-    std::string id = levelOneId(user, skill);
+    return firesByItself(user, levelOneId(user, skill));
+}
+
+bool BattleEngine::isAutoSkillOnBar(const DataModelPtr& user, const DataModelPtr& skill)
+{
+    if (!user || !skill) {
+        return false;
+    }
+    // The level-1 id comes from the master data, which never changes in a process: it is
+    // looked up once per button and user, not on every frame the button is full.
+    for (const LevelOneId& known : levelOneIds_) {
+        if (known.skill == skill && known.user == user) {
+            return firesByItself(user, known.id);
+        }
+    }
+    levelOneIds_.push_back(LevelOneId{skill, user, levelOneId(user, skill)});
+    return firesByItself(user, levelOneIds_.back().id);
+}
+
+bool BattleEngine::firesByItself(const DataModelPtr& user, const std::string& id)
+{
     if (id == "h_barrier" && CharacterDataStore::isItemEffectEnable(user, kItemEffectAutoBarrier)) {
         return true;
     }

@@ -81,6 +81,16 @@ long DataMap::position(std::string_view key, uint64_t hash) const
     }
 }
 
+const DataValue* DataMap::lastObject(std::string_view key) const
+{
+    size_t count = entries_.size();
+    if (count == 0) {
+        return nullptr;
+    }
+    const Entry& last = entries_[count - 1];
+    return last.value && KeyProbe(key).matches(last.key, texts_) ? last.value.object() : nullptr;
+}
+
 DataMap::Found DataMap::findStored(std::string_view key) const
 {
     // The key written last is the one most often read back next (see set).
@@ -393,18 +403,6 @@ DataMap::Key& DataMap::Key::operator=(Key&& other) noexcept
         word_ = std::exchange(other.word_, kEmptyWord);
     }
     return *this;
-}
-
-std::string_view DataMap::Key::view(const TextBuffer* texts) const
-{
-    switch (word_ & kTagBits) {
-    case kInlineTag:
-        return {reinterpret_cast<const char*>(&word_) + 1, static_cast<size_t>((word_ & 0xFF) >> 2)};
-    case kPlaceTag:
-        return {texts->data() + ((word_ >> 2) & 0xFFFFFFFFu), static_cast<size_t>(word_ >> 34)};
-    default:
-        return {far()->bytes(), far()->length};
-    }
 }
 
 bool DataMap::Key::equalsLongKey(std::string_view key, const TextBuffer* texts) const

@@ -58,8 +58,21 @@ class DataMap
             }
         }
 
-        // texts: the buffer the map holds (read only for a key kept as a place in it).
-        std::string_view view(const TextBuffer* texts) const;
+        // texts: the buffer the map holds (read only for a key kept as a place in it). Inline:
+        // every walk of a record reads each of its keys.
+        std::string_view view(const TextBuffer* texts) const
+        {
+            switch (word_ & kTagBits) {
+            case kInlineTag:
+                return {reinterpret_cast<const char*>(&word_) + 1,
+                        static_cast<size_t>((word_ & 0xFF) >> 2)};
+            case kPlaceTag:
+                return {texts->data() + ((word_ >> 2) & 0xFFFFFFFFu),
+                        static_cast<size_t>(word_ >> 34)};
+            default:
+                return {far()->bytes(), far()->length};
+            }
+        }
         // The word a key of up to kInlineBytes bytes is kept as: equal words, equal keys.
         static uint64_t inlineWord(std::string_view text)
         {
@@ -254,6 +267,8 @@ class DataMap
     // moves the key to the end.
     void set(std::string_view key, Stored value);
     void remove(std::string_view key);
+    // The object stored under key when key is the last entry written (see set), else null.
+    const DataValue* lastObject(std::string_view key) const;
     void clear();
     void reserve(size_t count) { entries_.reserve(entries_.size() + count); }
     size_t size() const { return live_; }

@@ -39,6 +39,14 @@ void DataModel::setInt(int32_t value, std::string_view key)
 
 void DataModel::setDouble(double value, std::string_view key)
 {
+    // A battle writes its gauges and timers on every frame: when the key is the last one
+    // written and its number is this record's alone, the number changes where it is, which
+    // is what storing a new one there would give.
+    if (const DataValue* last = map().lastObject(key);
+        last && last->kind_ == DataValue::Kind::Double && last->refs_.isSole()) {
+        const_cast<DataValue*>(last)->scalar_.real = value;
+        return;
+    }
     map().set(key, DataValue::createDouble(value));
 }
 

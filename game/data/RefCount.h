@@ -16,6 +16,9 @@ class RefCount
                count_.fetch_sub(1, std::memory_order_acq_rel) == 1;
     }
 
+    // True while one holder alone has the object (it may then change it unseen).
+    bool isSole() const noexcept { return count_.load(std::memory_order_acquire) == 1; }
+
   private:
     mutable std::atomic<uint32_t> count_{1};
 };

@@ -180,6 +180,12 @@ TEST(DataModelOrder, RewritingTheLastKeyKeepsEveryKeyFindable)
             EXPECT_EQ(model.getDouble(hot), 249.5);
             EXPECT_EQ(model.getInt("k0"), 0);
             EXPECT_EQ(model.getInt("k" + std::to_string(size - 1)), size - 1);
+            // A number handed out keeps its value when the key is written again.
+            DataValuePtr held = model.get(hot);
+            model.setDouble(1.25, hot);
+            EXPECT_EQ(held->doubleValue(), 249.5);
+            EXPECT_EQ(model.getDouble(hot), 1.25);
+            model.setDouble(249.5, hot);
             model.setInt(7, "k0"); // another key written after it moves as always
             expected.erase(expected.begin());
             expected.push_back("k0");
