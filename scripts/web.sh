@@ -64,12 +64,18 @@ cp -r "$root/web/page/." "$site/"
 # The engine's frame benchmark for this browser (bench.html; web/test/browser-test.mjs).
 cp "$game/bench/web/sablecrest-frame-bench.js" "$game/bench/web/sablecrest-frame-bench.wasm" \
   "$site/"
-# Home-screen icons from our own generated art: a hero's portrait on the page's colour.
-portrait="$native/res/char/char_m01.png"
+# Home-screen icons from our own generated art: the first hero standing, facing the viewer
+# (the sheet's second frame of its first row), enlarged by whole pixels on the page's colour.
+hero="$native/res/char/char_p_hero01.png"
+figure="$web/icon-figure.png"
+convert "$hero" -crop 24x32+24+0 +repage -trim +repage "$figure"
+figureHeight=$(identify -format '%h' "$figure")
 for size in 192 512; do
-  if [[ ! -f "$site/icon-$size.png" || "$portrait" -nt "$site/icon-$size.png" ]]; then
-    convert "$portrait" -trim -filter point -resize "$((size * 3 / 4))x$((size * 3 / 4))" \
-      -background '#101018' -gravity center -extent "${size}x${size}" "$site/icon-$size.png"
+  if [[ ! -f "$site/icon-$size.png" || "$hero" -nt "$site/icon-$size.png" ||
+        "$root/scripts/web.sh" -nt "$site/icon-$size.png" ]]; then
+    scale=$((size * 3 / 4 / figureHeight))
+    convert "$figure" -sample "$((scale * 100))%" -background '#101018' -gravity center \
+      -extent "${size}x${size}" "$site/icon-$size.png"
   fi
 done
 echo "$site"

@@ -3,7 +3,8 @@
 // each frame waited for until drawn (Renderer::finish), so that the figure is the whole frame's
 // cost and not how fast calls queue up. The same program runs natively (SDL's offscreen GL)
 // and in the browser (WebGL), so the two figures are comparable; the browser test runs both
-// in one go and prints their ratio. Prints one line:
+// in one go and prints their ratio. Prints what draws, then the figure:
+//   frame-bench: drawn by llvmpipe (LLVM 15.0.6, 256 bits) through SDL's opengl renderer
 //   frame-bench: 1.234 ms a frame (median of 7 blocks of 120 frames; GL)
 #include "bench/engine/BenchScene.h"
 #include "engine/core/Director.h"
@@ -36,6 +37,16 @@ double msPerFrame(Director& director, Renderer& renderer, int frames)
            frames;
 }
 
+// The GL implementation that draws (the browser's WebGL names itself only to the page).
+const char* glRenderer()
+{
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "an unnamed GL";
+}
+
 } // namespace
 
 int main()
@@ -56,6 +67,8 @@ int main()
     director.runWithScene(
         BenchScene::create((std::filesystem::temp_directory_path() / "sablecrest_frame_bench")
                                .string()));
+    std::printf("frame-bench: drawn by %s through SDL's %s renderer\n", glRenderer(),
+                renderer->getDriverName().c_str());
     msPerFrame(director, *renderer, 60); // textures uploaded, caches warm
     std::vector<double> blocks;
     for (int i = 0; i < kBlocks; ++i) {

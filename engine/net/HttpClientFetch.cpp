@@ -4,11 +4,15 @@
 // once per accepted request, as with libcurl.
 //
 // What the browser decides for us: a cross-origin address needs the server's consent (CORS;
-// without it the answer is a transport failure), certificates are the browser's to check, and
-// there is no separate connect time-out: the request's whole time-out bounds the connection
-// too. Answers larger than kMaxResponseBytes fail as with libcurl.
+// without it the answer is a transport failure) and certificates are the browser's to check.
+// A page cannot see its connection being made, so the connect time-out here counts until the
+// answer's headers arrive: a server that accepts and stays silent fails at the connect
+// deadline (the request is aborted, which closes the connection), one that has begun its
+// answer has the whole time-out. Answers larger than kMaxResponseBytes fail as with libcurl.
 #include "engine/net/HttpClient.h"
 
+#include <emscripten/em_js.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -18,6 +22,18 @@
 
 #include "engine/core/Director.h"
 
+// Aborts the XMLHttpRequest behind a fetch (emscripten 3.1's Fetch keeps it at
+// Fetch.xhrs[id - 1]; its emscripten_fetch_close only forgets it, and the request would go on
+// writing into the closed fetch). False when there is no such request to abort.
+EM_JS(int, sablecrest_abort_fetch, (unsigned id), {
+    var xhr = typeof Fetch === 'object' && Fetch.xhrs ? Fetch.xhrs[id - 1] : null;
+    if (!xhr) {
+        return 0;
+    }
+    xhr.abort();
+    return 1;
+});
+
 struct HttpClient::Job
 {
     HttpClient* client = nullptr;
@@ -25,6 +41,11 @@ struct HttpClient::Job
     uint64_t id = 0;
     std::vector<std::string> headerText; // name, value, name, value... kept for the fetch
     std::vector<const char*> headers;
+    emscripten_fetch_t* fetch = nullptr;
+    long connectTimer = 0; // the browser's timer for the connect deadline; 0 when none
+    bool answerBegan = false; // the answer's headers arrived
+    bool starting = false;    // inside emscripten_fetch, which may end the request at once
+    bool endedAtOnce = false;
 };
 
 namespace {
@@ -80,12 +101,52 @@ void HttpClient::run() {}
 
 namespace {
 
+constexpr unsigned short kHeadersReceived = 2, kDone = 4; // XMLHttpRequest's readyState
+
 void finished(emscripten_fetch_t* fetch)
 {
     auto* job = static_cast<HttpClient::Job*>(fetch->userData);
+    if (!job) {
+        emscripten_fetch_close(fetch); // already answered at its connect deadline
+        return;
+    }
+    if (job->starting) {
+        job->endedAtOnce = true; // send() finishes it once emscripten_fetch has returned
+        return;
+    }
+    if (job->connectTimer) {
+        emscripten_clear_timeout(job->connectTimer);
+    }
     job->client->finish(job, fetch->status, fetch->data, static_cast<size_t>(fetch->numBytes),
                         fetch->statusText);
     emscripten_fetch_close(fetch);
+}
+
+void stateChanged(emscripten_fetch_t* fetch)
+{
+    auto* job = static_cast<HttpClient::Job*>(fetch->userData);
+    if (job && fetch->readyState >= kHeadersReceived) {
+        job->answerBegan = true;
+    }
+}
+
+// The connect deadline: without the answer's headers by now, the request fails as libcurl's
+// does when its connect time-out passes, and is aborted.
+void connectDeadline(void* data)
+{
+    auto* job = static_cast<HttpClient::Job*>(data);
+    job->connectTimer = 0;
+    if (job->answerBegan) {
+        return; // the whole time-out goes on
+    }
+    emscripten_fetch_t* fetch = job->fetch;
+    fetch->userData = nullptr;
+    job->client->finish(job, 0, nullptr, 0, "Timeout was reached"); // deletes job
+    if (sablecrest_abort_fetch(fetch->id)) {
+        fetch->readyState = kDone; // over: closing it calls no handler
+        emscripten_fetch_close(fetch);
+    }
+    // Otherwise the request ends at its whole time-out, and finished() only closes it.
 }
 
 } // namespace
@@ -111,7 +172,9 @@ uint64_t HttpClient::send(HttpRequest request)
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, job->request.method.c_str(), sizeof attr.requestMethod - 1);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // REPLACE: straight to the network, without first looking in emscripten's IndexedDB cache
+    // of downloaded files (nothing of ours is ever kept there).
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, job->request.timeoutMs));
     attr.requestHeaders = job->headers.data();
     if (job->request.method == "POST") {
@@ -121,13 +184,26 @@ uint64_t HttpClient::send(HttpRequest request)
     attr.userData = job.get();
     attr.onsuccess = finished;
     attr.onerror = finished;
+    attr.onreadystatechange = stateChanged;
     uint64_t id = job->id;
     ++pending_;
     Job* running = job.release(); // finish() takes it back
-    if (!emscripten_fetch(&attr, running->request.url.c_str())) {
+    running->starting = true;
+    emscripten_fetch_t* fetch = emscripten_fetch(&attr, running->request.url.c_str());
+    running->starting = false;
+    if (!fetch) {
         --pending_;
         delete running;
         return 0;
+    }
+    running->fetch = fetch;
+    if (running->endedAtOnce) {
+        finished(fetch);
+        return id;
+    }
+    const long connectMs = running->request.connectTimeoutMs;
+    if (connectMs > 0 && (attr.timeoutMSecs == 0 || connectMs < running->request.timeoutMs)) {
+        running->connectTimer = emscripten_set_timeout(connectDeadline, connectMs, running);
     }
     return id;
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "game/autoplay/UiProbe.h"
 
+#include <cmath>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -22,6 +24,15 @@ std::string PageProbe::describeRunningScreen()
     out.StartArray();
     out.Int(layout.getPixelWidth());
     out.Int(layout.getPixelHeight());
+    out.EndArray();
+    out.Key("fill");
+    out.Bool(layout.getPolicy() == ScreenLayout::Policy::FillAndCrop);
+    const Rect area = layout.getVisiblePixelRect();
+    out.Key("area");
+    out.StartArray();
+    for (float v : {area.origin.x, area.origin.y, area.size.width, area.size.height}) {
+        out.Double(std::round(v * 10) / 10);
+    }
     out.EndArray();
     out.Key("targets");
     out.StartArray();

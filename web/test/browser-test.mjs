@@ -4,7 +4,11 @@
 // and the back key (Escape, and the browser's back) returns, the tab goes out of sight (the
 // game saves to IndexedDB) and a reload shows the same gold, items and heroes, the first
 // dungeon starts and a battle is drawn, and the login reached our ranking server on loopback (a page of another
-// origin, which the server does not list, gets no answer and the game still starts).
+// origin, which the server does not list, gets no answer and the game still starts). A phone
+// turned on its side and back re-lays the play area; a browser without WebAssembly gets a
+// clear message; one whose IndexedDB refuses gets a banner and still plays; a ranking server
+// that accepts and never answers is given up at the connect deadline; the web app manifest and
+// its icons are served and valid.
 // Every step writes a screenshot; a failing step names itself. Figures are printed, not
 // asserted: time from page load to the top screen, bytes transferred on the first load
 // (compressed) and on a reload, and the engine benchmark's frame cost in the browser and
@@ -13,6 +17,7 @@
 //   node web/test/browser-test.mjs --site build-web/site --out DIR --server-bin PATH
 //        [--chromium PATH] [--modules DIR] [--frame-bench NATIVE_BENCH]
 import { spawn, spawnSync } from 'node:child_process';
+import net from 'node:net';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -218,6 +223,74 @@ async function hideAndShow(page) {
   });
 }
 
+// The canvas's drawing size and the game's layout of the play area on it.
+async function screenGeometry(page) {
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  const seen = await probe(page);
+  return { canvas, pixels: seen.pixels, fill: seen.fill, area: seen.area };
+}
+
+// Waits until the canvas and the game both have the drawing size; answers the geometry.
+async function waitForGeometry(page, size, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  let geometry = null;
+  while (Date.now() < deadline) {
+    geometry = await screenGeometry(page);
+    if (String(geometry.canvas) === String(size) && String(geometry.pixels) === String(size)) {
+      return geometry;
+    }
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`the drawing did not become ${size.join(' x ')} in ${seconds} s: ` +
+                  JSON.stringify(geometry));
+}
+
+function expectGeometry(geometry, size, fill, how) {
+  if (String(geometry.canvas) !== String(size) || String(geometry.pixels) !== String(size)) {
+    throw new Error(`${how}: the canvas is ${geometry.canvas}, the game draws ${geometry.pixels}, ` +
+                    `not ${size}`);
+  }
+  if (geometry.fill !== fill) {
+    throw new Error(`${how}: the play area ${fill ? 'does not fill' : 'fills'} the screen`);
+  }
+}
+
+// A server that accepts connections and never answers. Each request it was sent: how long
+// after it arrived the browser closed its connection (null while open).
+async function startSilentServer() {
+  const requests = [];
+  const sockets = new Set();
+  const server = net.createServer((socket) => {
+    sockets.add(socket);
+    let request = null;
+    socket.on('data', (bytes) => {
+      if (!request) {
+        request = { line: String(bytes).split('\r\n')[0], arrived: Date.now(), closedAfter: null };
+        requests.push(request);
+      }
+    });
+    socket.on('close', () => {
+      sockets.delete(socket);
+      if (request) {
+        request.closedAfter = Date.now() - request.arrived;
+      }
+    });
+    socket.on('error', () => {});
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    stop() {
+      sockets.forEach((socket) => socket.destroy());
+      server.close();
+    },
+  };
+}
+
 async function main() {
   fs.mkdirSync(options.out, { recursive: true });
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'sablecrest-browser-'));
@@ -236,7 +309,10 @@ async function main() {
     await phoneRun(browser, steps, site, origin, ranking);
     await landscapeRun(browser, steps, origin);
     await foreignOriginRun(browser, steps, otherOrigin, ranking);
-    await frameCost(browser, steps, origin);
+    await noWebAssemblyRun(browser, steps, origin);
+    await noStorageRun(browser, steps, origin);
+    await manifestRun(browser, steps, origin);
+    await frameCost(steps, origin);
   } finally {
     await browser.close();
     ranking.stop();
@@ -293,6 +369,31 @@ async function phoneRun(browser, steps, site, origin, ranking) {
     await waitForScreen(page, TOP, 20);
     if (!page.url().startsWith(origin)) {
       throw new Error('the page left for ' + page.url());
+    }
+  });
+
+  await steps.run('turned on its side and back, the canvas follows and the play area is laid out again',
+                  page, async () => {
+    // Upright, the play area fills the screen and is cropped; on its side the whole of it
+    // shows, centred; upright again, as before. A finger still reaches the buttons sideways.
+    const upright = await screenGeometry(page);
+    expectGeometry(upright, [720, 1280], true, 'upright');
+    await page.setViewportSize({ width: PHONE.viewport.height, height: PHONE.viewport.width });
+    const sideways = await waitForGeometry(page, [1280, 720]);
+    expectGeometry(sideways, [1280, 720], false, 'on its side');
+    const [x, y, w, h] = sideways.area;
+    if (h !== 720 || !(x > 0) || Math.abs(x + w / 2 - 640) > 1) {
+      throw new Error('on its side the play area is not whole and centred: ' + sideways.area);
+    }
+    await tap(page, 'menu_shop');
+    await waitForScreen(page, 'ShopTopScene', 20);
+    await page.screenshot({ path: path.join(steps.out, 'rotated-shop.png') });
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, TOP, 20);
+    await page.setViewportSize(PHONE.viewport);
+    const back = await waitForGeometry(page, [720, 1280]);
+    if (JSON.stringify(back.area) !== JSON.stringify(upright.area)) {
+      throw new Error(`upright again the play area is ${back.area}, before ${upright.area}`);
     }
   });
 
@@ -373,29 +474,186 @@ async function foreignOriginRun(browser, steps, otherOrigin, ranking) {
   await context.close();
 }
 
-// The engine benchmark's frame on GL, in this browser (WebGL) and natively (SDL's offscreen
-// GL) one after the other: a figure, not a pass or fail of its own.
-async function frameCost(browser, steps, origin) {
+// A browser without WebAssembly: a clear message instead of the game, and nothing big
+// downloaded for nothing.
+async function noWebAssemblyRun(browser, steps, origin) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => { delete globalThis.WebAssembly; });
+  const page = await context.newPage();
+  const asked = [];
+  page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+  await steps.run('without WebAssembly the page says what is missing', page, async () => {
+    await page.goto(origin + '/');
+    await page.waitForSelector('#message:not([hidden])', { timeout: 10000 });
+    const text = await page.textContent('#message');
+    if (!/WebAssembly/.test(text)) {
+      throw new Error('the message does not name WebAssembly: ' + text);
+    }
+    if (await page.isVisible('#loading')) {
+      throw new Error('the loading bar still shows under the message');
+    }
+    const big = asked.filter((p) => /\.(wasm|data)$|sablecrest(-data)?\.js$/.test(p));
+    if (big.length) {
+      throw new Error('the game was downloaded anyway: ' + big.join(', '));
+    }
+  });
+  await context.close();
+}
+
+// A browser whose IndexedDB refuses to open (a private window): a banner says progress will
+// not last, and the game starts and plays. The same page's ranking server accepts and never
+// answers: the login is given up at the connect deadline (5 s in content/settings.json), its
+// connection closed, long before the whole time-out (15 s).
+async function noStorageRun(browser, steps, origin) {
+  const silent = await startSilentServer();
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('storage is not allowed here', 'InvalidStateError');
+    };
+  });
+  const page = await context.newPage();
+  await steps.run('with IndexedDB refused a banner shows and the game still starts', page,
+                  async () => {
+    await page.goto(`${origin}/?ranking=${encodeURIComponent(silent.url)}`);
+    await waitForScreen(page, TOP, 90);
+    const storage = await page.evaluate(() => window.sablecrest.storage);
+    if (storage !== 'memory') {
+      throw new Error('the writable folder is said to be in ' + storage);
+    }
+    const banner = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return m.hidden ? null : { text: m.textContent, banner: m.classList.contains('banner') };
+    });
+    if (!banner || !banner.banner || !/progress/i.test(banner.text)) {
+      throw new Error('no storage banner: ' + JSON.stringify(banner));
+    }
+    await tap(page, 'menu_shop');
+    await waitForScreen(page, 'ShopTopScene', 20);
+  });
+  await steps.run('a server that accepts and never answers is given up at the connect deadline',
+                  page, async () => {
+    const login = () => silent.requests.find((r) => / \/login /.test(r.line));
+    const deadline = Date.now() + 25000;
+    while (Date.now() < deadline && !(login() && login().closedAfter !== null)) {
+      await page.waitForTimeout(200);
+    }
+    const sent = login();
+    if (!sent) {
+      throw new Error('the game sent no login to the ranking server (requests: ' +
+                      silent.requests.map((r) => r.line).join(', ') + ')');
+    }
+    if (sent.closedAfter === null) {
+      throw new Error(`the login's connection was still open ${Date.now() - sent.arrived} ms ` +
+                      'after it was sent');
+    }
+    if (sent.closedAfter < 4000 || sent.closedAfter > 10000) {
+      throw new Error(`the login's connection was closed after ${sent.closedAfter} ms, not at ` +
+                      'the 5 s connect deadline');
+    }
+    const seen = await probe(page);
+    if (!seen || !seen.scene) {
+      throw new Error('the game stopped after the time-out');
+    }
+  });
+  silent.stop();
+  await context.close();
+}
+
+// The web app manifest, as Chromium reads it for adding the page to a home screen, and its
+// icons: served, without errors, each a picture of its stated size.
+async function manifestRun(browser, steps, origin) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => { delete globalThis.WebAssembly; }); // the page alone
+  const page = await context.newPage();
+  await steps.run('the web app manifest and its icons are served and valid', page, async () => {
+    await page.goto(origin + '/');
+    const cdp = await context.newCDPSession(page);
+    const { url, errors, data } = await cdp.send('Page.getAppManifest');
+    if (!url || !data) {
+      throw new Error('Chromium found no manifest for the page');
+    }
+    if (errors.length) {
+      throw new Error('the manifest has errors: ' + errors.map((e) => e.message).join('; '));
+    }
+    const manifest = JSON.parse(data);
+    for (const field of ['name', 'short_name', 'start_url', 'display', 'icons']) {
+      if (!manifest[field]) {
+        throw new Error('the manifest has no ' + field);
+      }
+    }
+    const icons = await page.evaluate(async ({ base, list }) => {
+      const found = [];
+      for (const icon of list) {
+        const answer = await fetch(new URL(icon.src, base));
+        const picture = answer.ok ? await createImageBitmap(await answer.blob()) : null;
+        found.push({ src: icon.src, sizes: icon.sizes, status: answer.status,
+                     type: answer.headers.get('content-type'),
+                     size: picture ? `${picture.width}x${picture.height}` : null });
+      }
+      return found;
+    }, { base: url, list: manifest.icons });
+    const wanted = ['192x192', '512x512'];
+    for (const size of wanted) {
+      if (!icons.some((i) => i.size === size && i.sizes === size)) {
+        throw new Error(`no ${size} icon: ` + JSON.stringify(icons));
+      }
+    }
+    const wrong = icons.filter((i) => i.status !== 200 || i.type !== 'image/png' || i.size !== i.sizes);
+    if (wrong.length) {
+      throw new Error('icons not served as stated: ' + JSON.stringify(wrong));
+    }
+    // The screenshot shows the icons as a home screen would.
+    await page.evaluate((list) => {
+      document.body.innerHTML = list.map((i) => `<img src="${i.src}" style="width:96px;margin:12px">`)
+        .join('');
+      document.body.style.background = '#3a5a40';
+    }, manifest.icons);
+    await page.waitForFunction(() => [...document.images].every((i) => i.complete));
+  });
+  await context.close();
+}
+
+// The engine benchmark's frame on GL, in Chromium (WebGL) and natively (SDL's offscreen GL)
+// one after the other: a figure, not a pass or fail of its own. Natively Mesa's llvmpipe
+// draws; Chromium's WebGL is put on the same llvmpipe through ANGLE's GL ES back end, so the
+// ratio is what the browser build adds (WebAssembly, WebGL, the GPU process) and not one
+// software rasteriser against another. Where that back end cannot start, Chromium's own
+// choice (SwiftShader) draws, and the figure says so.
+const SAME_RASTERISER = ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'];
+
+async function frameCost(steps, origin) {
   if (!options.frameBench) {
     return;
   }
-  const context = await browser.newContext({ viewport: { width: 400, height: 700 } });
-  const page = await context.newPage();
+  const launch = { headless: true, args: [...CHROMIUM_FLAGS, ...SAME_RASTERISER] };
+  if (options.chromium) {
+    launch.executablePath = options.chromium;
+  }
+  const browser = await chromium.launch(launch);
+  const page = await browser.newPage({ viewport: { width: 400, height: 700 } });
   await steps.run('the frame benchmark runs in the browser', page, async () => {
     await page.goto(origin + '/bench.html');
+    const webgl = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'an unnamed WebGL';
+    });
     await page.waitForFunction(() => window.frameBench, null, { timeout: 120000 });
     const browserLine = await page.evaluate(() => window.frameBench);
     const native = spawnSync(options.frameBench, [], {
       env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
       encoding: 'utf8', timeout: 120000,
     });
+    const nativeLines = (native.stdout || '').trim().split('\n');
     const ms = (line) => Number((/([\d.]+) ms a frame/.exec(line || '') || [])[1]);
     const inBrowser = ms(browserLine);
-    const natively = ms(native.stdout);
-    steps.figure('frame cost in Chromium (WebGL): ' + browserLine.replace('frame-bench: ', ''));
+    const natively = ms(nativeLines[nativeLines.length - 1]);
+    steps.figure(`frame cost in Chromium (WebGL by ${webgl}): ` +
+                 browserLine.replace('frame-bench: ', ''));
     if (natively > 0) {
-      steps.figure('frame cost native (offscreen GL): ' +
-                   native.stdout.trim().replace('frame-bench: ', ''));
+      steps.figure('frame cost native (' + nativeLines[0].replace('frame-bench: ', '') + '): ' +
+                   nativeLines[nativeLines.length - 1].replace('frame-bench: ', ''));
       steps.figure(`frame cost, browser / native: ${(inBrowser / natively).toFixed(2)}`);
     } else {
       steps.figure('frame cost native: not measured (' + (native.stdout || native.stderr) + ')');
@@ -404,7 +662,7 @@ async function frameCost(browser, steps, origin) {
       throw new Error('the benchmark printed no figure: ' + browserLine);
     }
   });
-  await context.close();
+  await browser.close();
 }
 
 main().catch((error) => {
