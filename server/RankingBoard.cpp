@@ -3,6 +3,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+
 RankingBoard::RankingBoard(Storage& storage, int64_t interval, int size)
     : storage_(storage), interval_(interval), size_(size)
 {
@@ -86,13 +88,24 @@ std::shared_ptr<const std::string> RankingBoard::finalDocument(const SeasonPerio
     {
         std::lock_guard lock(mutex_);
         auto it = cache_.find({p.season, p.period});
-        if (it != cache_.end() && it->second.final) {
+        if (it != cache_.end() &&
+            (it->second.final || now - it->second.builtAt < std::max<int64_t>(interval_, 1))) {
             return it->second.text;
         }
     }
     std::optional<std::string> kept = storage_.finalRanking(p.season, p.period);
     if (!kept) {
-        kept = storage_.keepFinalRanking(p.season, p.period, build(p, now), now);
+        std::string built = build(p, now);
+        try {
+            kept = storage_.keepFinalRanking(p.season, p.period, built, now);
+        } catch (const StorageError&) {
+            // It cannot be written now (a full disk): the period's scores no longer change, so
+            // the document is answered all the same, and kept on a fetch after the interval.
+            auto text = std::make_shared<const std::string>(std::move(built));
+            std::lock_guard lock(mutex_);
+            cache_[{p.season, p.period}] = {text, now, false};
+            return text;
+        }
     }
     auto text = std::make_shared<const std::string>(std::move(*kept));
     std::lock_guard lock(mutex_);

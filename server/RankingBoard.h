@@ -6,7 +6,9 @@
 // The running period's document is rebuilt at most once per interval: a fetch that finds it
 // older serves the fresh one it builds, while fetches arriving during a rebuild are served the
 // previous one. A closed period's document is built once, kept in storage as final (so every
-// server process over one database hands out the same one) and never rebuilt.
+// server process over one database hands out the same one) and never rebuilt. When it cannot
+// be kept (a full disk), the built one is handed out all the same and keeping it is tried
+// again a fetch after the interval.
 #include "server/SeasonCalendar.h"
 #include "server/storage/Storage.h"
 

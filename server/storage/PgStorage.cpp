@@ -226,9 +226,48 @@ template <class F> auto PgStorage::withConnection(F&& work)
     }
 }
 
+namespace {
+
+std::string totalKey(const std::string& uid, int season)
+{
+    return std::to_string(season) + ":" + uid;
+}
+
+} // namespace
+
+std::optional<StoredUser> PgStorage::cachedUser(const KeyDigest& digest, int season)
+{
+    std::string digestKey(digestBytes(digest));
+    std::shared_lock lock(cacheMutex_);
+    auto user = users_.find(digestKey);
+    if (user == users_.end()) {
+        return std::nullopt;
+    }
+    auto total = totals_.find(totalKey(user->second, season));
+    if (total == totals_.end() || Clock::now() - total->second.readAt > kTotalsFresh) {
+        return std::nullopt;
+    }
+    return StoredUser{user->second, digestKey, total->second.score};
+}
+
+void PgStorage::rememberTotal(const std::string& uid, int season, int64_t score,
+                              Clock::time_point readAt)
+{
+    std::unique_lock lock(cacheMutex_);
+    if (users_.size() + totals_.size() > kMaxCached) {
+        users_.clear();
+        totals_.clear();
+    }
+    CachedTotal& kept = totals_[totalKey(uid, season)];
+    if (kept.readAt <= readAt) {
+        kept = {score, readAt};
+    }
+}
+
 std::optional<StoredUser> PgStorage::findUser(const KeyDigest& digest, int season)
 {
-    return withConnection([&](PgConnection& c) -> std::optional<StoredUser> {
+    Clock::time_point readAt = Clock::now();
+    std::optional<StoredUser> found = withConnection([&](PgConnection& c) -> std::optional<StoredUser> {
         PgResult r = c.query("SELECT u.uid, u.key_digest, coalesce(s.score, 0) FROM users u "
                              "LEFT JOIN season_scores s ON s.season = $2::int AND s.uid = u.uid "
                              "WHERE u.key_digest = $1::bytea",
@@ -238,6 +277,14 @@ std::optional<StoredUser> PgStorage::findUser(const KeyDigest& digest, int seaso
         }
         return StoredUser{textAt(r.get(), 0, 0), bytesAt(r.get(), 0, 1), integerAt(r.get(), 0, 2)};
     });
+    if (found) {
+        {
+            std::unique_lock lock(cacheMutex_);
+            users_.emplace(found->keyDigest, found->uid);
+        }
+        rememberTotal(found->uid, season, found->seasonScore, readAt);
+    }
+    return found;
 }
 
 bool PgStorage::createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt)
@@ -252,7 +299,7 @@ bool PgStorage::createUser(const std::string& uid, const KeyDigest& digest, int6
 
 ScoreOutcome PgStorage::addScore(const ScoreSubmission& s)
 {
-    return withConnection([&](PgConnection& c) {
+    ScoreOutcome result = withConnection([&](PgConnection& c) {
         PgResult r = c.query(kAddScore, {s.uid, s.scoreId, s.season, s.period, s.points,
                                          s.submittedAt, s.partyJson});
         ScoreOutcome outcome;
@@ -265,6 +312,9 @@ ScoreOutcome PgStorage::addScore(const ScoreSubmission& s)
         outcome.seasonScore = PQntuples(score.get()) ? integerAt(score.get(), 0, 0) : 0;
         return outcome;
     });
+    // Committed: newer than anything a read that began before now can have seen.
+    rememberTotal(s.uid, s.season, result.seasonScore, Clock::now());
+    return result;
 }
 
 int64_t PgStorage::seasonScore(const std::string& uid, int season)

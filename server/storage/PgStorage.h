@@ -10,13 +10,23 @@
 // 1) is renumbered to count from 0 on the way. All processes over one database are upgraded
 // together. A query that fails because the connection was lost
 // is tried once more on a fresh connection (every operation here may be repeated safely).
+//
+// Users are kept in memory once looked up (a key's user never changes), and so are their
+// season totals, for a second: a ranking fetch of a user seen within that second is answered
+// without the database (cachedUser, on the I/O threads). A total this process committed is
+// the newest it knows; one changed by another process over the same database shows in this
+// process's ranking answers at most a second later.
 #include "server/storage/PgConnection.h"
 #include "server/storage/Storage.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class PgStorage : public Storage
@@ -28,6 +38,7 @@ class PgStorage : public Storage
     ~PgStorage() override;
 
     std::optional<StoredUser> findUser(const KeyDigest& digest, int season) override;
+    std::optional<StoredUser> cachedUser(const KeyDigest& digest, int season) override;
     bool createUser(const std::string& uid, const KeyDigest& digest, int64_t createdAt) override;
     ScoreOutcome addScore(const ScoreSubmission& submission) override;
     int64_t seasonScore(const std::string& uid, int season) override;
@@ -38,6 +49,20 @@ class PgStorage : public Storage
     std::vector<SeasonSummary> seasons() override;
 
   private:
+    using Clock = std::chrono::steady_clock;
+    // How long a season total read from the database is answered from memory.
+    static constexpr std::chrono::seconds kTotalsFresh{1};
+    // Entries kept in memory before the cache starts over (about 100 bytes each).
+    static constexpr size_t kMaxCached = 2000000;
+    struct CachedTotal
+    {
+        int64_t score = 0;
+        Clock::time_point readAt; // when the read that gave it began, or its commit ended
+    };
+
+    // Keeps a total unless the cache holds one read or committed later.
+    void rememberTotal(const std::string& uid, int season, int64_t score, Clock::time_point readAt);
+
     // Runs work on a pooled connection, once more on a reset one if the connection broke.
     template <class F> auto withConnection(F&& work);
 
@@ -57,4 +82,8 @@ class PgStorage : public Storage
     std::condition_variable freed_;
     std::vector<std::unique_ptr<PgConnection>> idle_;
     int open_ = 0;
+
+    std::shared_mutex cacheMutex_;
+    std::unordered_map<std::string, std::string> users_;        // digest bytes -> uid
+    std::unordered_map<std::string, CachedTotal> totals_;       // "season:uid" -> total
 };

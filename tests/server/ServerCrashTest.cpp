@@ -128,6 +128,11 @@ TEST(ServerTwoProcessTest, TwoServerProcessesOverOnePostgresShareOneRanking)
     EXPECT_EQ(list[0]->modelValue()->getString("uid"), uid);
     EXPECT_EQ(list[0]->modelValue()->getInt("score"), 321);
     EXPECT_EQ(ranking.json->getInt("score"), 321);
+
+    // The other process keeps the user's total in memory for a second at most.
+    ASSERT_EQ(one.score(key, 9, 2).json->getInt("score"), 330);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(two.ranking(key).json->getInt("score"), 330);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerCrashTest,
