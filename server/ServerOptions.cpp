@@ -195,7 +195,7 @@ std::string ServerOptions::builtScoreCaps()
 int ServerOptions::dbThreadCount() const
 {
     return dbThreads > 0 ? dbThreads
-                         : std::max(8, 2 * static_cast<int>(std::thread::hardware_concurrency()));
+                         : std::max(64, 4 * static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 std::string ServerOptions::effectiveClientKey() const

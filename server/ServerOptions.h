@@ -28,7 +28,7 @@ struct ServerOptions
     std::string tlsCert;    // both set: HTTPS
     std::string tlsKey;
     int threads = 0;        // I/O threads; 0: one per core, at least 2
-    int dbThreads = 0;      // threads for calls that touch storage; 0: twice the cores, >= 8
+    int dbThreads = 0;      // threads for calls that touch storage; 0: four per core, >= 64
     int64_t dbTimeout = 5;  // seconds any one query (or the wait for a connection) may take
     int64_t seasonStart = 1767225600; // 2026-01-01T00:00:00Z
     int64_t seasonLength = 28 * 86400;

@@ -377,11 +377,15 @@ ScoreOutcome SqliteStorage::addScore(const ScoreSubmission& submission)
         // what arrived meanwhile (a few rounds at most), then hands over to the next waiter.
         committing_ = true;
         for (int round = 0; round < kCommitRounds && !queue_.empty(); ++round) {
+            gatherBatch(lock);
             std::vector<PendingScore*> batch;
             batch.swap(queue_);
             lock.unlock();
+            auto began = std::chrono::steady_clock::now();
             commitPending(batch);
             lock.lock();
+            lastCommit_ = std::chrono::steady_clock::now() - began;
+            inFlight_ = batch.size() + queue_.size();
             for (PendingScore* each : batch) {
                 each->done = true;
                 if (each != &pending) {
@@ -399,6 +403,22 @@ ScoreOutcome SqliteStorage::addScore(const ScoreSubmission& submission)
         throw StorageError(*pending.error);
     }
     return pending.outcome;
+}
+
+// Under steady load, the clients a commit answers send their next submission within a
+// fraction of a millisecond, while the next commit (one disk sync) is already under way with
+// only those that arrived during the last one: each commit would carry half of the
+// submissions in flight. So a commit first waits, for at most a quarter of the last commit's
+// time, until as many are queued as were seen during the last one.
+void SqliteStorage::gatherBatch(std::unique_lock<std::mutex>& lock)
+{
+    auto until = std::chrono::steady_clock::now() +
+                 std::min<std::chrono::steady_clock::duration>(kMaxGather, lastCommit_ / 4);
+    while (queue_.size() < inFlight_ && std::chrono::steady_clock::now() < until) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        lock.lock();
+    }
 }
 
 void SqliteStorage::commitPending(std::vector<PendingScore*>& batch)

@@ -7,7 +7,8 @@
 // out, so it survives the server being killed; "full" (the default) also syncs the log to
 // the disk on each commit, so it survives a power cut too. Score submissions that arrive
 // together are committed as one transaction ("group commit"), so a full sync is paid once
-// for all of them. The log is copied back into the database file by a thread of its own
+// for all of them; a commit waits a moment for the submissions the last one answered
+// (gatherBatch), so that each carries all those in flight rather than every other half. The log is copied back into the database file by a thread of its own
 // (a passive checkpoint a few times a second), so no answer waits for that copy and its sync.
 //
 // The log is kept small: past walLimit bytes the writer copies it back in full and truncates
@@ -61,6 +62,8 @@ class SqliteStorage : public Storage
   private:
     static constexpr int kCommitRounds = 8;
     static constexpr std::chrono::microseconds kSpinBeforeSleep{300};
+    // The longest a commit waits for the submissions the last one answered to come back.
+    static constexpr std::chrono::microseconds kMaxGather{1000};
     // Entries kept in memory before the cache starts over (about 100 bytes each).
     static constexpr size_t kMaxCached = 2000000;
 
@@ -72,6 +75,7 @@ class SqliteStorage : public Storage
     void createSchema();
     ScoreOutcome applyScore(const ScoreSubmission& submission);
     void commitPending(std::vector<PendingScore*>& batch);
+    void gatherBatch(std::unique_lock<std::mutex>& lock);
     void checkpointLoop();
     void boundLog();
     static std::string scoreKey(const std::string& uid, int season);
@@ -97,6 +101,8 @@ class SqliteStorage : public Storage
     std::mutex queueMutex_;
     std::vector<PendingScore*> queue_;
     bool committing_ = false;
+    size_t inFlight_ = 0; // submissions seen during the last commit: committed or arriving
+    std::chrono::steady_clock::duration lastCommit_{};
 
     std::shared_mutex cacheMutex_;
     std::unordered_map<std::string, std::string> users_;       // digest bytes -> uid
