@@ -104,14 +104,15 @@ AutoplayDriver::Matcher skillButton(const std::string& name, bool learned)
 }
 
 // Plays the run that the floor screen started: battles play by themselves; notices are
-// confirmed, a lost floor is continued from the auto-continue screen. Done once the top
-// screen shows again after a battle was seen.
-DriverAction playRunToTheTop()
+// confirmed, a lost floor is continued from the auto-continue screen, or given up once
+// giveUpAfter floors were continued (never when it is negative). Done once the top screen
+// shows again after a battle was seen.
+DriverAction playRunToTheTop(int giveUpAfter = -1)
 {
     auto sawBattle = std::make_shared<bool>(false);
     auto continues = std::make_shared<int>(0);
     auto lastSkillTap = std::make_shared<float>(0.0f);
-    return [sawBattle, continues, lastSkillTap](AutoplayDriver& d) {
+    return [sawBattle, continues, lastSkillTap, giveUpAfter](AutoplayDriver& d) {
         bool inBattle = d.shows<BattleScene>();
         if (inBattle) {
             *sawBattle = true;
@@ -132,8 +133,10 @@ DriverAction playRunToTheTop()
             return Status::Pending;
         }
         if (d.shows<DungeonAutoContinueScene>() && d.isSettled() && !d.isTapping()) {
-            if (auto go = d.find(D::byName(DungeonAutoContinueScene::kContinueName))) {
-                ++*continues;
+            bool giveUp = giveUpAfter >= 0 && *continues >= giveUpAfter;
+            if (auto go = d.find(D::byName(giveUp ? DungeonAutoContinueScene::kGiveUpName
+                                                  : DungeonAutoContinueScene::kContinueName))) {
+                *continues += giveUp ? 0 : 1;
                 d.tap(*go);
             }
         }
@@ -251,13 +254,29 @@ std::vector<DriverAction> tapTimes(AutoplayDriver::Matcher matcher, const std::s
     return actions;
 }
 
-AutoplayDriver::Step playDungeon(const std::string& title, int dungeon)
+AutoplayDriver::Step playDungeon(const std::string& title, int dungeon, int giveUpAfter = -1)
 {
     return {title,
             {D::waitFor<Top>(), tapName(named(Top::kDungeonButtonPrefix, dungeon)),
              D::waitFor<DungeonFloorSelectScene>(),
-             tapName(named(DungeonFloorSelectScene::kStartButtonPrefix, 0)), playRunToTheTop()},
+             tapName(named(DungeonFloorSelectScene::kStartButtonPrefix, 0)),
+             playRunToTheTop(giveUpAfter)},
             3600.0f};
+}
+
+// Dresses the party's first hero in the strongest items of the inventory (the hero screen's
+// button), as a player does between dungeons with the loot of the last one.
+std::vector<DriverAction> equipTheStrongest()
+{
+    return {tapName(named(Top::kPartyButtonPrefix, 0)), D::waitFor<HeroDetailScene>(),
+            tapName(HeroDetailScene::kStrongName), D::wait(0.5f), D::waitFor<HeroDetailScene>()};
+}
+
+AutoplayDriver::Step equipTheStrongestStep(const std::string& title)
+{
+    AutoplayDriver::Step step{title, equipTheStrongest()};
+    step.actions.push_back(backToTheTop());
+    return step;
 }
 
 } // namespace
@@ -272,10 +291,7 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
                      D::waitFor<ShopGachaScene>(),
                      tapName(named(ShopGachaScene::kChestButtonPrefix, 1)), D::wait(0.5f),
                      confirmDialogs(), backToTheTop()}});
-    driver.addStep({"equip the strongest items",
-                    {tapName(named(Top::kPartyButtonPrefix, 0)), D::waitFor<HeroDetailScene>(),
-                     tapName(HeroDetailScene::kStrongName), D::wait(0.5f),
-                     D::waitFor<HeroDetailScene>()}});
+    driver.addStep({"equip the strongest items", equipTheStrongest()});
     driver.addStep({"learn, raise and place a skill",
                     {tapName(named(HeroDetailScene::kSkillButtonPrefix, 1)),
                      D::waitFor<SkillCustomV2Scene>(),
@@ -305,9 +321,17 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
     settings.actions.push_back(backToTheTop());
     driver.addStep(settings);
     driver.addStep(playDungeon("clear the second dungeon", 1));
+    // The third dungeon wants a hero dressed in what the first two dropped: in the gear of its
+    // first dungeon a level-30 paladin did not clear it within an hour.
+    driver.addStep(equipTheStrongestStep("equip the strongest items for the third dungeon"));
+    // A player who keeps losing there goes back to dress the hero in what the dungeon dropped
+    // meanwhile and tries again (a run that clears at once is played a second time).
+    driver.addStep(playDungeon("play the third dungeon, giving up after five lost floors", 2, 5));
+    driver.addStep(equipTheStrongestStep("equip what the third dungeon dropped"));
     // A new hero costs what the first three dungeons pay (docs/content.md), so the run earns
     // it first and sells the spare gear as a player would.
     driver.addStep(playDungeon("clear the third dungeon", 2));
+    driver.addStep(equipTheStrongestStep("equip the strongest items before selling the rest"));
     driver.addStep({"sell the spare gear in the shop",
                     {tapName(Top::kShopButtonName), D::waitFor<ShopTopScene>(),
                      tapName(named(ShopTopScene::kShopButtonPrefix, 3)),

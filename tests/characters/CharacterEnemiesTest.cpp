@@ -209,11 +209,11 @@ class NpcPartyTest : public CharacterFixture
         GameDataPool::getInstance().setString("1", "dg_id");
     }
 
-    void partyOf(const std::vector<std::string>& classes)
+    void partyOf(const std::vector<std::string>& classes, const std::vector<int>& levels = {})
     {
         GameDataPool& pool = GameDataPool::getInstance();
         for (size_t i = 0; i < classes.size(); ++i) {
-            DataModelPtr hero = Store::createClass(classes[i], 1);
+            DataModelPtr hero = Store::createClass(classes[i], i < levels.size() ? levels[i] : 1);
             pool.addHero(hero);
             pool.setPartyHero(hero->getString("uid"), static_cast<int>(i));
         }
@@ -242,9 +242,35 @@ TEST_F(NpcPartyTest, APriestLeadsWhenThePartyHasNone)
         }
         EXPECT_NE(names[1], names[2]);
     }
-    DataModelPtr npc = GameDataPool::getInstance().getSupporter(0);
-    EXPECT_EQ(npc->getInt("NPC"), 1);
-    EXPECT_EQ(npc->getInt("level"), 10); // the dungeon's lv_min
+    EXPECT_EQ(GameDataPool::getInstance().getSupporter(0)->getInt("NPC"), 1);
+}
+
+// Supporters never stand above the party's strongest hero nor above the dungeon's lowest
+// level (10 in the fixture): a weak hero is not carried through a dungeon above it.
+TEST_F(NpcPartyTest, SupportersComeAtTheLowerOfTheDungeonAndTheStrongestHero)
+{
+    struct Case
+    {
+        std::vector<int> levels;
+        int supporters;
+    };
+    const std::vector<Case> cases = {
+        {{1}, 1},       // a new hero
+        {{7, 3}, 7},    // the strongest hero counts
+        {{10}, 10},     // at the dungeon's lowest level
+        {{25, 2}, 10},  // never above the dungeon's lowest level
+    };
+    for (const Case& c : cases) {
+        GameDataPool::getInstance().clear();
+        GameDataPool::getInstance().setString("1", "dg_id");
+        partyOf(std::vector<std::string>(c.levels.size(), "paladin"), c.levels);
+        Store::createNPCParty();
+        for (int k = 0; k < 3; ++k) {
+            DataModelPtr npc = GameDataPool::getInstance().getSupporter(k);
+            ASSERT_NE(npc, nullptr) << k;
+            EXPECT_EQ(npc->getInt("level"), c.supporters) << "party led at " << c.levels[0];
+        }
+    }
 }
 
 TEST_F(NpcPartyTest, APartyWithAPriestGetsNoPriest)

@@ -298,11 +298,14 @@ TEST_F(SimTest, AMadePartyIsSavedInFullGearWithItsSkillsAndPlays)
     EXPECT_EQ(json->getInt("cleared"), 1) << "a level-30 party clears a level-20 dungeon";
 }
 
-// A ranking dungeon has no auto-continue: a new game's party (far below its last floors) ends
-// each run at its first lost floor, having earned the points of the floors it won.
+// A ranking dungeon has no auto-continue: a level-12 paladin with its supporters (at the level
+// where the ranking opens, far below the last floors) ends each run at its first lost floor,
+// having earned the points of the floors it won.
 TEST_F(SimTest, ARankingRunEndsAtItsFirstLostFloorWithItsPoints)
 {
-    Output r = sim("--dungeon 12 --runs 2 --json --quiet");
+    Output made = sim("--make-save " + path("ranking.sav") + " --hero paladin:12 --rarity 0");
+    ASSERT_EQ(made.status, 0) << made.err;
+    Output r = sim("--dungeon 12 --runs 2 --json --quiet --save " + path("ranking.sav"));
     ASSERT_EQ(r.status, 0) << r.err;
     DataModelPtr json = DataModel::createWithJson(r.out);
     ASSERT_NE(json, nullptr) << r.out;

@@ -270,8 +270,8 @@ class CharacterDataStore
     // A class hero at the level with the definition's name and skills, "NPC" 1, starting
     // equipment not added to the inventory. Null when the definition's class is unknown.
     static DataModelPtr createNPC(int level, const DataModelPtr& definition);
-    // Stores three supporters under "npc_0" ... "npc_2" at the current dungeon's "lv_min":
-    // always one priest first unless the party has a priest. A full party (four heroes) needs
+    // Stores three supporters under "npc_0" ... "npc_2" at the current dungeon's "lv_min", or
+    // at the level of the party's strongest hero when that is lower: always one priest first unless the party has a priest. A full party (four heroes) needs
     // no supporters and changes nothing; with fewer usable definitions only those are stored
     // and the remaining supporter keys are removed.
     static void createNPCParty();

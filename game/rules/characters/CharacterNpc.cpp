@@ -23,6 +23,22 @@ bool partyHasPriest()
     return false;
 }
 
+// Supporters come at the level of the party's strongest hero, never above the dungeon's
+// lowest level: they fill the places of a small party without carrying a hero who is too weak
+// for the dungeon.
+int supporterLevel(const DataModelPtr& dungeon)
+{
+    int level = dungeon ? dungeon->getInt("lv_min") : 1;
+    int strongest = 0;
+    for (const DataModelPtr& hero : GameContext::getInstance().getPool().getMyParty()) {
+        strongest = std::max(strongest, hero->getInt("level"));
+    }
+    if (strongest > 0) {
+        level = std::min(level, strongest);
+    }
+    return std::max(1, level);
+}
+
 // The supporter definitions in the order they take the three places.
 std::vector<DataModelPtr> supporterOrder()
 {
@@ -84,7 +100,7 @@ void CharacterDataStore::createNPCParty()
         return;
     }
     DataModelPtr dungeon = StageDataStore::getDungeonInfo(pool.getString("dg_id"));
-    int level = std::max(1, dungeon ? dungeon->getInt("lv_min") : 1);
+    int level = supporterLevel(dungeon);
     std::vector<DataModelPtr> order = supporterOrder();
     size_t next = 0;
     for (int k = 0; k < GameDataPool::kSupporterCount; ++k) {
