@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -105,14 +106,14 @@ AutoplayDriver::Matcher skillButton(const std::string& name, bool learned)
 
 // Plays the run that the floor screen started: battles play by themselves; notices are
 // confirmed, a lost floor is continued from the auto-continue screen, or given up once
-// giveUpAfter floors were continued (never when it is negative). Done once the top screen
-// shows again after a battle was seen.
-DriverAction playRunToTheTop(int giveUpAfter = -1)
+// giveUpAfter floors were continued (never when it is negative), which sets gaveUp. Done once
+// the top screen shows again after a battle was seen.
+DriverAction playRunToTheTop(int giveUpAfter = -1, std::shared_ptr<bool> gaveUp = nullptr)
 {
     auto sawBattle = std::make_shared<bool>(false);
     auto continues = std::make_shared<int>(0);
     auto lastSkillTap = std::make_shared<float>(0.0f);
-    return [sawBattle, continues, lastSkillTap, giveUpAfter](AutoplayDriver& d) {
+    return [sawBattle, continues, lastSkillTap, giveUpAfter, gaveUp](AutoplayDriver& d) {
         bool inBattle = d.shows<BattleScene>();
         if (inBattle) {
             *sawBattle = true;
@@ -137,6 +138,9 @@ DriverAction playRunToTheTop(int giveUpAfter = -1)
             if (auto go = d.find(D::byName(giveUp ? DungeonAutoContinueScene::kGiveUpName
                                                   : DungeonAutoContinueScene::kContinueName))) {
                 *continues += giveUp ? 0 : 1;
+                if (giveUp && gaveUp) {
+                    *gaveUp = true;
+                }
                 d.tap(*go);
             }
         }
@@ -254,14 +258,24 @@ std::vector<DriverAction> tapTimes(AutoplayDriver::Matcher matcher, const std::s
     return actions;
 }
 
-AutoplayDriver::Step playDungeon(const std::string& title, int dungeon, int giveUpAfter = -1)
+AutoplayDriver::Step playDungeon(const std::string& title, int dungeon, int giveUpAfter = -1,
+                                 std::shared_ptr<bool> gaveUp = nullptr)
 {
     return {title,
             {D::waitFor<Top>(), tapName(named(Top::kDungeonButtonPrefix, dungeon)),
              D::waitFor<DungeonFloorSelectScene>(),
              tapName(named(DungeonFloorSelectScene::kStartButtonPrefix, 0)),
-             playRunToTheTop(giveUpAfter)},
+             playRunToTheTop(giveUpAfter, std::move(gaveUp))},
             3600.0f};
+}
+
+// The step with every action done at once unless the flag is set.
+AutoplayDriver::Step onlyIf(std::shared_ptr<bool> flag, AutoplayDriver::Step step)
+{
+    for (DriverAction& action : step.actions) {
+        action = [flag, action](AutoplayDriver& d) { return *flag ? action(d) : Status::Done; };
+    }
+    return step;
 }
 
 // Dresses the party's first hero in the strongest items of the inventory (the hero screen's
@@ -325,12 +339,13 @@ void AutoplayScript::addSteps(AutoplayDriver& driver)
     // first dungeon a level-30 paladin did not clear it within an hour.
     driver.addStep(equipTheStrongestStep("equip the strongest items for the third dungeon"));
     // A player who keeps losing there goes back to dress the hero in what the dungeon dropped
-    // meanwhile and tries again (a run that clears at once is played a second time).
-    driver.addStep(playDungeon("play the third dungeon, giving up after five lost floors", 2, 5));
-    driver.addStep(equipTheStrongestStep("equip what the third dungeon dropped"));
-    // A new hero costs what the first three dungeons pay (docs/content.md), so the run earns
-    // it first and sells the spare gear as a player would.
-    driver.addStep(playDungeon("clear the third dungeon", 2));
+    // meanwhile and tries again. A new hero costs what the first three dungeons pay
+    // (docs/content.md), so the run earns it first and sells the spare gear as a player would.
+    auto gaveUp = std::make_shared<bool>(false);
+    driver.addStep(playDungeon("clear the third dungeon, or give it up after five lost floors", 2,
+                               5, gaveUp));
+    driver.addStep(onlyIf(gaveUp, equipTheStrongestStep("equip what the third dungeon dropped")));
+    driver.addStep(onlyIf(gaveUp, playDungeon("clear the third dungeon after giving it up", 2)));
     driver.addStep(equipTheStrongestStep("equip the strongest items before selling the rest"));
     driver.addStep({"sell the spare gear in the shop",
                     {tapName(Top::kShopButtonName), D::waitFor<ShopTopScene>(),
