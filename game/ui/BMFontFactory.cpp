@@ -20,10 +20,11 @@ constexpr FontStyle kStyles[BMFontFactory::kStyleCount] = {
     {"res/basesystem/bmfont/notor.fnt", 26.0f, false},
 };
 
-// The generated sizes of the smooth font (its em in font pixels). The smallest is the size
-// of the smallest text (kMinScreenEm): it is drawn pixel for pixel with nearest filtering, so
-// its strokes (the voiced mark of ダ, the dot of 太) stay as the rasteriser made them wherever
-// the label falls, instead of being blurred across two pixels at half a pixel's offset.
+// The generated sizes of the smooth font (its em in font pixels). Two are drawn pixel for
+// pixel with nearest filtering, so their strokes (the voiced mark of ダ, the dot of 太) stay as
+// the rasteriser made them wherever the label falls instead of being blurred across two pixels
+// at half a pixel's offset: 13, the smallest text (kMinScreenEm), and 16 and 24, Japanese text
+// that a pixel font would draw at twice or three times its pixels.
 struct SmoothSize
 {
     const char* file;
@@ -33,7 +34,9 @@ struct SmoothSize
 constexpr SmoothSize kSmoothSizes[] = {
     {"res/basesystem/bmfont/notor13.fnt", 13.0f, true},
     {"res/basesystem/bmfont/notor14.fnt", 14.0f, false},
+    {"res/basesystem/bmfont/notor16.fnt", 16.0f, true},
     {"res/basesystem/bmfont/notor18.fnt", 18.0f, false},
+    {"res/basesystem/bmfont/notor24.fnt", 24.0f, true},
     {"res/basesystem/bmfont/notor.fnt", 26.0f, false},
 };
 
@@ -46,12 +49,24 @@ const FontStyle& styleOf(int style)
     return kStyles[known ? style : BMFontFactory::kDefaultStyle];
 }
 
-// The generated smooth size nearest (by ratio) to an em of that many screen pixels.
+// How far above its em a size drawn pixel for pixel may be asked for (its pixels are then
+// stretched a little, never dropped).
+constexpr float kPixelForPixelSlack = 0.5f;
+
+// The generated smooth size for an em of that many screen pixels: a size drawn pixel for
+// pixel when the em is that size (or up to half a pixel above), else the filtered size
+// nearest to it by ratio.
 const SmoothSize& nearestSmooth(float screenEm)
 {
-    const SmoothSize* best = &kSmoothSizes[0];
+    const SmoothSize* best = nullptr;
     float bestRatio = 1e9f;
     for (const SmoothSize& s : kSmoothSizes) {
+        if (s.aliased) {
+            if (screenEm >= s.em && screenEm < s.em + kPixelForPixelSlack) {
+                return s;
+            }
+            continue;
+        }
         float ratio = screenEm > s.em ? screenEm / s.em : s.em / screenEm;
         if (ratio < bestRatio) {
             bestRatio = ratio;
@@ -74,7 +89,20 @@ LabelPtr makeLabel(const BMFontFactory::FontChoice& choice, const std::string& t
 
 } // namespace
 
-BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, float screenScale)
+bool BMFontFactory::hasJapanese(const std::string& text)
+{
+    // UTF-8 lead bytes E3 (U+3000 ... U+3FFF: kana) and E4 ... E9 (U+4000 ... U+9FFF: kanji).
+    // Full-width digits and signs (EF) and symbols such as ★ (E2) do not count.
+    for (unsigned char c : text) {
+        if (c >= 0xE3 && c <= 0xE9) {
+            return true;
+        }
+    }
+    return false;
+}
+
+BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, float screenScale,
+                                                    bool japanese)
 {
     const FontStyle& font = styleOf(style);
     const float screen = screenScale > 0 ? screenScale : 1.0f;
@@ -83,7 +111,14 @@ BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, float
         const float exact = size / font.baseSize * screen;
         const float whole = std::round(exact);
         if (whole >= 2 && std::fabs(whole - exact) <= kMaxStretch * exact) {
-            return FontChoice{font.file, whole / screen, true};
+            if (!japanese || whole >= kJapanesePixelMultiple) {
+                return FontChoice{font.file, whole / screen, true};
+            }
+            // At two or three times its pixels the pixel font's voiced mark is a single dot
+            // beside the stroke (ダ reads タ) and its dense kanji are blots: the smooth font at
+            // the same em keeps every stroke.
+            const SmoothSize& smooth = nearestSmooth(whole * kPixelEm);
+            return FontChoice{smooth.file, whole * kPixelEm / screen / smooth.em, smooth.aliased};
         }
         em = size / font.baseSize * kPixelEm;
     }
@@ -92,14 +127,14 @@ BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, float
     return FontChoice{smooth.file, screenEm / screen / smooth.em, smooth.aliased};
 }
 
-BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size)
+BMFontFactory::FontChoice BMFontFactory::chooseFont(int style, float size, bool japanese)
 {
-    return chooseFont(style, size, Director::getInstance().getScreenLayout().getScale());
+    return chooseFont(style, size, Director::getInstance().getScreenLayout().getScale(), japanese);
 }
 
 LabelPtr BMFontFactory::createBMFont(int style, float size, const std::string& text)
 {
-    FontChoice choice = chooseFont(style, size);
+    FontChoice choice = chooseFont(style, size, hasJapanese(text));
     if (LabelPtr label = makeLabel(choice, text)) {
         return label;
     }
@@ -127,7 +162,7 @@ bool BMFontFactory::resize(Label& label, float factor)
             continue;
         }
         const float size = label.getFontScale() * font.baseSize * factor;
-        FontChoice choice = chooseFont(style, size);
+        FontChoice choice = chooseFont(style, size, hasJapanese(label.getString()));
         BMFontPtr chosen = BMFont::get(choice.file);
         if (!chosen) {
             return false;

@@ -29,6 +29,8 @@ class BMFontFactory
     static constexpr float kMinScreenEm = 13.0f;
     // The pixel fonts' glyphs are 8 font pixels high (their em).
     static constexpr float kPixelEm = 8.0f;
+    // The smallest whole multiple at which a pixel font draws Japanese text.
+    static constexpr float kJapanesePixelMultiple = 4.0f;
 
     // The font file, label scale and filtering chosen for a style and size on a screen of that
     // scale (screen pixels per design unit).
@@ -38,9 +40,15 @@ class BMFontFactory
         float scale = 1;
         bool aliased = false;
     };
-    static FontChoice chooseFont(int style, float size, float screenScale);
+    // japanese: the text has kana or kanji, which a pixel font draws only from four times its
+    // pixels; at twice or three times they come from the smooth font at the same em (16 or 24
+    // pixels, drawn pixel for pixel), whose voiced marks and dense kanji keep every stroke (the
+    // pixel font's voiced mark is one dot, and its 8-pixel kanji merge their strokes).
+    static FontChoice chooseFont(int style, float size, float screenScale, bool japanese = false);
     // The same for the engine's current screen.
-    static FontChoice chooseFont(int style, float size);
+    static FontChoice chooseFont(int style, float size, bool japanese = false);
+    // Whether the UTF-8 text has kana or kanji.
+    static bool hasJapanese(const std::string& text);
 
     static LabelPtr createBMFont(int style, float size, const std::string& text);
     // Style 1.

@@ -11,7 +11,6 @@
 #include "tests/screens/ScreenFixture.h"
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -20,13 +19,16 @@ constexpr int kWidth = 405;
 constexpr int kHeight = 720;
 // A pixel counts as ink when it is this bright (white text on black).
 constexpr int kInk = 96;
+// The voiced mark ゛ is two ticks: at least this many pixels of ink where its twin has none
+// (the pixel font's mark, a single dot, is 4 pixels at twice its pixels and 9 at three times).
+constexpr int kMarkInk = 10;
 
 // Twins that differ only by a small mark.
 struct Twin
 {
     const char* marked;
     const char* plain;
-    bool addsInk; // the marked one has more ink (the voiced mark)
+    bool voiced; // the mark is the voiced mark ゛
 };
 const Twin kTwins[] = {
     {"ダ", "タ", true}, {"ガ", "カ", true}, {"ぷ", "ぶ", false}, {"ば", "は", true},
@@ -58,42 +60,33 @@ class StrokeTest : public ScreenFixture
         ScreenFixture::TearDown();
     }
 
-    // The ink of the text drawn alone, as a mask cut to its box (empty when nothing drew).
-    // shift moves the label by a fraction of a screen pixel, as positions fall.
-    std::vector<std::string> ink(int style, float size, const std::string& text, float shift,
-                                 float scale = 1)
+    // The ink of the text drawn alone, its lower left corner at the middle of the window (so
+    // two texts of one width share their pixels' places), as rows of '#' and '.' over the
+    // glyph's square and a little around it. shift moves the label by a fraction of a screen
+    // pixel, as positions fall.
+    std::vector<std::string> ink(int style, float size, const std::string& text, float shift)
     {
         LabelPtr label = BMFontFactory::createBMFont(style, size, text);
         if (!label) {
             return {};
         }
-        label->setScale(scale);
         ScenePtr scene = Scene::create();
         Rect visible = engine.getVisibleRect();
-        float pixel = 1.0f / engine.getScreenLayout().getScale();
-        label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setPosition(Vec2(visible.getMidX() + shift * pixel, visible.getMidY() + shift * pixel));
+        const float scale = engine.getScreenLayout().getScale();
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(Vec2(visible.getMidX() + shift / scale, visible.getMidY() + shift / scale));
         scene->addChild(label);
         engine.runWithScene(scene);
         engine.setRenderer(window_.get());
         engine.stepFrame(kFrame);
         Image image = window_->readPixels();
         engine.setRenderer(nullptr);
-        int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if (bright(image, x, y)) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-            }
-        }
+        const int side = static_cast<int>(label->getContentSize().height * scale) + 4;
+        const int left = kWidth / 2 - 2, bottom = kHeight / 2 + 2;
         std::vector<std::string> rows;
-        for (int y = y0; y <= y1; ++y) {
+        for (int y = bottom - side; y <= bottom; ++y) {
             std::string row;
-            for (int x = x0; x <= x1; ++x) {
+            for (int x = left; x <= left + side; ++x) {
                 row += bright(image, x, y) ? '#' : '.';
             }
             rows.push_back(row);
@@ -102,6 +95,9 @@ class StrokeTest : public ScreenFixture
     }
     static bool bright(const Image& image, int x, int y)
     {
+        if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight()) {
+            return false;
+        }
         Color4B p = image.getPixel(x, y);
         return (p.r + p.g + p.b) / 3 >= kInk;
     }
@@ -113,11 +109,14 @@ class StrokeTest : public ScreenFixture
         }
         return out.str();
     }
-    static int inkCount(const std::vector<std::string>& rows)
+    // Pixels inked in marked and blank in plain: the mark.
+    static int markInk(const std::vector<std::string>& marked, const std::vector<std::string>& plain)
     {
         int count = 0;
-        for (const std::string& row : rows) {
-            count += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+        for (size_t y = 0; y < marked.size() && y < plain.size(); ++y) {
+            for (size_t x = 0; x < marked[y].size() && x < plain[y].size(); ++x) {
+                count += marked[y][x] == '#' && plain[y][x] == '.' ? 1 : 0;
+            }
         }
         return count;
     }
@@ -137,7 +136,7 @@ TEST_F(StrokeTest, TwinsDifferingByOneMarkDrawDifferentlyAtEverySize)
     // The screens' styles: the two pixel fonts (drawn at a whole multiple, or in the smooth
     // font when that is too small).
     for (int style : {0, 1}) {
-        for (float size = 14; size <= 40; size += 2) {
+        for (float size = 14; size <= 48; size += 2) {
             for (float shift : {0.0f, 0.5f}) {
                 for (const Twin& twin : kTwins) {
                     std::string where = std::string(twin.marked) + " / " + twin.plain +
@@ -150,7 +149,7 @@ TEST_F(StrokeTest, TwinsDifferingByOneMarkDrawDifferentlyAtEverySize)
                         fail(where + "nothing drawn");
                     } else if (marked == plain) {
                         fail(where + "both read the same:\n" + picture(marked));
-                    } else if (twin.addsInk && inkCount(marked) <= inkCount(plain)) {
+                    } else if (twin.voiced && markInk(marked, plain) < kMarkInk) {
                         fail(where + "the voiced mark is lost:\n" + picture(marked) +
                              "against\n" + picture(plain));
                     }

@@ -130,6 +130,15 @@ TEST_F(FontTest, LabelIsScaledToTheNearestWholeMultiple)
     EXPECT_EQ(BMFontFactory::createBMFont(2, 30, "AB"), nullptr) << "its font file is missing";
 }
 
+TEST(FontChoice, KanaAndKanjiCountAsJapaneseFullWidthDigitsAndStarsDoNot)
+{
+    EXPECT_TRUE(BMFontFactory::hasJapanese("動画でダイヤ"));
+    EXPECT_TRUE(BMFontFactory::hasJapanese("Lv.3 ひと"));
+    EXPECT_FALSE(BMFontFactory::hasJapanese("★★ ４"));
+    EXPECT_FALSE(BMFontFactory::hasJapanese("Sale price 357 gold"));
+    EXPECT_FALSE(BMFontFactory::hasJapanese(""));
+}
+
 TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
 {
     const std::string dir = "res/basesystem/bmfont/";
@@ -140,6 +149,7 @@ TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
         float screen; // screen pixels per design unit
         const char* file;
         float scale;
+        bool japanese = false;
     } cases[] = {
         // One to one (headless pictures): pixelm10 at 20 is two pixels a pixel.
         {1, 20, 1, "pixelm10.fnt", 2},
@@ -164,23 +174,36 @@ TEST(FontChoice, PixelFontsAtWholeMultiplesElseTheSmoothFontNearItsSize)
         {2, 44, 1, "notor.fnt", 44.0f / 26},
         {2, 22, 0.634f, "notor14.fnt", 22 * 0.634f / 0.634f / 14},
         {2, 10, 0.634f, "notor13.fnt", 1 / 0.634f},
+        {2, 24, 1, "notor24.fnt", 1},
+        {2, 23, 1, "notor.fnt", 23.0f / 26},
+        // Japanese: the smooth font where the pixel font would be at two or three times, at
+        // the em the pixel font would have had, drawn pixel for pixel.
+        {0, 34, 0.634f, "notor16.fnt", 1 / 0.634f, true},
+        {1, 20, 1, "notor16.fnt", 1, true},
+        {1, 30, 1, "notor24.fnt", 1, true},
+        {1, 40, 1, "pixelm10.fnt", 4, true},
+        {1, 20, 0.634f, "notor13.fnt", 1 / 0.634f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.size) + " " +
                      std::to_string(c.screen));
-        BMFontFactory::FontChoice choice = BMFontFactory::chooseFont(c.style, c.size, c.screen);
+        BMFontFactory::FontChoice choice =
+            BMFontFactory::chooseFont(c.style, c.size, c.screen, c.japanese);
         EXPECT_EQ(choice.file, dir + c.file);
         EXPECT_NEAR(choice.scale, c.scale, 1e-4);
         // Nearest filtering for pixel art, and for the smallest smooth size drawn pixel for
         // pixel.
         const std::string file = c.file;
         const bool pixelArt = file.rfind("notor", 0) != 0;
-        EXPECT_EQ(choice.aliased, pixelArt || file == "notor13.fnt");
+        EXPECT_EQ(choice.aliased, pixelArt || file == "notor13.fnt" || file == "notor16.fnt" ||
+                                      file == "notor24.fnt");
         // Never under 9 screen pixels: pixel glyphs (7 or 8 high) at two or more, smooth ems
         // of 13 or more.
         const float fontEm = pixelArt                ? 8.0f
                              : file == "notor13.fnt" ? 13.0f
                              : file == "notor14.fnt" ? 14.0f
+                             : file == "notor16.fnt" ? 16.0f
+                             : file == "notor24.fnt" ? 24.0f
                              : file == "notor18.fnt" ? 18.0f
                                                      : 26.0f;
         EXPECT_GE(choice.scale * c.screen * fontEm, 13.0f - 1e-3f);

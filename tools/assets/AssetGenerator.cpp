@@ -101,14 +101,18 @@ int generateFonts(const GeneratorOptions& o, const MasterDataResources& md, Asse
     // pixels, digits and letters alike (one label, one look). The smooth font is drawn near
     // the size it was made at: 26 pixels for titles, and 13, 14 and 18 pixels for the small
     // text that a pixel font cannot draw at a whole multiple of its pixels on a small screen
-    // (13 is the smallest text there is, drawn pixel for pixel).
+    // (13 is the smallest text there is, drawn pixel for pixel), and 16 and 24 pixels for
+    // Japanese text that a pixel font would draw at twice or three times its pixels, where its
+    // voiced marks are single dots (in lines as tall as the pixel font's: the layout stays).
     FontSpec specs[] = {
         {"misaki_g3", kMisaki, 0, kNoto, 0, 8, 12, 2, false, ""},
         {"pixelm10", kMisaki, 0, kNoto, 0, 8, 10, 1, false, ""},
         {"notor", kNoto, 0, kMisaki, 0, 26, 34, 0, true, ""},
         {"notor13", kNoto, 0, kMisaki, 0, 13, 17, 0, true, ""},
         {"notor14", kNoto, 0, kMisaki, 0, 14, 18, 0, true, ""},
+        {"notor16", kNoto, 0, kMisaki, 0, 16, 24, 0, true, ""},
         {"notor18", kNoto, 0, kMisaki, 0, 18, 24, 0, true, ""},
+        {"notor24", kNoto, 0, kMisaki, 0, 24, 36, 0, true, ""},
     };
     int failures = 0;
     for (const FontSpec& spec : specs) {
