@@ -1,6 +1,7 @@
 #include "engine/text/Label.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -22,6 +23,14 @@ int lineWidth(const std::vector<Placed>& line)
         w += p.advance;
     }
     return w;
+}
+
+// Marks that may not begin a line in Japanese (closing brackets, stops, the long vowel mark,
+// small kana): a break before one takes the character before it along.
+bool mayNotStartLine(uint32_t cp)
+{
+    static const std::u32string marks = U"、。，．・：；？！ー」』）〕］｝〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+    return marks.find(static_cast<char32_t>(cp)) != std::u32string::npos;
 }
 
 // Breaks the text into lines of glyphs (font pixels).
@@ -53,6 +62,11 @@ std::vector<std::vector<Placed>> breakLines(const BMFont& font, const std::strin
                     next.assign(cut, line.end());
                     line.erase(cut - 1, line.end());
                 }
+            }
+            if (next.empty() && line.size() > 1 && mayNotStartLine(cp) &&
+                !mayNotStartLine(line.back().cp)) {
+                next.push_back(line.back());
+                line.pop_back();
             }
             if (!next.empty()) {
                 next.front().advance = next.front().glyph->xadvance;

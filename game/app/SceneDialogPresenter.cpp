@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kNoteWindowStyle = 94;
 constexpr float kNoteFont = 28.0f;
+constexpr float kNoteGap = 16.0f;
 
 } // namespace
 
@@ -31,13 +32,13 @@ void SceneDialogPresenter::showItemDialog(Node* parent, const DataModelPtr& item
 {
     DialogLayer::Ptr dialog = DialogLayer::createItemDialog(item, std::move(onClose));
     if (!note.empty()) {
-        // Above the item panel (which stands 100 above the centre), in the dialog so it goes
-        // with it.
+        // In the dialog's window between the item panel (which stands 100 above the centre)
+        // and the OK button, in the dialog so it goes with it.
         if (NodePtr window = UIUtil::createTextWindow(note, kNoteWindowStyle, kNoteFont,
                                                       Color3B(255, 255, 0))) {
             Vec2 centre = GameDirector::getInstance().centerPoint();
-            float lift = DialogLayer::kItemPanelLift + UIUtil::getItemPanelSize().height / 2 +
-                         window->getContentSize().height / 2 + 12.0f;
+            float lift = DialogLayer::kItemPanelLift - UIUtil::getItemPanelSize().height / 2 -
+                         window->getContentSize().height / 2 - kNoteGap;
             window->setPosition(centre + Vec2(0, lift));
             dialog->addChild(window, 10, "note");
         }

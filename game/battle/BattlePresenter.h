@@ -100,6 +100,8 @@ class BattlePresenter
     static constexpr int kResultVictory = 0;
     static constexpr int kResultClear = 1;
     static constexpr int kResultLost = 2;
+    // The node name of the "VICTORY!!" or "CLEAR!!" banner, drawn over the field.
+    static constexpr const char* kResultBannerName = "result_banner";
     virtual void onResult(int kind) {}
     // The player's gold changed (the tally of an action was paid): refresh the header.
     virtual void onHeaderChanged() {}

@@ -35,7 +35,7 @@ void showResultText(Node& root, const std::string& text, float size, float grow,
     Rect visible = Director::getInstance().getVisibleRect();
     label->setColor(Color3B(255, 215, 0));
     label->setPosition(Vec2(visible.getMidX(), visible.origin.y + visible.size.height * 0.6f));
-    root.addChild(label, kZResult);
+    root.addChild(label, kZResult, BattlePresenter::kResultBannerName);
     label->runAction(Actions::sequence(
         {Actions::scaleBy(growSeconds, grow), Actions::scaleBy(shrinkSeconds, shrink)}));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/render/LayerColor.h"
 #include "engine/ui/Menu.h"
 #include "game/ui/LegibleLabel.h"
 #include "game/ui/UIParts.h"
@@ -37,10 +38,18 @@ void TutorialLayer::build()
     if (geometry.isTabletResolution()) {
         y -= kTabletDrop;
     }
+    // The screen behind is dimmed like a dialog's: it takes no touches while this is shown.
+    addChild(LayerColor::create(Color4B(0, 0, 0, kDimAlpha)), -1, "dim");
     window_ = UIParts::createFrame(kWindowStyle, size, false);
     window_->setPosition(Vec2(content.getMidX(), y));
     window_->setVisible(false);
     addChild(window_, 0, kWindowName);
+    // The window picture lets a little of the screen through; a second copy over it keeps the
+    // buttons behind from showing through the text.
+    NodePtr backing = UIParts::createFrame(kWindowStyle, size, false);
+    backing->setPosition(Vec2(size.width / 2, size.height / 2));
+    backing->setName("backing");
+    window_->addChild(backing, 0);
 
     std::string message = getText(tutorialId_);
     LabelPtr label =

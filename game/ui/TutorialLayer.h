@@ -3,10 +3,11 @@
 // style 81, 0.9 x the main content width by 250) above the middle of the main content area
 // with the tutorial's text, and a close button under it. The window appears after 0.5 s
 // (growing from nothing over 0.2 s); the close button follows 1 s later (growing over 0.2 s).
-// The overlay swallows every touch until it is closed. Closing marks the tutorial done,
+// The overlay dims the screen (black, alpha 100) and swallows every touch until it is closed. Closing marks the tutorial done,
 // calls the completion callback once and removes the overlay.
 //
 // A tutorial without a text shows its window empty; the close button still works.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class TutorialLayer : public ModalLayer
 {
   public:
     static constexpr int kZOrder = 900;
+    static constexpr uint8_t kDimAlpha = 100;
     static constexpr int kWindowStyle = 81;
     static constexpr float kWindowHeight = 250.0f;
     static constexpr float kWidthShare = 0.9f;

@@ -111,6 +111,12 @@ NodePtr UIUtil::createTextWindow(const std::string& text, int style, float size,
     if (frame) {
         frame->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
         window->addChild(frame, 0, "frame");
+        // The window picture lets a little of the screen through; a second copy keeps what
+        // is behind the pop-up (a "?" button, a chest's caption) from showing through the text.
+        NodePtr backing =
+            TesselAssetsFactory::createWindow48(style, windowSize.width, windowSize.height);
+        backing->setPosition(frame->getPosition());
+        window->addChild(backing, 0, "backing");
     }
     label->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
     window->addChild(label, 1);

@@ -22,7 +22,7 @@ class LabelTest : public EngineTest
 
 TEST_F(LabelTest, ParsesGlyphsPagesAndKerning)
 {
-    EXPECT_EQ(font->getGlyphCount(), 4u);
+    EXPECT_EQ(font->getGlyphCount(), 5u);
     EXPECT_EQ(font->getPageCount(), 2u);
     EXPECT_EQ(font->getLineHeight(), 12);
     EXPECT_EQ(font->getSize(), 12);
@@ -94,6 +94,10 @@ TEST_F(LabelTest, WrapsAnywhereOrAtSpaces)
         {"AAA AAA", 40, Label::LineBreak::Anywhere, 2},  // 35 + 10 crosses 40
         {"AAAAAAAA", 40, Label::LineBreak::Words, 2},    // no space: anywhere
         {"A\n\nA", 100, Label::LineBreak::Anywhere, 3},  // empty line kept
+        // A stop never starts a line: the character before it goes along.
+        {"あああ。", 36, Label::LineBreak::Anywhere, 2},
+        {"あああ。", 36, Label::LineBreak::Words, 2},
+        {"あ。", 12, Label::LineBreak::Anywhere, 2}, // too narrow for both: one per line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.wrap));
@@ -104,6 +108,14 @@ TEST_F(LabelTest, WrapsAnywhereOrAtSpaces)
         EXPECT_LE(label->getTextWidth(), std::max(c.wrap, 12.0f));
         EXPECT_FLOAT_EQ(label->getContentSize().width, c.wrap);
     }
+}
+
+TEST_F(LabelTest, AStopGoesOnTheLineWithTheCharacterBeforeIt)
+{
+    auto label = Label::createWithFont(font, "あああ。");
+    label->setWrapWidth(36); // three of four fit
+    ASSERT_EQ(label->getLineCount(), 2u);
+    EXPECT_FLOAT_EQ(label->getTextWidth(), 24) << "\"ああ\" then \"あ。\"";
 }
 
 TEST_F(LabelTest, WordBreakMovesTheWholeWord)

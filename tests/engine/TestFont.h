@@ -2,7 +2,7 @@
 // A tiny bitmap font written by the tests: two pages, solid glyph boxes, so that layout and
 // drawing can be checked pixel by pixel.
 //   'A' (page 0): 8 x 10, advance 10      'B' (page 1): 6 x 10, advance 8
-//   ' ' advance 5                         'あ' (page 1): 10 x 10, advance 12
+//   ' ' advance 5                         'あ' and '。' (page 1): 10 x 10, advance 12
 //   kerning A then B: -2                  line height 12, base 10, size 12
 #include <filesystem>
 #include <fstream>
@@ -27,11 +27,13 @@ inline std::string writeTestFont(const std::string& dir)
            "common lineHeight=12 base=10 scaleW=32 scaleH=32 pages=2 packed=0\n"
            "page id=0 file=\"test_0.png\"\n"
            "page id=1 file=\"test_1.png\"\n"
-           "chars count=4\n"
+           "chars count=5\n"
            "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=10 page=0 chnl=15\n"
            "char id=66 x=0 y=0 width=6 height=10 xoffset=1 yoffset=2 xadvance=8 page=1 chnl=15\n"
            "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\n"
            "char id=12354 x=10 y=0 width=10 height=10 xoffset=0 yoffset=2 xadvance=12 page=1 "
+           "chnl=15\n"
+           "char id=12290 x=10 y=0 width=10 height=10 xoffset=0 yoffset=2 xadvance=12 page=1 "
            "chnl=15\n"
            "kernings count=1\n"
            "kerning first=65 second=66 amount=-2\n";

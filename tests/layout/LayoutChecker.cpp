@@ -4,6 +4,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/battle/BattlePresenter.h"
 #include "game/autoplay/UiProbe.h"
 
 #include <cstdio>
@@ -140,6 +141,12 @@ void collect(const NodePtr& node, Rect clip, bool enabledMenu, Seen& seen)
     }
 }
 
+// The battle's result banner is drawn over the whole field, fighters and numbers included.
+bool isBanner(const Label& label)
+{
+    return label.getName() == BattlePresenter::kResultBannerName;
+}
+
 void checkLabels(const Seen& seen, const Rect& screen, std::vector<Problem>& out)
 {
     Box screenBox{"screen", screen};
@@ -154,8 +161,10 @@ void checkLabels(const Seen& seen, const Rect& screen, std::vector<Problem>& out
         for (size_t j = i + 1; j < seen.labels.size(); ++j) {
             const LabelSeen& a = seen.labels[i];
             const LabelSeen& b = seen.labels[j];
-            // A copy of the same text beside it is a shadow.
-            if (a.label->getString() == b.label->getString()) {
+            // A copy of the same text beside it is a shadow; the result banner stands over
+            // the field's numbers.
+            if (a.label->getString() == b.label->getString() || isBanner(*a.label) ||
+                isBanner(*b.label)) {
                 continue;
             }
             if (overlaps(a.ink.rect, b.ink.rect)) {
@@ -181,7 +190,7 @@ bool isFieldLabel(const Label& label)
 void checkCovered(const Seen& seen, std::vector<Problem>& out)
 {
     for (const LabelSeen& l : seen.labels) {
-        if (isFieldLabel(*l.label)) {
+        if (isFieldLabel(*l.label) || isBanner(*l.label)) {
             continue;
         }
         for (const auto& [node, box] : seen.tappables) {

@@ -8,6 +8,7 @@
 #include "game/ads/HouseAdContent.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleViewPresenter.h"
+#include "game/data/BaseUtility.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/screens/dungeon/DungeonAutoContinueScene.h"
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
@@ -28,6 +29,7 @@
 #include "game/state/GameContext.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/TutorialLayer.h"
+#include "game/ui/UIUtil.h"
 #include "tests/layout/ContactSheet.h"
 #include "tests/layout/LayoutChecker.h"
 #include "platform/DesktopAdPlatform.h"
@@ -58,6 +60,9 @@ class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Wi
     using ScreenFixture::pool;
     using ScreenFixture::screen;
     using ScreenFixture::step;
+    using ScreenFixture::tapAt;
+    using ScreenFixture::running;
+    using ScreenFixture::centreOf;
 
     void SetUp() override
     {
@@ -324,6 +329,47 @@ const std::vector<ScreenCase>& screenCases()
              }
              t.step(0.3f);
          }},
+        // The battle's result: the banner of a won floor and of a cleared dungeon, the dim of a
+        // lost floor, the first-clear reward and the retreat question.
+        {"battle_victory",
+         [](LayoutTest& t) {
+             t.battle();
+             if (auto battle = t.runningBattle()) {
+                 battle->getEngine().setWinEffect(nullptr);
+             }
+             t.step(1.0f);
+         }},
+        {"battle_clear",
+         [](LayoutTest& t) {
+             t.battle();
+             if (auto battle = t.runningBattle()) {
+                 battle->getEngine().setClearEffect(nullptr);
+             }
+             t.step(1.2f);
+         }},
+        {"battle_lost",
+         [](LayoutTest& t) {
+             t.battle();
+             if (auto battle = t.runningBattle()) {
+                 battle->getEngine().setLoseEffect(nullptr);
+             }
+             t.step(0.3f);
+         }},
+        {"battle_reward",
+         [](LayoutTest& t) {
+             t.battle();
+             t.director.addRewardNormal(t.pool.getCurrentDungeon(), nullptr);
+             t.step(0.6f);
+         }},
+        {"battle_retreat",
+         [](LayoutTest& t) {
+             t.battle();
+             if (auto battle = t.runningBattle()) {
+                 battle->onMenuPause();
+                 battle->onMenuExit();
+             }
+             t.step(0.6f);
+         }},
         {"auto_continue", [](LayoutTest& t) { t.open(DungeonAutoContinueScene::createScene()); }},
         {"shop_top", [](LayoutTest& t) { t.open(ShopTopScene::createScene()); }},
         {"gacha_gold",
@@ -335,6 +381,15 @@ const std::vector<ScreenCase>& screenCases()
          [](LayoutTest& t) {
              t.open(ShopGachaScene::createScene(1));
              t.press("gacha_1");
+         }},
+        // A draw sold at once: the note over the item.
+        {"gacha_auto_sold",
+         [](LayoutTest& t) {
+             t.pool.setAutoSellEnable(true);
+             t.pool.setAutoSellRarity(true, true, true);
+             t.open(ShopGachaScene::createScene(0));
+             t.press("gacha_1");
+             t.pool.setAutoSellEnable(false);
          }},
         {"sell", [](LayoutTest& t) { t.open(ShopSellScene::createScene()); }},
         {"sell_all_dialog",
@@ -389,6 +444,36 @@ const std::vector<ScreenCase>& screenCases()
         {"dialog_item",
          [](LayoutTest& t) {
              t.dialog(DialogLayer::createItemDialog(t.bagItem(), nullptr));
+         }},
+        // The longest notice: a ranking run's rewards and points.
+        {"dialog_ranking_reward",
+         [](LayoutTest& t) {
+             std::string text = t.director.getLanguage("DL_SSDG_REWARD") + "\n\n" +
+                                t.director.getLanguage("DL_SSNR_REWARD") + "\n\n" +
+                                t.director.getLanguage("DL_RANK_P");
+             for (const auto& [key, value] : {std::pair<const char*, const char*>{"$SS$", "7"},
+                                              {"$GOLD$", "30,000"},
+                                              {"$DIA$", "50"},
+                                              {"$POINT$", "1,234,567"}}) {
+                 text = BaseUtility::replace(text, key, value);
+             }
+             t.dialog(DialogLayer::createOkDialog(text, nullptr));
+         }},
+        {"progress",
+         [](LayoutTest& t) {
+             t.open(RankingScene::createScene(), 0.3f);
+             UIUtil::showProgress(t.director.getLanguage("LB_CONNECT"));
+             t.step(0.3f);
+         }},
+        {"tip",
+         [](LayoutTest& t) {
+             t.open(HeroSelectScene::createScene(0));
+             MenuPtr tips = UIUtil::addTips(t.running(), t.director.getLanguage("TIPS_PARTY"),
+                                            t.director.centerPoint());
+             ASSERT_NE(tips, nullptr);
+             ASSERT_FALSE(tips->getChildren().empty());
+             t.tapAt(LayoutTest::centreOf(tips->getChildren().front()));
+             t.step(0.5f);
          }},
         {"house_interstitial", [](LayoutTest& t) { t.housePage(false); }},
         {"house_video", [](LayoutTest& t) { t.housePage(true); }},
