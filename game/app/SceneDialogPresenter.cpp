@@ -16,7 +16,13 @@ constexpr float kNoteGap = 16.0f;
 void SceneDialogPresenter::showOkDialog(Node* parent, const std::string& message,
                                         std::function<void()> onOk)
 {
-    DialogLayer::createOkDialog(message, std::move(onOk))->show(parent);
+    // A message too tall for the small window (a hero's ten stats) gets the tall one rather
+    // than a scroll cutting a line in half; only one too tall even for that scrolls.
+    DialogLayer::Ptr dialog = DialogLayer::createOkDialog(message, onOk);
+    if (dialog->getMessageScroll()) {
+        dialog = DialogLayer::createOkDialogLarge(message, std::move(onOk));
+    }
+    dialog->show(parent);
 }
 
 void SceneDialogPresenter::showYesNoDialog(Node* parent, const std::string& message,

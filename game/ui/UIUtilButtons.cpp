@@ -1,7 +1,11 @@
 // The framed buttons.
 #include "game/ui/UIUtil.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "engine/text/Label.h"
+#include "engine/text/Utf8.h"
 
 #include "game/ui/UIParts.h"
 
@@ -18,6 +22,8 @@ NodePtr createPanel(const Size& size)
 // How far a button's text keeps from the sides of its frame (the border and a little air).
 constexpr float kLargeTextInset = 14;
 constexpr float kSmallTextInset = 8;
+// A lone title that would be narrowed below this share of its width wraps when it can.
+constexpr float kWrapBelowScale = 0.85f;
 
 // A frame with its lines stacked about the middle: each line (text, font size) from the top,
 // the block centred vertically.
@@ -27,6 +33,28 @@ struct Line
     float size;
     const char* name;
 };
+
+// A button's only line: a title that would have to be narrowed hard to fit its width breaks in
+// two halves instead when the frame is tall enough for two lines (a square skill slot's
+// "Main Skill"), then is fitted like any label.
+NodePtr createTitleLabel(const std::string& text, float fontSize, float width, float height)
+{
+    NodePtr node = UIParts::createLabel(text, fontSize);
+    auto* label = dynamic_cast<Label*>(node.get());
+    const float natural = node->getContentSize().width * node->getScaleX();
+    const float lineHeight = node->getContentSize().height * node->getScaleY();
+    if (label && label->getLineCount() == 1 && natural > width / kWrapBelowScale &&
+        2 * lineHeight <= height) {
+        // Half the text and a little more per line, so the halves come out even.
+        const float glyph =
+            natural / static_cast<float>(std::max<size_t>(1, Utf8::decode(text).size()));
+        label->setLineBreak(Label::LineBreak::Words);
+        label->setAlignment(Label::Alignment::Center);
+        label->setWrapWidth(std::min(natural, natural / 2 + glyph / 2) / node->getScaleX());
+    }
+    UIParts::fitWidth(node, width);
+    return node;
+}
 
 NodePtr createTextPanel(int style, bool large, const Size& size, const std::vector<Line>& lines)
 {
@@ -38,8 +66,11 @@ NodePtr createTextPanel(int style, bool large, const Size& size, const std::vect
     float total = 0;
     // The frame's border and a little air on each side.
     const float textWidth = size.width - 2 * (large ? kLargeTextInset : kSmallTextInset);
+    const float textHeight = size.height - 2 * (large ? kLargeTextInset : kSmallTextInset);
     for (const Line& line : lines) {
-        NodePtr label = UIParts::createFittedLabel(line.text, line.size, textWidth);
+        NodePtr label = lines.size() == 1
+                            ? createTitleLabel(line.text, line.size, textWidth, textHeight)
+                            : UIParts::createFittedLabel(line.text, line.size, textWidth);
         label->setName(line.name);
         total += label->getContentSize().height;
         labels.push_back(label);

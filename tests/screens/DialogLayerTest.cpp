@@ -5,6 +5,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
+#include "game/app/SceneDialogPresenter.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/ui/DialogLayer.h"
 
@@ -94,6 +95,34 @@ TEST_F(DialogLayerTest, LongMessagesScrollAndOkStaysWhereItIs)
         EXPECT_EQ(openDialog(), nullptr);
         tap(okCentre(dialog));
         EXPECT_EQ(pressed, 1) << "an answer runs once";
+    }
+}
+
+// Through the game's presenter a notice too tall for the small window (a hero's stats) opens
+// in the tall one, whole; a short one stays small.
+TEST_F(DialogLayerTest, ANoticeTooTallForTheSmallWindowOpensInTheTallOne)
+{
+    SceneDialogPresenter presenter;
+    struct Case
+    {
+        std::string text;
+        bool tall;
+    };
+    std::string stats;
+    for (int i = 0; i < 10; ++i) {
+        stats += (i ? "\n" : "") + std::string("ATK ") + std::to_string(100 + i);
+    }
+    for (const Case& c : {Case{"You can't afford that.", false}, Case{stats, true}}) {
+        SCOPED_TRACE(c.text);
+        presenter.showOkDialog(nullptr, c.text, nullptr);
+        step(1);
+        DialogLayerPtr dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getMessageScroll(), nullptr) << "the whole message shows";
+        float share =
+            dialog->getDialogSize().height / Director::getInstance().getVisibleRect().size.height;
+        EXPECT_NEAR(share, c.tall ? 0.8f : 0.4f, 0.01f);
+        dialog->removeFromParent();
     }
 }
 
