@@ -7,6 +7,17 @@
 
 bool DungeonRun::start(const std::string& dungeonId, int floor, int rift)
 {
+    if (!prepare(dungeonId, floor, rift)) {
+        return false;
+    }
+    GameDirector& director = GameDirector::getInstance();
+    director.startBattle(true, floor);
+    director.sendAnalyticsDungeonIn(StageDataStore::getDungeonInfo(dungeonId));
+    return true;
+}
+
+bool DungeonRun::prepare(const std::string& dungeonId, int floor, int rift)
+{
     GameDataPool& pool = GameDataPool::getInstance();
     DataModelPtr dungeon = StageDataStore::getDungeonInfo(dungeonId);
     if (!dungeon || pool.getMyParty().empty()) {
@@ -22,8 +33,5 @@ bool DungeonRun::start(const std::string& dungeonId, int floor, int rift)
     if (pool.getMyParty().size() < GameDataPool::kPartySize) {
         CharacterDataStore::createNPCParty();
     }
-    GameDirector& director = GameDirector::getInstance();
-    director.startBattle(true, floor);
-    director.sendAnalyticsDungeonIn(dungeon);
     return true;
 }

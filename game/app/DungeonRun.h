@@ -18,6 +18,9 @@ class DungeonRun
     // the run's first floor. False, and nothing starts, for an unknown dungeon or a party
     // without a hero.
     bool start(const std::string& dungeonId, int floor, int rift);
+    // start() without opening anything: the choice stored and the party filled, for a run
+    // played without screens (the balance simulator). Same refusals as start().
+    bool prepare(const std::string& dungeonId, int floor, int rift);
 
     // The battle being opened is the first of a run (or of a restart after a loss): it heals
     // everybody and brings the run's extra minions.

@@ -298,14 +298,28 @@ class GameDirector
     // "dg_floor". A run, and a floor right after a boss floor ("is_review" 1), opens with the
     // dungeon loading screen, which calls endBattleLoading once; other floors start at once.
     void startBattle(bool firstBattle, int floor);
+    // The rules of startBattle without its screens: notes the run's floor and whether it is
+    // the first battle, sets "is_review", and answers whether the floor opens with the
+    // loading screen.
+    bool prepareBattle(bool firstBattle, int floor);
+    // The rules of endBattleLoading without its screens: stores the floor and clears the
+    // carried state when a run starts. Returns the floor ("dg_floor").
+    int openFloor();
     // Stores the floor, clears the carried state when a run starts, opens a fresh battle scene
     // through a 1 s fade from black and plays the floor's music.
     void endBattleLoading();
     // The result of a floor: type 1 won (next floor, or the clear with its unlock notice),
     // 0 lost (auto-continue screen, or the top screen for a ranking dungeon), 2 left. Saves.
     void endBattle(BattleScene* battle, int type);
+    // What follows a floor's result, and the screen that shows it.
+    enum class FloorNext { kNextFloor, kTopScreen, kAutoContinue, kStay };
+    // The rules of endBattle without its screens and its save: the dungeon progress, the next
+    // floor or the clear flags and unlock notice, buffs reset at the end of a run.
+    FloorNext settleFloor(int type);
     // Restarts a lost run with everybody healed from the floor after the last boss passed.
     void endAutoContinue();
+    // The rules of endAutoContinue without its screens: heals everybody and sets the restart.
+    void prepareRestart();
     // The restart floor after a loss on `floor`: the floor after the greatest checkpoint
     // (entrance or a chapter boss before the last) below it, or 0.
     static int getRestartFloor(const DataModelPtr& dungeon, int floor);

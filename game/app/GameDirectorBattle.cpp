@@ -54,6 +54,16 @@ void appendParagraph(std::string& message, const std::string& text)
 
 void GameDirector::startBattle(bool firstBattle, int floor)
 {
+    if (!prepareBattle(firstBattle, floor)) {
+        endBattleLoading();
+        return;
+    }
+    ScenePtr scene = DungeonLoadingScene::createScene();
+    replaceScene(scene, createTransitionDungeon(scene, false));
+}
+
+bool GameDirector::prepareBattle(bool firstBattle, int floor)
+{
     GameDataPool& pool = GameDataPool::getInstance();
     run_.setFirstBattle(firstBattle);
     run_.setFloor(floor);
@@ -68,24 +78,25 @@ void GameDirector::startBattle(bool firstBattle, int floor)
             }
         }
     }
-    if (!loading) {
-        endBattleLoading();
-        return;
-    }
-    ScenePtr scene = DungeonLoadingScene::createScene();
-    replaceScene(scene, createTransitionDungeon(scene, false));
+    return loading;
 }
 
-void GameDirector::endBattleLoading()
+int GameDirector::openFloor()
 {
     GameDataPool& pool = GameDataPool::getInstance();
     if (run_.getFloor() != -1) {
         pool.setInt(run_.getFloor(), "dg_floor");
     }
-    int floor = pool.getInt("dg_floor");
     if (run_.isFirstBattle()) {
         clearBattleInfo();
     }
+    return pool.getInt("dg_floor");
+}
+
+void GameDirector::endBattleLoading()
+{
+    GameDataPool& pool = GameDataPool::getInstance();
+    int floor = openFloor();
     ScenePtr scene = BattleScene::createScene(run_.isFirstBattle());
     replaceScene(scene, createTransitionDungeon(scene, false));
 
@@ -104,7 +115,25 @@ void GameDirector::endBattleLoading()
     }
 }
 
-void GameDirector::endBattle(BattleScene* battle, int type)
+void GameDirector::endBattle(BattleScene*, int type)
+{
+    switch (settleFloor(type)) {
+    case FloorNext::kNextFloor:
+        startBattle(false, -1);
+        break;
+    case FloorNext::kTopScreen:
+        changeTopScene(false);
+        break;
+    case FloorNext::kAutoContinue:
+        changeAutoContinueScene();
+        break;
+    case FloorNext::kStay:
+        break;
+    }
+    saveData();
+}
+
+GameDirector::FloorNext GameDirector::settleFloor(int type)
 {
     GameDataPool& pool = GameDataPool::getInstance();
     DataModelPtr dungeon = pool.getCurrentDungeon();
@@ -115,40 +144,36 @@ void GameDirector::endBattle(BattleScene* battle, int type)
         int floors = dungeon ? dungeon->getInt("floor") : 0;
         if (floor < floors - 1) {
             pool.setInt(floor + 1, "dg_floor");
-            startBattle(false, -1);
-        } else {
-            std::vector<bool> before = StageDataStore::getUnlockState();
-            int level = pool.getLevel();
-            std::string clearKey = flagName("dg_clear_", level);
-            DataModelPtr cleared = pool.getData(clearKey);
-            if (!cleared) {
-                cleared = DataModel::create();
-                pool.setData(cleared, clearKey);
-            }
-            cleared->setInt(1, id);
-            if (level == 0) {
-                std::vector<bool> after = StageDataStore::getUnlockState();
-                for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
-                    if (!before[i] && after[i]) {
-                        pool.setInt(static_cast<int>(i), "dg_unlock_notif");
-                        break;
-                    }
+            return FloorNext::kNextFloor;
+        }
+        std::vector<bool> before = StageDataStore::getUnlockState();
+        int level = pool.getLevel();
+        std::string clearKey = flagName("dg_clear_", level);
+        DataModelPtr cleared = pool.getData(clearKey);
+        if (!cleared) {
+            cleared = DataModel::create();
+            pool.setData(cleared, clearKey);
+        }
+        cleared->setInt(1, id);
+        if (level == 0) {
+            std::vector<bool> after = StageDataStore::getUnlockState();
+            for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+                if (!before[i] && after[i]) {
+                    pool.setInt(static_cast<int>(i), "dg_unlock_notif");
+                    break;
                 }
             }
-            CharUtil::resetAllBuffParty();
-            changeTopScene(false);
-            sendAnalyticsDungeonClear(dungeon);
         }
-    } else {
         CharUtil::resetAllBuffParty();
-        sendAnalyticsDungeonExit(dungeon);
-        if (type == kLeft || (type == kLost && StageDataStore::isRankingDungeon(dungeon))) {
-            changeTopScene(false);
-        } else if (type == kLost) {
-            changeAutoContinueScene();
-        }
+        sendAnalyticsDungeonClear(dungeon);
+        return FloorNext::kTopScreen;
     }
-    saveData();
+    CharUtil::resetAllBuffParty();
+    sendAnalyticsDungeonExit(dungeon);
+    if (type == kLeft || (type == kLost && StageDataStore::isRankingDungeon(dungeon))) {
+        return FloorNext::kTopScreen;
+    }
+    return type == kLost ? FloorNext::kAutoContinue : FloorNext::kStay;
 }
 
 int GameDirector::getRestartFloor(const DataModelPtr& dungeon, int floor)
@@ -169,13 +194,18 @@ int GameDirector::getRestartFloor(const DataModelPtr& dungeon, int floor)
 
 void GameDirector::endAutoContinue()
 {
+    prepareRestart();
+    endBattleLoading();
+}
+
+void GameDirector::prepareRestart()
+{
     GameDataPool& pool = GameDataPool::getInstance();
     for (const DataModelPtr& hero : pool.getAllHero()) {
         CharacterDataStore::fullRecovery(hero);
     }
     run_.setFirstBattle(true);
     run_.setFloor(getRestartFloor(pool.getCurrentDungeon(), pool.getInt("dg_floor")));
-    endBattleLoading();
 }
 
 void GameDirector::clearBattleInfo()

@@ -9,18 +9,18 @@
 
 #include "engine/base/FileUtil.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
 #include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 #include "game/app/RuleWiring.h"
-#include "game/battle/BattlePresenter.h"
-#include "game/battle/BattleScene.h"
+#include "game/battle/BattleEngine.h"
 #include "game/rules/characters/CharUtil.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/state/GameDataPool.h"
 #include "common/ProgressLine.h"
+#include "tools/sim/SimBattleHost.h"
 #include "tools/sim/SimJobs.h"
+#include "tools/sim/SimScreenTimes.h"
 
 // The game's dialogs answered as a player in a hurry would: OK to every notice (the clear
 // reward), "no" to every question. Answers come on the next frame, as a tap would.
@@ -96,26 +96,22 @@ std::string dungeonIds()
 
 } // namespace
 
-DungeonSimulator::DungeonSimulator() : dialogs_(std::make_unique<SimDialogs>()) {}
+DungeonSimulator::DungeonSimulator()
+    : dialogs_(std::make_unique<SimDialogs>()), host_(std::make_unique<SimBattleHost>())
+{
+}
 
 DungeonSimulator::~DungeonSimulator()
 {
+    BattleHost::install(nullptr);
     GameDirector::getInstance().setDialogPresenter(nullptr);
     GameDirector::getInstance().setSaveSink(nullptr);
 }
 
 bool DungeonSimulator::initGame(std::string& error)
 {
-    Director& engine = Director::getInstance();
-    engine.reset();
-    engine.setRenderer(nullptr);
-    engine.setDesignSize(Size(640, 1136));
-    engine.getScreenLayout().setPixelSize(640, 1136);
-
     FileUtil::getInstance().setSearchPaths({resourceRoot()});
 
-    // No factory: battles build no views.
-    BattlePresenter::setFactory(nullptr);
     GameDirector& director = GameDirector::getInstance();
     // The save stays in memory: the game's saves after each floor go nowhere, and no data
     // folder (the player's, $SABLECREST_DATA_DIR) is ever read or written.
@@ -123,10 +119,10 @@ bool DungeonSimulator::initGame(std::string& error)
         lastSave_ = json;
         return true;
     });
-    director.registerUpdate();
     director.setDialogPresenter(dialogs_.get());
     RuleWiring::install();
     director.initSetting();
+    BattleHost::install(host_.get());
     if (!director.getMasterData()) {
         error = "no master data under " + resourceRoot() + "/res (build the project first)";
         return false;
@@ -259,10 +255,6 @@ void DungeonSimulator::startRun(int index)
 {
     GameDirector& director = GameDirector::getInstance();
     GameDataPool& pool = GameDataPool::getInstance();
-    // Every run starts from the engine as the set-up left it, whatever screen the run before
-    // ended on, so that runs are independent and may be played in any process.
-    Director::getInstance().reset();
-    director.registerUpdate();
     Random::getInstance().seed(options_.seed + static_cast<uint64_t>(index));
     director.loadSaveDocument(startingSave_);
     // As a player does before a dungeon: each own hero wears the strongest items it may
@@ -272,21 +264,17 @@ void DungeonSimulator::startRun(int index)
             CharacterDataStore::setSaikyoEquipment(hero);
         }
     }
-    // Then taps the entrance on the floor screen.
-    director.getRun().start(options_.dungeon, 0, options_.rift);
+    // Then taps the entrance on the floor screen: the run starts with the loading screen.
+    director.getRun().reset();
+    director.getRun().prepare(options_.dungeon, 0, options_.rift);
+    director.prepareBattle(true, 0);
 }
 
-void DungeonSimulator::stepFrame()
-{
-    Director::getInstance().stepFrame(kFrameSeconds);
-    dialogs_->answerAll();
-}
-
-void DungeonSimulator::pressReadySkills(BattleScene& battle)
+void DungeonSimulator::pressReadySkills(BattleEngine& battle)
 {
     // A player taps a super skill as soon as its button lights up; the battle turns away
     // presses it would refuse (a queued or fallen owner, a battle that is not running).
-    if (battle.getBattleState() != BattleScene::kStateRunning) {
+    if (battle.getBattleState() != BattleEngine::kStateRunning) {
         return;
     }
     const std::vector<DataModelPtr>& skills = battle.getSkillList();
@@ -371,9 +359,20 @@ SimRunRecord DungeonSimulator::playRun(int index, ProgressLine& progress)
     record.floorFrames.assign(static_cast<size_t>(floorCount_), 0);
     SimRun& run = record.run;
     GameDataPool& pool = GameDataPool::getInstance();
-    Director& engine = Director::getInstance();
+    GameDirector& director = GameDirector::getInstance();
     startRun(index);
-    std::weak_ptr<BattleScene> current;
+
+    // What the screens around the battles do, as frame counts (SimScreenTimes.h): the event
+    // due next and the frame it falls in.
+    enum class Next { kOpen, kShow, kFinish, kNone };
+    Next next = Next::kOpen;
+    int64_t frame = 0;
+    int64_t due = SimScreenTimes::kLoadingFrames;
+    std::unique_ptr<BattleEngine> opening; // built, not yet on screen
+    std::unique_ptr<BattleEngine> shown;   // on screen
+    int64_t firstAdvance = 0;
+    bool restart = false; // the floor opening next is a restart after a loss
+
     int floor = 0;
     bool recorded = true;
     Snapshot floorStart = takeSnapshot();
@@ -381,31 +380,76 @@ SimRunRecord DungeonSimulator::playRun(int index, ProgressLine& progress)
     auto closeFloor = [&] {
         addPayout(record.floors[static_cast<size_t>(floor)], floorStart, takeSnapshot());
     };
+    auto open = [&] {
+        director.openFloor();
+        opening = std::make_unique<BattleEngine>();
+        opening->init(director.getRun().isFirstBattle());
+        next = Next::kShow;
+        due = frame + SimScreenTimes::kShowFrames;
+    };
+    auto settle = [&](int result) {
+        GameDirector::FloorNext after = director.settleFloor(result);
+        lastSave_ = pool.serializeForSave();
+        if (after == GameDirector::FloorNext::kNextFloor) {
+            if (director.prepareBattle(false, -1)) {
+                next = Next::kOpen;
+                due = frame + SimScreenTimes::kBossLoadingFrames;
+            } else {
+                open();
+            }
+        } else if (after == GameDirector::FloorNext::kAutoContinue) {
+            next = Next::kOpen;
+            due = frame + SimScreenTimes::kAutoContinueFrames;
+            restart = true;
+        } else if (after == GameDirector::FloorNext::kTopScreen) {
+            next = Next::kFinish;
+            due = frame + SimScreenTimes::kLeaveFrames;
+        }
+    };
+
     bool finished = false;
     double clearedAt = -1;
     while (!finished) {
-        stepFrame();
+        ++frame;
+        // The game's frame hook first (its sound history), then the battle, as scheduled.
+        director.updateSEList();
+        if (shown && frame >= firstAdvance) {
+            shown->advance(kFrameSeconds);
+            int result = host_->takeResult();
+            if (result != SimBattleHost::kNoResult) {
+                settle(result);
+            }
+        }
+        if (next == Next::kOpen && frame == due) {
+            if (restart) {
+                restart = false;
+                director.prepareRestart();
+            }
+            open();
+        }
+        dialogs_->answerAll();
         run.simSeconds += kFrameSeconds;
         ++record.floorFrames[static_cast<size_t>(floor)];
 
-        std::shared_ptr<BattleScene> battle = BattleScene::fromScene(engine.getRunningScene());
-        if (battle) {
-            pressReadySkills(*battle);
-        }
-        if (battle && battle != current.lock()) {
+        if (next == Next::kShow && frame == due) {
+            next = Next::kNone;
+            shown = std::move(opening);
+            firstAdvance = frame + SimScreenTimes::kFirstAdvanceFrames;
             closeFloor();
-            current = battle;
             floor = std::clamp(pool.getInt("dg_floor"), 0, floorCount_ - 1);
             floorStart = takeSnapshot();
             battleStart = floorStart;
             recorded = false;
         }
-        if (battle && !recorded && battle->getBattleState() == BattleScene::kStateEnded) {
+        if (shown) {
+            pressReadySkills(*shown);
+        }
+        if (shown && !recorded && shown->getBattleState() == BattleEngine::kStateEnded) {
             recorded = true;
             SimFloor& f = record.floors[static_cast<size_t>(floor)];
             addDrops(f, battleStart);
-            run.points = GameDirector::getInstance().getRankPoint();
-            if (battle->getBattleResult() == 1) {
+            run.points = director.getRankPoint();
+            if (shown->getBattleResult() == 1) {
                 ++f.wins;
                 ++run.floorsWon;
                 if (floor == floorCount_ - 1) {
@@ -432,7 +476,7 @@ SimRunRecord DungeonSimulator::playRun(int index, ProgressLine& progress)
                           std::to_string(floor + 1) + " of " + std::to_string(floorCount_));
         }
         // After the clear: the reward notice and the way back to the top screen.
-        if (run.cleared && !battle && !engine.isInTransition()) {
+        if (run.cleared && next == Next::kFinish && frame >= due) {
             finished = true;
         }
         if (run.cleared && run.simSeconds - clearedAt > 60) {

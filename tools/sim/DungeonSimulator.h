@@ -1,9 +1,11 @@
 #pragma once
-// Plays dungeon runs without a window: the real GameDirector and BattleScene on a headless
-// engine stepped at a fixed 1/60 s, with no views attached, so every battle lasts exactly the
-// battle time its timed steps take on screen. Nothing of the battle is re-implemented here; the
-// simulator only starts runs as the floor screen does, lets the loading and auto-continue
-// screens count down, answers the reward notices, and watches the save document between floors.
+// Plays dungeon runs without a window: the real BattleEngine and the director's run rules
+// (DungeonRun, prepareBattle, openFloor, settleFloor, prepareRestart, which open no screen),
+// with no scene graph, stepped at a fixed 1/60 s. The screens between battles (loading,
+// auto-continue, the fades) are waited out as the frames they take in the game
+// (SimScreenTimes.h), so every run lasts the time it lasts on screen and draws the same random
+// numbers. Nothing of the battle is re-implemented here; the simulator starts runs as the floor
+// screen does, answers the reward notices, and watches the save document between floors.
 //
 // Each run starts from the same party: the save given with --save, or a new game as the boot
 // makes it; before it starts, each own hero wears the strongest items of the inventory it may
@@ -21,8 +23,9 @@
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimResult.h"
 
-class BattleScene;
+class BattleEngine;
 class ProgressLine;
+class SimBattleHost;
 class SimDialogs;
 
 class DungeonSimulator
@@ -62,13 +65,12 @@ class DungeonSimulator
     // Adds one run to the result; runs are added in their order.
     static void addRun(SimResult& result, const SimRunRecord& record);
     void startRun(int index);
-    void stepFrame();
     Snapshot takeSnapshot() const;
     void addPayout(SimFloor& floor, const Snapshot& before, const Snapshot& after) const;
     void addDrops(SimFloor& floor, const Snapshot& before) const;
     bool restoreStartingParty(std::string& error);
     static int64_t totalExperience(const DataModelPtr& hero);
-    void pressReadySkills(BattleScene& battle);
+    void pressReadySkills(BattleEngine& battle);
 
     SimOptions options_;
     DataModelPtr dungeon_;
@@ -77,4 +79,5 @@ class DungeonSimulator
     std::string startingSave_; // the save document (JSON) every run starts from
     std::string lastSave_;     // what the game saved last
     std::unique_ptr<SimDialogs> dialogs_;
+    std::unique_ptr<SimBattleHost> host_;
 };
