@@ -1,6 +1,6 @@
 #include "game/app/DirectorBattleHost.h"
 
-#include "game/app/DialogPresenter.h"
+#include "game/ui/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 
 void DirectorBattleHost::install()

@@ -4,15 +4,21 @@
 #include "engine/core/Director.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
-#include "game/app/DialogPresenter.h"
 #include "game/app/DirectorBattleHost.h"
+#include "game/app/DirectorScreenServices.h"
 #include "game/app/DirectorUiServices.h"
+#include "game/app/GameNavigator.h"
+#include "game/app/RankingFlow.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/data/DataSerializer.h"
+#include "game/net/RankingClient.h"
+#include "game/rules/characters/CharacterDataStore.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/DialogPresenter.h"
 #include "game/ui/HeaderLayer.h"
+#include "game/ui/UIParts.h"
 
 #include <ctime>
 
@@ -38,11 +44,25 @@ GameDirector& GameDirector::getInstance()
 }
 
 GameDirector::GameDirector()
+    : navigator_(std::make_unique<GameNavigator>(sound_)),
+      ranking_(std::make_unique<RankingFlow>(*navigator_, [this] { return saveData(); }))
 {
+    navigator_->setRankingOpener([this](bool back, int seasonType, bool fetch) {
+        ranking_->changeRankingScene(back, seasonType, fetch);
+    });
     installDefaultCodecs();
     registerUpdate();
     DirectorUiServices::install();
     DirectorBattleHost::install();
+    DirectorScreenServices::install(*navigator_);
+}
+
+GameDirector::~GameDirector() = default;
+
+void GameDirector::setDialogPresenter(DialogPresenter* presenter)
+{
+    dialogs_ = presenter;
+    ranking_->setDialogPresenter(presenter);
 }
 
 void GameDirector::registerUpdate()
@@ -76,14 +96,14 @@ void GameDirector::resetForTest()
     sound_.setOutput(nullptr);
     installDefaultCodecs();
     launchRules_ = {};
-    dialogs_ = nullptr;
+    setDialogPresenter(nullptr);
     clock_ = nullptr;
     masterListener_ = nullptr;
     rewardPaidListener_ = nullptr;
-    topSceneFactory_ = nullptr;
-    sceneDecorator_ = nullptr;
+    navigator_->setTopSceneFactory(nullptr);
+    navigator_->setSceneDecorator(nullptr);
     imagePreloader_ = nullptr;
-    loginHandler_ = nullptr;
+    ranking_->setLoginHandler(nullptr);
     visibleOverride_ = false;
     GameContext::getInstance().setLoggedIn(false);
 }
@@ -377,7 +397,160 @@ int GameDirector::getNowRankMapID() const
     return GameDataPool::getInstance().getNowRankMapID();
 }
 
+// Ranking, forwarded to the ranking flow
+
+std::string GameDirector::getLoginURL() const
+{
+    return RankingClient::urlOf("login");
+}
+std::string GameDirector::getRankingURL() const
+{
+    return RankingClient::urlOf("ranking");
+}
+std::string GameDirector::getScoreURL() const
+{
+    return RankingClient::urlOf("score");
+}
+void GameDirector::callLogin(std::function<void(int)> done)
+{
+    ranking_->callLogin(std::move(done));
+}
+void GameDirector::callRanking(std::function<void(int)> done)
+{
+    ranking_->callRanking(std::move(done));
+}
+void GameDirector::callScore(int score, std::function<void(int)> done)
+{
+    ranking_->callScore(score, std::move(done));
+}
+int GameDirector::checkRankingAchievement()
+{
+    return ranking_->checkRankingAchievement();
+}
+void GameDirector::setLoginHandler(std::function<void(std::function<void(int)>)> handler)
+{
+    ranking_->setLoginHandler(std::move(handler));
+}
+
+int GameDirector::addRankPoint(const DataModelPtr& enemy, const DataModelPtr& dungeon)
+{
+    int points = CharacterDataStore::getEnemyScore(enemy, dungeon);
+    run_.addRankPoints(points);
+    return points;
+}
+
+// Scenes, forwarded to the navigator
+
+TransitionScenePtr GameDirector::createTransitionMenu(const ScenePtr& scene, bool back) const
+{
+    return navigator_->createTransitionMenu(scene, back);
+}
+TransitionScenePtr GameDirector::createTransitionDungeon(const ScenePtr& scene, bool white) const
+{
+    return navigator_->createTransitionDungeon(scene, white);
+}
+ScenePtr GameDirector::getLaunchScene() const
+{
+    return navigator_->getLaunchScene();
+}
+ScenePtr GameDirector::getTopScene() const
+{
+    return navigator_->getTopScene();
+}
+void GameDirector::setTopSceneFactory(std::function<ScenePtr()> factory)
+{
+    navigator_->setTopSceneFactory(std::move(factory));
+}
+void GameDirector::runLaunchScene()
+{
+    navigator_->runLaunchScene();
+}
+void GameDirector::changeTopScene(bool back)
+{
+    navigator_->changeTopScene(back);
+}
+void GameDirector::changeFloorSelectScene(bool back)
+{
+    navigator_->changeFloorSelectScene(back);
+}
+void GameDirector::changeShopTopScene(bool back)
+{
+    navigator_->changeShopTopScene(back);
+}
+void GameDirector::changeShopGachaScene(int kind, bool back)
+{
+    navigator_->changeShopGachaScene(kind, back);
+}
+void GameDirector::changeShopSellScene(bool back)
+{
+    navigator_->changeShopSellScene(back);
+}
+void GameDirector::changeShopSellSelectScene(bool back)
+{
+    navigator_->changeShopSellSelectScene(back);
+}
+void GameDirector::changeShopAutoSettingScene(bool back)
+{
+    navigator_->changeShopAutoSettingScene(back);
+}
+void GameDirector::changeHeroScene(bool back, int mode)
+{
+    navigator_->changeHeroScene(back, mode);
+}
+void GameDirector::changeHeroCreateScene(bool back)
+{
+    navigator_->changeHeroCreateScene(back);
+}
+void GameDirector::changeHeroDetailScene(bool back)
+{
+    navigator_->changeHeroDetailScene(back);
+}
+void GameDirector::changeEquipSelectScene(bool back)
+{
+    navigator_->changeEquipSelectScene(back);
+}
+void GameDirector::changeSkillCustomV2Scene(bool back)
+{
+    navigator_->changeSkillCustomV2Scene(back);
+}
+void GameDirector::changeSettingScene(bool back)
+{
+    navigator_->changeSettingScene(back);
+}
+void GameDirector::changeRankingScene(bool back, int seasonType, bool fetch)
+{
+    ranking_->changeRankingScene(back, seasonType, fetch);
+}
+bool GameDirector::isBackScene() const
+{
+    return navigator_->isBackScene();
+}
+void GameDirector::replaceScene(const ScenePtr& scene, const ScenePtr& shown)
+{
+    navigator_->replaceScene(scene, shown);
+}
+void GameDirector::setSceneDecorator(std::function<void(const ScenePtr&)> decorator)
+{
+    navigator_->setSceneDecorator(std::move(decorator));
+}
+
+void GameDirector::preloadImage()
+{
+    if (imagePreloader_) {
+        imagePreloader_();
+    }
+}
+
 // Geometry
+
+Color3B GameDirector::baseBGColor()
+{
+    return UIParts::kMenuBackground;
+}
+Color4B GameDirector::baseBGColor4B()
+{
+    return Color4B(UIParts::kMenuBackground);
+}
 
 void GameDirector::setVisibleArea(const Rect& visible)
 {

@@ -1,8 +1,12 @@
 #pragma once
-// The application core every screen reaches for: it owns the master data and the setting
-// document (kept in GameContext so the rules can read them without the engine), the
-// data-loaded flag, the save file, texts and balance values, tutorials, the review prompt,
-// interstitial pacing, analytics events, screen geometry and sound (GameSound).
+// The application core: a façade over the game's parts, each built with what it needs and
+// owned here: the scene changes (GameNavigator, the screens' SceneNavigator), the ranking
+// server's flow (RankingFlow), the dungeon run (DungeonRun) and the sound (GameSound). Beside
+// them it keeps the master data and the setting document (in GameContext so the rules can read
+// them without the engine), the data-loaded flag, the save file, texts and balance values,
+// tutorials, the review prompt, interstitial pacing, analytics events and screen geometry. The
+// screens reach it only through the interfaces it installs (UiServices, ScreenServices); new
+// code takes the part it needs by reference.
 //
 // The save file is "<writable dir>data": Base64 of the AES-enciphered compact JSON of the
 // player state. It is written atomically (a file beside it, flushed and synced, renamed over
@@ -22,11 +26,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class BattleScene;
 class DialogPresenter;
+class GameNavigator;
+class Node;
+class RankingFlow;
 
 class GameDirector
 {
@@ -62,7 +70,8 @@ class GameDirector
 
     void setSaveCodec(SaveCodec codec) { saveCodec_ = std::move(codec); }
     void setLaunchRules(LaunchRules rules) { launchRules_ = std::move(rules); }
-    void setDialogPresenter(DialogPresenter* presenter) { dialogs_ = presenter; }
+    // The dialogs of the director and of its parts.
+    void setDialogPresenter(DialogPresenter* presenter);
     DialogPresenter* getDialogPresenter() const { return dialogs_; }
     // Seconds since the epoch; tests step their own clock.
     void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
@@ -175,38 +184,20 @@ class GameDirector
     // 100 + (current season remainder 4), the remainder taking the sign of the season.
     int getNowRankMapID() const;
 
-    // The ranking server's calls (game/net/GameDirectorRanking.cpp). Each calls done once with
-    // 0 on success and 1 on failure (no answer, a refusal, no user key yet); a successful
-    // answer updates the ranking state and saves at once. The addresses are the server's base
-    // address (the "ranking_server_url" setting) followed by "login", "ranking" or "score".
+    // The ranking server's calls, forwarded to the ranking flow (RankingFlow says what each
+    // does and saves). The addresses are the server's base address (the "ranking_server_url"
+    // setting) followed by "login", "ranking" or "score".
+    RankingFlow& ranking() { return *ranking_; }
     std::string getLoginURL() const;
     std::string getRankingURL() const;
     std::string getScoreURL() const;
-    // Sends the stored "userkey" (nothing on a first start) and keeps the id and key the
-    // server answers; logged in after success, logged out after a refusal, unchanged when no
-    // answer came.
     void callLogin(std::function<void(int)> done);
-    // Fetches the current and previous rankings behind the progress overlay; a reward for
-    // having been ranked in the previous period is paid and announced ("DL_RANK_REWARD")
-    // before done(0), which then waits for the dialog's OK. done may be empty.
     void callRanking(std::function<void(int)> done);
-    // Submits a run's points with the party. "score_id" advances (and is saved) before the
-    // request goes out, so a submission whose answer was lost never reuses its id. That is the
-    // submission's one save: the answer's season facts are kept by the save that closes the
-    // run's floor (endBattle) right after it.
     void callScore(int score, std::function<void(int)> done);
-    // Pays the in-ranking reward once per season: the player's rank in the stored previous
-    // ranking when it is due (paid now), else -1 (or 0 for an entry without a rank).
     int checkRankingAchievement();
-    // Opens the ranking screen: back slides in from the left without fetching; otherwise
-    // "season_type" is stored and the screen slides in from the right, after a successful
-    // fetch when fetch is set ("DL_CONNECT_ERROR" and the current screen otherwise).
     void changeRankingScene(bool back, int seasonType, bool fetch);
     // Tests replace the login (booting without a server); empty: the real login.
-    void setLoginHandler(std::function<void(std::function<void(int)>)> handler)
-    {
-        loginHandler_ = std::move(handler);
-    }
+    void setLoginHandler(std::function<void(std::function<void(int)>)> handler);
 
     // Screen geometry in design units: the engine's visible area, unless a test set one.
     void setVisibleArea(const Rect& visible);
@@ -217,49 +208,36 @@ class GameDirector
     bool isTabletResolution() const { return getContentsScale() < 1.0f; }
     Rect bannerContentRect() const;
     Rect mainContentRect() const;
-    // The grey behind every menu screen.
-    static Color3B baseBGColor() { return Color3B(48, 48, 48); }
-    static Color4B baseBGColor4B() { return Color4B(48, 48, 48, 255); }
+    // The grey behind every menu screen (UIParts::kMenuBackground).
+    static Color3B baseBGColor();
+    static Color4B baseBGColor4B();
 
-    // Scenes. Every scene change goes through replaceScene, which hands the new scene to the
+    // Scenes, forwarded to the navigator (GameNavigator and SceneNavigator say what each
+    // does). Every scene change goes through replaceScene, which hands the new scene to the
     // decorator (the app adds the banner strip and the ad overlays there).
+    GameNavigator& navigator() { return *navigator_; }
     TransitionScenePtr createTransitionMenu(const ScenePtr& scene, bool back) const;
     TransitionScenePtr createTransitionDungeon(const ScenePtr& scene, bool white) const;
     ScenePtr getLaunchScene() const;
     ScenePtr getTopScene() const;
-    void setTopSceneFactory(std::function<ScenePtr()> factory)
-    {
-        topSceneFactory_ = std::move(factory);
-    }
-    // The first scene of the run.
+    void setTopSceneFactory(std::function<ScenePtr()> factory);
     void runLaunchScene();
-    // Back: the back sound and a slide from the left; otherwise a 1 s fade through black.
-    // Then the menu music.
     void changeTopScene(bool back);
-    // The menu screens, each with the menu transition (back: slides in from the left).
     void changeFloorSelectScene(bool back);
     void changeShopTopScene(bool back);
-    // kind 0: the gold gacha, 1: the dia gacha.
     void changeShopGachaScene(int kind, bool back);
     void changeShopSellScene(bool back);
     void changeShopSellSelectScene(bool back);
     void changeShopAutoSettingScene(bool back);
-    // The hero screens (GameDirectorHeroScenes.cpp): the hero list (mode 0) or class choice
-    // (mode 2), the create or edit screen, the hero detail, its equipment choice and its
-    // skill screen.
     void changeHeroScene(bool back, int mode);
     void changeHeroCreateScene(bool back);
     void changeHeroDetailScene(bool back);
     void changeEquipSelectScene(bool back);
     void changeSkillCustomV2Scene(bool back);
     void changeSettingScene(bool back);
-    // False while a dialog (a DialogLayer) is a direct child of the running scene.
     bool isBackScene() const;
     void replaceScene(const ScenePtr& scene, const ScenePtr& shown);
-    void setSceneDecorator(std::function<void(const ScenePtr&)> decorator)
-    {
-        sceneDecorator_ = std::move(decorator);
-    }
+    void setSceneDecorator(std::function<void(const ScenePtr&)> decorator);
     // Effect images for the battle; installed by the UI toolkit, nothing until then.
     void preloadImage();
     void setImagePreloader(std::function<void()> preloader)
@@ -330,7 +308,8 @@ class GameDirector
     // reward stops the flow (done is not called).
     void addRewardNormal(const DataModelPtr& dungeon, std::function<void()> done);
     // Sends the run's points; on success pays the season's clear and norm rewards once and
-    // shows the points. done runs when the notice is closed, or at once when sending failed.
+    // shows the points (RankingFlow::submitRun). done runs when the notice is closed, or at
+    // once when sending failed.
     void addRewardLadder(const DataModelPtr& dungeon, bool cleared, std::function<void()> done);
     // The auto-continue screen after a lost floor.
     void changeAutoContinueScene();
@@ -340,10 +319,9 @@ class GameDirector
 
   private:
     GameDirector();
+    ~GameDirector();
 
     void installDefaultCodecs();
-    // Replaces the running scene with the menu transition.
-    void changeMenuScene(const ScenePtr& scene, bool back);
     void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
     // Stores the time the review prompt was asked (and a yes) and saves.
     void storeReviewAnswer(int64_t asked, int answer);
@@ -354,6 +332,8 @@ class GameDirector
     bool saveFailureShown_ = false;
 
     GameSound sound_;
+    std::unique_ptr<GameNavigator> navigator_;
+    std::unique_ptr<RankingFlow> ranking_;
     SaveCodec saveCodec_;
     SaveSink saveSink_;
     LaunchRules launchRules_;
@@ -366,10 +346,7 @@ class GameDirector
     std::function<std::string(const std::vector<uint8_t>&)> masterDecoder_;
     std::function<void(const DataModelPtr&)> masterListener_;
     std::function<void()> rewardPaidListener_;
-    std::function<ScenePtr()> topSceneFactory_;
-    std::function<void(const ScenePtr&)> sceneDecorator_;
     std::function<void()> imagePreloader_;
-    std::function<void(std::function<void(int)>)> loginHandler_;
     bool visibleOverride_ = false;
     Rect visible_;
 };

@@ -2,7 +2,7 @@
 // the restart after a loss, and the dungeon rewards.
 #include "game/app/GameDirector.h"
 
-#include "game/app/DialogPresenter.h"
+#include "game/app/RankingFlow.h"
 #include "game/battle/BattleScene.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharUtil.h"
@@ -12,6 +12,7 @@
 #include "game/screens/dungeon/DungeonLoadingScene.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/DialogPresenter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,14 +41,6 @@ std::string flagName(const char* prefix, int number)
     char name[32];
     std::snprintf(name, sizeof(name), "%s%d", prefix, number);
     return name;
-}
-
-void appendParagraph(std::string& message, const std::string& text)
-{
-    if (!message.empty()) {
-        message += "\n\n";
-    }
-    message += text;
 }
 
 } // namespace
@@ -245,50 +238,9 @@ void GameDirector::addRewardNormal(const DataModelPtr& dungeon, std::function<vo
     dialogs_->showOkDialog(nullptr, text, std::move(done));
 }
 
-void GameDirector::addRewardLadder(const DataModelPtr& dungeon, bool cleared,
-                                   std::function<void()> done)
+void GameDirector::addRewardLadder(const DataModelPtr&, bool cleared, std::function<void()> done)
 {
-    int points = run_.getRankPoints();
-    callScore(points, [this, cleared, points, done](int status) {
-        auto finish = [done] {
-            if (done) {
-                done();
-            }
-        };
-        if (status == 1) {
-            finish();
-            return;
-        }
-        GameDataPool& pool = GameDataPool::getInstance();
-        int season = pool.getCurrentSeason();
-        std::string message;
-        if (cleared && !pool.isRankClearReward(season)) {
-            DataModelPtr reward = rewardModel("RADAR");
-            if (!reward) {
-                return;
-            }
-            pool.setRankClearReward(season);
-            message = withAmounts(BaseUtility::replace(getLanguage("DL_SSDG_REWARD"), "$SS$",
-                                                       std::to_string(season + 1)),
-                                  reward);
-        }
-        int norm = static_cast<int>(getGameBalanceValue("RANKING_NORM_POINT"));
-        if (!pool.isRankGetReward(season) && pool.getRankingScore() >= norm) {
-            DataModelPtr reward = rewardModel("RADAR2");
-            if (!reward) {
-                return;
-            }
-            pool.setRankGetReward(season);
-            appendParagraph(message, withAmounts(getLanguage("DL_SSNR_REWARD"), reward));
-        }
-        appendParagraph(message, BaseUtility::replace(getLanguage("DL_RANK_P"), "$POINT$",
-                                                      std::to_string(points)));
-        if (!dialogs_) {
-            finish();
-            return;
-        }
-        dialogs_->showOkDialog(nullptr, message, finish);
-    });
+    ranking_->submitRun(run_.getRankPoints(), cleared, std::move(done));
 }
 
 void GameDirector::changeAutoContinueScene()

@@ -1,8 +1,8 @@
 // The director's save file: loading it, the previous good save beside it, and writing it.
 #include "engine/base/FileUtil.h"
-#include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/DialogPresenter.h"
 
 #include <cstdio>
 #include <ctime>
@@ -154,8 +154,9 @@ bool GameDirector::saveData()
     }
     // The disk may be full or the folder gone: the player must hear of it once, and the game
     // goes on with its state in memory until a later save succeeds.
-    std::fprintf(stderr, "sablecrest: could not write the save file %s; progress is kept in "
-                         "memory and saved again at the next chance\n",
+    std::fprintf(stderr,
+                 "sablecrest: could not write the save file %s; progress is kept in "
+                 "memory and saved again at the next chance\n",
                  saveFilePath().c_str());
     if (!saveFailureShown_ && dialogs_) {
         saveFailureShown_ = true;

@@ -1,8 +1,8 @@
 #include "game/app/LoadingSteps.h"
 
 #include "game/ads/AdManager.h"
-#include "game/app/DialogPresenter.h"
 #include "game/app/GameDirector.h"
+#include "game/ui/DialogPresenter.h"
 
 #include <filesystem>
 

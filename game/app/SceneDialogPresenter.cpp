@@ -3,7 +3,7 @@
 #include "engine/platform/Device.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/UIUtil.h"
-#include "game/app/GameDirector.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -25,12 +25,17 @@ void SceneDialogPresenter::showOkDialog(Node* parent, const std::string& message
     dialog->show(parent);
 }
 
+void SceneDialogPresenter::showOkDialogLarge(Node* parent, const std::string& message,
+                                             std::function<void()> onOk)
+{
+    DialogLayer::createOkDialogLarge(message, std::move(onOk))->show(parent);
+}
+
 void SceneDialogPresenter::showYesNoDialog(Node* parent, const std::string& message,
                                            const std::string& yes, const std::string& no,
                                            std::function<void(int)> onAnswer)
 {
-    DialogLayer::createYesNoDialog(message, yes, no, std::move(onAnswer))
-        ->show(parent);
+    DialogLayer::createYesNoDialog(message, yes, no, std::move(onAnswer))->show(parent);
 }
 
 void SceneDialogPresenter::showItemDialog(Node* parent, const DataModelPtr& item,
@@ -42,7 +47,7 @@ void SceneDialogPresenter::showItemDialog(Node* parent, const DataModelPtr& item
         // and the OK button, in the dialog so it goes with it.
         if (NodePtr window = UIUtil::createTextWindow(note, kNoteWindowStyle, kNoteFont,
                                                       Color3B(255, 255, 0))) {
-            Vec2 centre = GameDirector::getInstance().centerPoint();
+            Vec2 centre = UiServices::geometry().centerPoint();
             float lift = DialogLayer::kItemPanelLift - UIUtil::getItemPanelSize().height / 2 -
                          window->getContentSize().height / 2 - kNoteGap;
             window->setPosition(centre + Vec2(0, lift));

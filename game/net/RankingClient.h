@@ -4,7 +4,7 @@
 // for, the score and its id, the trimmed party), sends it through GAEClient and hands back
 // what came: whether an answer came at all, whether the server accepted it ("result_code" 0;
 // an absent code counts as 0) and the answer itself. No UI, no saves, no player state: what an
-// answer changes is the caller's (GameDirectorRanking.cpp, which shows the overlay and the
+// answer changes is the caller's (RankingFlow in the app, which shows the overlay and the
 // notices and saves once per call).
 #include "game/data/DataModel.h"
 

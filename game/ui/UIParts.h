@@ -18,6 +18,8 @@ class UIParts
     static constexpr Color3B kPressedFrame{150, 150, 150};
     static constexpr Color3B kPressedText{200, 200, 200};
     static constexpr Color3B kDisabled{110, 110, 110};
+    // The grey behind every menu screen.
+    static constexpr Color3B kMenuBackground{48, 48, 48};
 
     // A label of that size and colour in the default font; an empty node (never null) when
     // the font is missing, so layouts keep working.

@@ -5,7 +5,7 @@
 #include "engine/base/Random.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
-#include "game/app/DialogPresenter.h"
+#include "game/ui/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
@@ -27,6 +27,13 @@ class RecordingDialogs : public DialogPresenter
     {
         okMessages.push_back(message);
         pendingOk = std::move(onOk);
+    }
+    // Recorded with the others too; largeOkMessages tells which were the tall dialog.
+    void showOkDialogLarge(Node* parent, const std::string& message,
+                           std::function<void()> onOk) override
+    {
+        largeOkMessages.push_back(message);
+        showOkDialog(parent, message, std::move(onOk));
     }
     void showYesNoDialog(Node*, const std::string& message, const std::string& yes,
                          const std::string& no, std::function<void(int)> onAnswer) override
@@ -54,6 +61,7 @@ class RecordingDialogs : public DialogPresenter
     }
 
     std::vector<std::string> okMessages;
+    std::vector<std::string> largeOkMessages;
     std::vector<std::string> yesNoMessages;
     std::vector<std::string> urls;
     std::function<void()> pendingOk;

@@ -1,5 +1,6 @@
 // A ranking run played to its end against a scripted ranking server: the points the run submits
-// are the points of the enemies it defeated, and the submission saves once.
+// are the points of the enemies it defeated, the submission saves once, and the points are
+// announced in the tall OK dialog.
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/net/GAEClient.h"
@@ -93,6 +94,9 @@ TEST_F(RankingRunTest, ARankingFloorSubmitsThePointsOfTheEnemiesItDefeated)
     // One save for the submission (its id, before sending) and the one that closes the floor.
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(pool.getCurrentSeason(), 2) << "the answer was taken";
+    ASSERT_EQ(dialogs.largeOkMessages.size(), 1u) << "the rewards and points in the tall dialog";
+    EXPECT_NE(dialogs.largeOkMessages[0].find(std::to_string(expected)), std::string::npos)
+        << dialogs.largeOkMessages[0];
 }
 
 } // namespace

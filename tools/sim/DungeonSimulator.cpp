@@ -9,7 +9,7 @@
 
 #include "engine/base/FileUtil.h"
 #include "engine/base/Random.h"
-#include "game/app/DialogPresenter.h"
+#include "game/ui/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 #include "game/app/RuleWiring.h"
 #include "game/battle/BattleEngine.h"

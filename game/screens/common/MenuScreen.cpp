@@ -2,9 +2,11 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
-#include "game/app/GameDirector.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/ui/HeaderLayer.h"
+#include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 
@@ -27,7 +29,7 @@ void MenuScreen::initMenuScreen(int headerType, int menuBGKind)
 {
     headerType_ = headerType;
     // The grey lies under the menu background picture and the banner strip (z -100, -90).
-    addChild(LayerColor::create(GameDirector::baseBGColor4B()), kBaseGreyZOrder);
+    addChild(LayerColor::create(UIParts::kMenuBackground), kBaseGreyZOrder);
     if (menuBGKind != kNoMenuBG) {
         UIUtil::addMenuBG(getSharedPtr(), menuBGKind);
     }
@@ -56,14 +58,14 @@ void MenuScreen::updateHeader()
 
 Rect MenuScreen::getContentRect() const
 {
-    Rect content = GameDirector::getInstance().mainContentRect();
+    Rect content = UiServices::geometry().mainContentRect();
     content.size.height -= HeaderLayer::heightOf(headerType_);
     return content;
 }
 
 void MenuScreen::playButtonSound()
 {
-    GameDirector::getInstance().playButtonSE();
+    UiServices::sounds().playButtonSE();
 }
 
 std::vector<float> MenuScreen::stackCentres(int n, float height, float bottom, float top)
@@ -87,7 +89,7 @@ void MenuScreen::onEnter()
     std::weak_ptr<Node> weak = getSharedPtr();
     Director::getInstance().getKeyDispatcher().addListener(this, [weak](KeyCode key) {
         auto self = std::dynamic_pointer_cast<MenuScreen>(weak.lock());
-        if (self && key == KeyCode::Back && GameDirector::getInstance().isBackScene()) {
+        if (self && key == KeyCode::Back && ScreenServices::navigator().isBackScene()) {
             self->onBackKey();
         }
     });

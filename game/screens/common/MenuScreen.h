@@ -2,7 +2,7 @@
 // The frame every menu screen shares: the base grey behind everything, the menu background
 // picture of a kind (or none), the banner strip, a header bar of the screen's type, and the
 // device back key (Escape on the desktop). The back key does what onBackKey says (by default
-// the header's back button) while no dialog is open (GameDirector::isBackScene); the header's
+// the header's back button) while no dialog is open (SceneNavigator::isBackScene); the header's
 // back button calls onBack.
 //
 // A screen derives from it, calls initMenuScreen from its init and lays its own nodes out in

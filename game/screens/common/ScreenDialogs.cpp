@@ -1,16 +1,17 @@
 #include "game/screens/common/ScreenDialogs.h"
 
-#include "game/app/DialogPresenter.h"
-#include "game/app/GameDirector.h"
+#include "game/screens/common/ScreenServices.h"
+#include "game/ui/DialogPresenter.h"
+#include "game/ui/UiServices.h"
 
 void ScreenDialogs::showNotice(const std::string& key)
 {
-    showText(GameDirector::getInstance().getLanguage(key));
+    showText(UiServices::texts().getLanguage(key));
 }
 
 void ScreenDialogs::showText(const std::string& text)
 {
-    if (DialogPresenter* dialogs = GameDirector::getInstance().getDialogPresenter()) {
+    if (DialogPresenter* dialogs = ScreenServices::session().dialogs()) {
         dialogs->showOkDialog(nullptr, text, nullptr);
     }
 }
@@ -18,10 +19,9 @@ void ScreenDialogs::showText(const std::string& text)
 void ScreenDialogs::askYesNo(const std::string& message, const std::string& yesKey,
                              const std::string& noKey, std::function<void()> onYes)
 {
-    GameDirector& director = GameDirector::getInstance();
-    if (DialogPresenter* dialogs = director.getDialogPresenter()) {
-        dialogs->showYesNoDialog(nullptr, message, director.getLanguage(yesKey),
-                                 director.getLanguage(noKey),
+    if (DialogPresenter* dialogs = ScreenServices::session().dialogs()) {
+        dialogs->showYesNoDialog(nullptr, message, UiServices::texts().getLanguage(yesKey),
+                                 UiServices::texts().getLanguage(noKey),
                                  [onYes = std::move(onYes)](int answer) {
                                      if (answer == 1 && onYes) {
                                          onYes();

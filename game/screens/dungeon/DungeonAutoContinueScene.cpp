@@ -4,14 +4,16 @@
 #include "engine/render/LayerColor.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/dungeon/DungeonScreenParts.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
 #include "game/ui/CharacterChipViewFactory.h"
+#include "game/ui/UIParts.h"
+#include "game/ui/UiServices.h"
 
 #include <string>
 
@@ -20,7 +22,7 @@ namespace {
 // "Auto-continue in 3", in the player's language.
 std::string countText(int n)
 {
-    return BaseUtility::replace(GameDirector::getInstance().getLanguage("LB_AUTO_CONTINUE"),
+    return BaseUtility::replace(UiServices::texts().getLanguage("LB_AUTO_CONTINUE"),
                                 "$COUNT$", std::to_string(n));
 }
 
@@ -37,9 +39,8 @@ ScenePtr DungeonAutoContinueScene::createScene()
 
 bool DungeonAutoContinueScene::init()
 {
-    GameDirector& director = GameDirector::getInstance();
-    addChild(LayerColor::create(GameDirector::baseBGColor4B()));
-    Vec2 centre = director.centerPoint();
+    addChild(LayerColor::create(UIParts::kMenuBackground));
+    Vec2 centre = UiServices::geometry().centerPoint();
     if (DataModelPtr hero = GameDataPool::getInstance().getCurrentHero()) {
         hero_ = CharacterChipViewFactory::createCharacterChipView(hero->getString("image_info"));
         if (hero_) {
@@ -78,7 +79,7 @@ bool DungeonAutoContinueScene::init()
         standUp();
     }));
     steps.push_back(Actions::delay(kStandUpSeconds));
-    steps.push_back(Actions::call([] { GameDirector::getInstance().endAutoContinue(); }));
+    steps.push_back(Actions::call([] { ScreenServices::session().endAutoContinue(); }));
     runAction(Actions::sequence(std::move(steps)));
     return true;
 }
@@ -109,7 +110,7 @@ void DungeonAutoContinueScene::onContinue()
     done_ = true;
     stopAllActions();
     standUp();
-    GameDirector::getInstance().endAutoContinue();
+    ScreenServices::session().endAutoContinue();
 }
 
 void DungeonAutoContinueScene::onGiveUp()
@@ -119,5 +120,5 @@ void DungeonAutoContinueScene::onGiveUp()
     }
     done_ = true;
     stopAllActions();
-    GameDirector::getInstance().changeTopScene(false);
+    ScreenServices::navigator().changeTopScene(false);
 }

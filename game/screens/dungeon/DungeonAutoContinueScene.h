@@ -1,8 +1,9 @@
 #pragma once
 // The screen after a lost floor of an ordinary dungeon: the current hero fallen at the centre
-// and "Auto-continue in 5" (text LB_AUTO_CONTINUE, in the player's language) counting down. When the count ends the hero stands up and
-// 0.1 s later the run restarts (GameDirector::endAutoContinue); the continue button restarts at
-// once, the give-up button returns to the top screen. Only the first of these acts.
+// and "Auto-continue in 5" (text LB_AUTO_CONTINUE, in the player's language) counting down.
+// When the count ends the hero stands up and 0.1 s later the run restarts
+// (ScreenServices::Session::endAutoContinue); the continue button restarts at once, the give-up
+// button returns to the top screen. Only the first of these acts.
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 

@@ -1,14 +1,15 @@
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
 
 #include "engine/ui/ScrollView.h"
-#include "game/app/DialogPresenter.h"
-#include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/stages/StageDataStore.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
+#include "game/ui/DialogPresenter.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ constexpr float kRiftButtonHeight = 110.0f;
 constexpr float kGap = 20.0f;
 constexpr int kRiftScheme = 89;
 constexpr float kTitleHeight = 70.0f;
-
 
 } // namespace
 
@@ -49,7 +49,7 @@ std::vector<int> DungeonFloorSelectScene::getStartPoints(const DataModelPtr& dun
 std::string DungeonFloorSelectScene::getStartLabel(int index, int bossFloor, int progress)
 {
     if (index == 0) {
-        return GameDirector::getInstance().getLanguage("BT_ENTRANCE");
+        return UiServices::texts().getLanguage("BT_ENTRANCE");
     }
     if (bossFloor > progress) {
         return DungeonSelectScene::kLockedTitle;
@@ -70,7 +70,7 @@ void DungeonFloorSelectScene::build()
     // The dungeon's name above the choices, so the player sees where the run goes.
     Rect content = getContentRect();
     if (LabelPtr title = BMFontFactory::createBMFont(
-            36.0f, GameDirector::getInstance().getLanguage(dungeon_->getString("name")))) {
+            36.0f, UiServices::texts().getLanguage(dungeon_->getString("name")))) {
         title->setPosition(Vec2(content.getMidX(), content.getMaxY() - kTitleHeight / 2));
         addChild(title, 10, "dungeon_name");
     }
@@ -138,7 +138,7 @@ void DungeonFloorSelectScene::addRiftList()
 
 void DungeonFloorSelectScene::onBack()
 {
-    GameDirector::getInstance().changeTopScene(true);
+    ScreenServices::navigator().changeTopScene(true);
 }
 
 void DungeonFloorSelectScene::onStartPoint(int index)
@@ -170,13 +170,13 @@ void DungeonFloorSelectScene::onRiftLevel(int level)
 bool DungeonFloorSelectScene::startRun(int floor, int rift)
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    GameDirector& director = GameDirector::getInstance();
     if (pool.getMyParty().empty()) {
         // Nothing can start without a hero; say so instead of ignoring the tap.
-        if (DialogPresenter* dialogs = director.getDialogPresenter()) {
-            dialogs->showOkDialog(nullptr, director.getLanguage("DL_PARTY_EMPTY"), nullptr);
+        if (DialogPresenter* dialogs = ScreenServices::session().dialogs()) {
+            dialogs->showOkDialog(nullptr, UiServices::texts().getLanguage("DL_PARTY_EMPTY"),
+                                  nullptr);
         }
         return false;
     }
-    return director.getRun().start(dungeon_->getString("id"), floor, rift);
+    return ScreenServices::session().startRun(dungeon_->getString("id"), floor, rift);
 }

@@ -4,14 +4,15 @@
 #include "engine/render/LayerColor.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/dungeon/DungeonScreenParts.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
 #include "game/ui/CharacterChipViewFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
+#include "game/ui/UiServices.h"
 
 #include <string>
 
@@ -35,7 +36,8 @@ constexpr int kHeroWindow = 17;
 
 void addMember(Layer& layer, const DataModelPtr& member, Vec2 at)
 {
-    if (auto chip = CharacterChipViewFactory::createCharacterChipView(member->getString("image_info"))) {
+    if (auto chip =
+            CharacterChipViewFactory::createCharacterChipView(member->getString("image_info"))) {
         chip->setScale(kMemberScale);
         chip->setPosition(at);
         layer.addChild(chip);
@@ -71,10 +73,9 @@ ScenePtr DungeonLoadingScene::createScene()
 
 bool DungeonLoadingScene::init()
 {
-    GameDirector& director = GameDirector::getInstance();
     addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
-    Vec2 centre = director.centerPoint();
-    if (director.isTabletResolution()) {
+    Vec2 centre = UiServices::geometry().centerPoint();
+    if (UiServices::geometry().isTabletResolution()) {
         centre.y -= 100;
     }
     bool anyNpc = false;
@@ -84,9 +85,10 @@ bool DungeonLoadingScene::init()
         anyNpc = anyNpc || party[i]->getInt("NPC") == 1;
     }
     if (anyNpc) {
-        if (LabelPtr tip = BMFontFactory::createBMFont(22.0f, director.getLanguage("TIPS_NPC"))) {
+        if (LabelPtr tip =
+                BMFontFactory::createBMFont(22.0f, UiServices::texts().getLanguage("TIPS_NPC"))) {
             // A tip wider than the screen wraps onto more lines, clear of the edges.
-            tip->setWrapWidth(director.visibleRect().size.width - 2 * kTipMargin);
+            tip->setWrapWidth(UiServices::geometry().visibleRect().size.width - 2 * kTipMargin);
             tip->setLineBreak(Label::LineBreak::Words);
             tip->setAlignment(Label::Alignment::Center);
             tip->setPosition(centre + Vec2(0, 320));
@@ -98,7 +100,8 @@ bool DungeonLoadingScene::init()
         label_->setPosition(centre + Vec2(0, -200));
         addChild(label_);
     }
-    skipMenu_ = Menu::create({DungeonScreenParts::createTypedButton(4, "SKIP", [this] { finish(); })});
+    skipMenu_ =
+        Menu::create({DungeonScreenParts::createTypedButton(4, "SKIP", [this] { finish(); })});
     skipMenu_->getChildren().front()->setPosition(centre + Vec2(0, -320));
     skipMenu_->setVisible(false);
     addChild(skipMenu_);
@@ -133,7 +136,7 @@ void DungeonLoadingScene::onEnterTransitionDidFinish()
     // The countdown waits for the answer: a prompt that left with this screen would be lost
     // unanswered and come back at the next boss floor.
     std::weak_ptr<Node> weak = weak_from_this();
-    if (GameDirector::getInstance().showReviewDialog(this, [weak] {
+    if (ScreenServices::session().showReviewDialog(this, [weak] {
             if (NodePtr self = weak.lock()) {
                 self->resume();
             }
@@ -153,5 +156,5 @@ void DungeonLoadingScene::finish()
         label_->setVisible(false);
     }
     skipMenu_->setVisible(false);
-    GameDirector::getInstance().endBattleLoading();
+    ScreenServices::session().endBattleLoading();
 }

@@ -2,8 +2,8 @@
 // The screen before the first floor of a run and after each boss floor: the party (supporters
 // included) walking on the spot with their names, "Now Loading..." counting down from 5, and a
 // skip button from 1.5 s on. When the count ends, or the skip button is tapped, it calls
-// GameDirector::endBattleLoading, exactly once. From the second loading screen of a process on,
-// the review prompt is offered over it.
+// ScreenServices::Session::endBattleLoading, exactly once. From the second loading screen of a
+// process on, the review prompt is offered over it.
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 

@@ -1,10 +1,10 @@
 #include "game/screens/dungeon/DungeonScreenParts.h"
 
 #include "engine/text/Label.h"
-#include "game/app/GameDirector.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ NodePtr image(const std::string& caption, bool pressed)
 std::shared_ptr<MenuItemSprite> DungeonScreenParts::createButton(const std::string& caption,
                                                                  std::function<void()> onPress)
 {
-    auto button = MenuItemSprite::create(image(caption, false), image(caption, true),
-                                         [onPress](MenuItem*) {
-                                             GameDirector::getInstance().playButtonSE();
-                                             onPress();
-                                         });
+    auto button =
+        MenuItemSprite::create(image(caption, false), image(caption, true), [onPress](MenuItem*) {
+            UiServices::sounds().playButtonSE();
+            onPress();
+        });
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
     return button;
 }
@@ -44,7 +44,7 @@ std::shared_ptr<MenuItemSprite> DungeonScreenParts::createTypedButton(int type,
                                                                       std::function<void()> onPress)
 {
     auto button = UIUtil::createWindowButtonWithType(type, [onPress](MenuItem*) {
-        GameDirector::getInstance().playButtonSE();
+        UiServices::sounds().playButtonSE();
         onPress();
     });
     return button ? button : createButton(caption, std::move(onPress));

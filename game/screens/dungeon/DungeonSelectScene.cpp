@@ -1,13 +1,14 @@
 #include "game/screens/dungeon/DungeonSelectScene.h"
 
 #include "engine/render/Sprite.h"
-#include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ constexpr const char* kUnlockNoticeKey = "dg_unlock_notif";
 
 std::string text(const std::string& key)
 {
-    return GameDirector::getInstance().getLanguage(key);
+    return UiServices::texts().getLanguage(key);
 }
 
 // The window style of a frame picture of the 120-pixel set, or the colour scheme when the
@@ -91,7 +92,7 @@ void DungeonSelectScene::onEnterTransitionDidFinish()
     // Taken before it is shown and kept so: the announcement is made once, even when the game
     // ends with the dialog open.
     pool.remove(kUnlockNoticeKey);
-    GameDirector::getInstance().saveData();
+    ScreenServices::session().saveData();
     if (!notice.empty()) {
         ScreenDialogs::showText(notice);
     }
@@ -109,13 +110,12 @@ std::string DungeonSelectScene::getUnlockNotice(int index)
 
 void DungeonSelectScene::addBackground()
 {
-    GameDirector& director = GameDirector::getInstance();
     // initMenuScreen lays the grey first; the corridor goes over it (z 1), the rest above.
     SpritePtr picture = Sprite::create(kBackgroundFile);
     if (!picture || picture->getContentSize().height <= 0) {
         return;
     }
-    Rect content = director.mainContentRect();
+    Rect content = UiServices::geometry().mainContentRect();
     picture->setAliased(true);
     picture->setScale(content.size.height / picture->getContentSize().height);
     picture->setColor(Color3B(200, 200, 200));
@@ -153,7 +153,6 @@ float DungeonSelectScene::addDungeonButtons(float top, float bottom)
     float width = (content.size.width - 2 * kMargin - kGap) / 2;
     MenuPtr menu = Menu::create();
     addChild(menu, 10, "dungeon_menu");
-    GameDirector& director = GameDirector::getInstance();
     for (size_t i = 0; i < entries.size(); ++i) {
         const DungeonEntry& entry = entries[i];
         int row = static_cast<int>(i / 2);
@@ -161,10 +160,11 @@ float DungeonSelectScene::addDungeonButtons(float top, float bottom)
         float x = alone ? content.getMidX()
                         : content.getMinX() + kMargin + width / 2 + (i % 2) * (width + kGap);
         float y = top - height / 2 - row * (height + kGap);
-        std::string title =
-            entry.unlocked ? director.getLanguage(entry.dungeon->getString("name")) : kLockedTitle;
+        std::string title = entry.unlocked
+                                ? UiServices::texts().getLanguage(entry.dungeon->getString("name"))
+                                : kLockedTitle;
         std::string subKey = entry.dungeon->getString("sub_name");
-        std::string sub = subKey.empty() ? "" : director.getLanguage(subKey);
+        std::string sub = subKey.empty() ? "" : UiServices::texts().getLanguage(subKey);
         DataModelPtr dungeon = entry.dungeon;
         bool unlocked = entry.unlocked;
         MenuItemSpritePtr button =
@@ -175,7 +175,7 @@ float DungeonSelectScene::addDungeonButtons(float top, float bottom)
         button->setPosition(Vec2(x, y));
         button->setName(kDungeonButtonPrefix + std::to_string(i));
         menu->addChild(button);
-        if (i == 0 && director.isTutorialDungeonIn()) {
+        if (i == 0 && ScreenServices::session().isTutorialDungeonIn()) {
             addTip(getSharedPtr(), text("TIPS_DUNGEON"),
                    Vec2(x + width / 2 - 24.0f, y + height / 2 - 20.0f));
         }
@@ -242,12 +242,11 @@ float DungeonSelectScene::addMapRow(float bottom)
 float DungeonSelectScene::addPartyRow(float bottom)
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
     float width = (content.size.width - 2 * kMargin - (kPartySlots - 1) * kGap) / kPartySlots;
     MenuPtr menu = Menu::create();
     addChild(menu, 10, "party_row");
-    bool partyTip = director.isTutorialPartyIn();
+    bool partyTip = ScreenServices::session().isTutorialPartyIn();
     for (int slot = 0; slot < kPartySlots; ++slot) {
         DataModelPtr hero = pool.getPartyHero(slot);
         MenuItemSpritePtr button = UIUtil::createHeroMenuButton(
@@ -274,20 +273,19 @@ void DungeonSelectScene::onDungeon(const DataModelPtr& dungeon, bool unlocked)
     GameDataPool& pool = GameDataPool::getInstance();
     pool.setInt(0, "dg_floor");
     pool.setString(dungeon->getString("id"), "dg_id");
-    GameDirector::getInstance().changeFloorSelectScene(false);
+    ScreenServices::navigator().changeFloorSelectScene(false);
 }
 
 void DungeonSelectScene::onMenu(const std::string& which)
 {
-    GameDirector& director = GameDirector::getInstance();
     if (which == kShopButtonName) {
-        director.changeShopTopScene(false);
+        ScreenServices::navigator().changeShopTopScene(false);
     } else if (which == kRankingButtonName) {
         if (GameDataPool::getInstance().isRadarUnlock()) {
-            director.changeRankingScene(false, 0, true);
+            ScreenServices::navigator().changeRankingScene(false, 0, true);
         }
     } else if (which == kSettingButtonName) {
-        director.changeSettingScene(false);
+        ScreenServices::navigator().changeSettingScene(false);
     }
 }
 
@@ -301,15 +299,14 @@ void DungeonSelectScene::onMap(int mapId)
 void DungeonSelectScene::onParty(int slot)
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    GameDirector& director = GameDirector::getInstance();
     pool.setInt(slot, "current_party_index");
     DataModelPtr hero = pool.getPartyHero(slot);
     if (hero) {
         pool.setInt(0, "detail_back");
         pool.setCurrentHero(hero->getInt("uid"));
-        director.changeHeroDetailScene(false);
+        ScreenServices::navigator().changeHeroDetailScene(false);
     } else {
         pool.setInt(1, "detail_back");
-        director.changeHeroScene(false, 0);
+        ScreenServices::navigator().changeHeroScene(false, 0);
     }
 }

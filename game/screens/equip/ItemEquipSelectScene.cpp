@@ -1,12 +1,13 @@
 #include "game/screens/equip/ItemEquipSelectScene.h"
 
 #include "engine/actions/Actions.h"
-#include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 ScenePtr ItemEquipSelectScene::createScene()
 {
@@ -62,8 +63,8 @@ void ItemEquipSelectScene::showItemDetail(const DataModelPtr& item)
     }
     float width = panelArea_.size.width;
     if (panel_) {
-        panel_->runAction(
-            Actions::sequence(Actions::moveBy(kSlideSeconds, Vec2(-width, 0)), Actions::removeSelf()));
+        panel_->runAction(Actions::sequence(Actions::moveBy(kSlideSeconds, Vec2(-width, 0)),
+                                            Actions::removeSelf()));
         panel_ = nullptr;
     }
     shownUid_ = item->getInt("uid", -1);
@@ -101,13 +102,12 @@ void ItemEquipSelectScene::onEquip(const DataModelPtr& item)
         ScreenDialogs::showNotice("DL_REQ_LV");
         return;
     }
-    GameDirector& director = GameDirector::getInstance();
-    director.playSE2("equip");
+    UiServices::sounds().playSE2("equip");
     CharacterDataStore::equipItem(hero_, item);
-    director.changeHeroDetailScene(false);
+    ScreenServices::navigator().changeHeroDetailScene(false);
 }
 
 void ItemEquipSelectScene::onBack()
 {
-    GameDirector::getInstance().changeHeroDetailScene(true);
+    ScreenServices::navigator().changeHeroDetailScene(true);
 }

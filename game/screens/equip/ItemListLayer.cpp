@@ -1,8 +1,8 @@
 #include "game/screens/equip/ItemListLayer.h"
 #include "game/ui/UIParts.h"
+#include "game/ui/UiServices.h"
 
 #include "engine/render/LayerColor.h"
-#include "game/app/GameDirector.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/UIUtil.h"
@@ -131,7 +131,6 @@ void ItemListLayer::fillCell(const TableViewCellPtr& cell, size_t row)
 {
     cell->removeAllChildren();
     cell->setContentSize(cellSize_);
-    GameDirector& director = GameDirector::getInstance();
     for (size_t column = 0; column < kColumns; ++column) {
         NodePtr slot = Node::create();
         slot->setContentSize(Size(slot_, slot_));
@@ -153,19 +152,20 @@ void ItemListLayer::fillCell(const TableViewCellPtr& cell, size_t row)
                 room = iconBox.getMinX() + stars->getBoundingBox().getMinX() * icon->getScaleX() -
                        12.0f;
             }
-            if (NodePtr label = UIParts::createFittedLabel("NEW!!", 20.0f, room, Color3B(0, 255, 0))) {
+            if (NodePtr label =
+                    UIParts::createFittedLabel("NEW!!", 20.0f, room, Color3B(0, 255, 0))) {
                 label->setAnchorPoint(Vec2(0, 1));
                 label->setPosition(Vec2(8.0f, slot_ - 8.0f));
                 slot->addChild(label, 2, "new");
             }
         }
         if (isSelected(item)) {
-            slot->addChild(createOverlay(slot_, director.getLanguage("LB_SELECT"),
+            slot->addChild(createOverlay(slot_, UiServices::texts().getLanguage("LB_SELECT"),
                                          Color4B(0, 0, 0, 150)),
                            3, "select");
         }
         if (checkLevel_ > 0 && ItemDataStore::getRequiredLevel(item) > checkLevel_) {
-            slot->addChild(createOverlay(slot_, director.getLanguage("LB_LVERROR"),
+            slot->addChild(createOverlay(slot_, UiServices::texts().getLanguage("LB_LVERROR"),
                                          Color4B(120, 0, 0, 150)),
                            4, "lverror");
         }

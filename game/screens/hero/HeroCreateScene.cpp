@@ -2,12 +2,12 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/text/Utf8.h"
-#include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
-#include "game/screens/hero/HeroSelectScene.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
+#include "game/screens/hero/HeroSelectScene.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
@@ -15,6 +15,7 @@
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 
@@ -93,15 +94,15 @@ void HeroCreateScene::build()
     }
     initMenuScreen(kHeaderType, 0);
 
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
     float x = content.getMidX();
     float top = content.getMaxY();
-    NodePtr caption = UIParts::createLabel(director.getLanguage("LB_NAMEINPUT"), 28.0f);
+    NodePtr caption = UIParts::createLabel(UiServices::texts().getLanguage("LB_NAMEINPUT"), 28.0f);
     caption->setPosition(Vec2(x, top - 60));
     addChild(caption);
 
-    NodePtr frame = TesselAssetsFactory::createWindow48(kInputFrameStyle, kInputWidth, kInputHeight);
+    NodePtr frame =
+        TesselAssetsFactory::createWindow48(kInputFrameStyle, kInputWidth, kInputHeight);
     input_ = EditBox::create(Size(kInputWidth, kInputHeight), BMFontFactory::getFontFile(1),
                              BMFontFactory::getFontScale(1, kInputFont), frame);
     if (input_) {
@@ -119,12 +120,13 @@ void HeroCreateScene::build()
                  : CharacterDataStore::getCharacterName(heroClass_, getLook()),
             hero != nullptr);
 
-    NodePtr lookCaption = UIParts::createLabel(director.getLanguage("LB_IMAGECHANGE"), 28.0f);
+    NodePtr lookCaption =
+        UIParts::createLabel(UiServices::texts().getLanguage("LB_IMAGECHANGE"), 28.0f);
     lookCaption->setPosition(Vec2(x, top - 230));
     addChild(lookCaption);
     MenuItemSpritePtr lookButton = UIUtil::createWindowButton48(
-        director.getLanguage("BT_IMG_CHANGE"), Size(kLookButtonWidth, kLookButtonHeight), 24.0f,
-        16, [this](MenuItem*) {
+        UiServices::texts().getLanguage("BT_IMG_CHANGE"), Size(kLookButtonWidth, kLookButtonHeight),
+        24.0f, 16, [this](MenuItem*) {
             playButtonSound();
             onLookChange();
         });
@@ -136,7 +138,8 @@ void HeroCreateScene::build()
     addChild(previewHolder_, 5);
     showPreview();
 
-    std::string label = editMode_ ? std::string("OK") : director.getLanguage("BT_CREATE");
+    std::string label =
+        editMode_ ? std::string("OK") : UiServices::texts().getLanguage("BT_CREATE");
     MenuItemSpritePtr createButton = UIUtil::createWindowButton(
         label, Size(kCreateWidth, kCreateHeight), 36.0f, 23, [this](MenuItem*) {
             playButtonSound();
@@ -145,8 +148,7 @@ void HeroCreateScene::build()
     createButton->setPosition(Vec2(x, top - 500));
     createButton->setName(kCreateButtonName);
     if (!editMode_) {
-        NodePtr cost = UIUtil::createCoinLabel(
-            24.0f, ShopDataStore::getShopCost("add_hero"), 0);
+        NodePtr cost = UIUtil::createCoinLabel(24.0f, ShopDataStore::getShopCost("add_hero"), 0);
         cost->setPosition(Vec2(kCreateWidth / 2, 22.0f));
         createButton->addChild(cost, 5);
     }
@@ -189,13 +191,14 @@ void HeroCreateScene::showNameRoom(bool refused)
         return;
     }
     int left = nameRoomLeft(getName());
-    room_->setString(BaseUtility::replace(GameDirector::getInstance().getLanguage("LB_NAME_ROOM"),
-                                          "$ROOM$", std::to_string(left)));
+    room_->setString(BaseUtility::replace(UiServices::texts().getLanguage("LB_NAME_ROOM"), "$ROOM$",
+                                          std::to_string(left)));
     room_->setColor(left > 0 ? Color3B::white() : kRoomFullColor);
     if (refused) {
         room_->stopAllActions();
         room_->setVisible(true);
-        room_->runAction(Actions::sequence(Actions::blink(kRefusedBlinkSeconds, 2), Actions::show()));
+        room_->runAction(
+            Actions::sequence(Actions::blink(kRefusedBlinkSeconds, 2), Actions::show()));
     }
 }
 
@@ -224,7 +227,8 @@ void HeroCreateScene::onLookChange()
 void HeroCreateScene::onCreate()
 {
     std::string name = cleanName(getName());
-    if (!editMode_ && GameDataPool::getInstance().getGold() < ShopDataStore::getShopCost("add_hero")) {
+    if (!editMode_ &&
+        GameDataPool::getInstance().getGold() < ShopDataStore::getShopCost("add_hero")) {
         ScreenDialogs::showNotice("DL_COST");
         return;
     }
@@ -262,7 +266,7 @@ void HeroCreateScene::createHero(const std::string& name)
     pool.addHero(hero);
     CharacterDataStore::createCharacterEquip(hero, 0, true);
     pool.setPartyHero(hero->getString("uid"), std::clamp(pool.getInt("current_party_index"), 0, 3));
-    GameDirector::getInstance().changeTopScene(false);
+    ScreenServices::navigator().changeTopScene(false);
 }
 
 void HeroCreateScene::saveEdit(const std::string& name)
@@ -275,15 +279,14 @@ void HeroCreateScene::saveEdit(const std::string& name)
     if (!getLook().empty()) {
         hero->setString(getLook(), "image_info");
     }
-    GameDirector::getInstance().changeHeroScene(false, HeroSelectScene::kModeList);
+    ScreenServices::navigator().changeHeroScene(false, HeroSelectScene::kModeList);
 }
 
 void HeroCreateScene::onBack()
 {
-    GameDirector& director = GameDirector::getInstance();
     if (editMode_) {
-        director.changeHeroDetailScene(true);
+        ScreenServices::navigator().changeHeroDetailScene(true);
     } else {
-        director.changeHeroScene(true, HeroSelectScene::kModeClass);
+        ScreenServices::navigator().changeHeroScene(true, HeroSelectScene::kModeClass);
     }
 }

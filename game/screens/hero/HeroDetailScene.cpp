@@ -2,16 +2,17 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/TouchDispatcher.h"
-#include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/hero/HeroSelectScene.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,7 @@ template <typename F> MenuItem::Callback onTap(HeroDetailScene* screen, F fn)
 
 NodePtr addCaption(const NodePtr& parent, const std::string& key, const Vec2& at)
 {
-    NodePtr label =
-        UIParts::createLabel(GameDirector::getInstance().getLanguage(key), kCaptionFont);
+    NodePtr label = UIParts::createLabel(UiServices::texts().getLanguage(key), kCaptionFont);
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(at);
     parent->addChild(label, 5);
@@ -58,7 +58,7 @@ std::shared_ptr<HeroDetailScene> HeroDetailScene::create()
 
 void HeroDetailScene::reload()
 {
-    GameDirector::getInstance().replaceScene(createScene(), nullptr);
+    ScreenServices::navigator().replaceScene(createScene(), nullptr);
 }
 
 void HeroDetailScene::build()
@@ -79,7 +79,7 @@ void HeroDetailScene::build()
     addChild(info, 5, "info");
     top -= kInfoHeight + 2 * kMargin;
     addEquipment(content, top);
-    float rowStep = GameDirector::getInstance().isTabletResolution() ? kTabletRowStep : kRowStep;
+    float rowStep = UiServices::geometry().isTabletResolution() ? kTabletRowStep : kRowStep;
     top -= 40 + 2 * rowStep;
     addSkills(content, top);
     addActions(content, content.getMinY() + 45);
@@ -90,13 +90,13 @@ void HeroDetailScene::addEquipment(const Rect& content, float top)
 {
     addCaption(getSharedPtr(), "LB_EQUIP", Vec2(content.getMinX() + 20, top - 15));
     MenuItemSpritePtr strong = UIUtil::createWindowButton48(
-        GameDirector::getInstance().getLanguage("BT_STRONG"), Size(200, 50), 24.0f, 16,
+        UiServices::texts().getLanguage("BT_STRONG"), Size(200, 50), 24.0f, 16,
         onTap(this, [](HeroDetailScene& self) { self.onStrongest(); }));
     strong->setPosition(Vec2(content.getMaxX() - 110, top - 15));
     strong->setName(kStrongName);
     addChild(UIUtil::createMenu(strong), 5);
 
-    float rowStep = GameDirector::getInstance().isTabletResolution() ? kTabletRowStep : kRowStep;
+    float rowStep = UiServices::geometry().isTabletResolution() ? kTabletRowStep : kRowStep;
     std::vector<DataModelPtr> slots = CharacterDataStore::getEquipSlotData(hero_);
     MenuPtr menu = Menu::create();
     menu->setPosition(Vec2(0, 0));
@@ -120,7 +120,7 @@ void HeroDetailScene::addSkills(const Rect& content, float top)
 {
     addCaption(getSharedPtr(), "LB_SKILL", Vec2(content.getMinX() + 20, top - 15));
     MenuItemSpritePtr reset = UIUtil::createWindowButton48(
-        GameDirector::getInstance().getLanguage("BT_RESET"), Size(200, 50), 24.0f, 16,
+        UiServices::texts().getLanguage("BT_RESET"), Size(200, 50), 24.0f, 16,
         onTap(this, [](HeroDetailScene& self) { self.onReset(); }));
     reset->setPosition(Vec2(content.getMaxX() - 110, top - 15));
     reset->setName(kResetName);
@@ -150,7 +150,6 @@ void HeroDetailScene::addSkills(const Rect& content, float top)
 
 void HeroDetailScene::addActions(const Rect& content, float y)
 {
-    GameDirector& director = GameDirector::getInstance();
     bool inParty = GameDataPool::getInstance().getPartyIndex(hero_) >= 0;
     float width = content.size.width / 3 - 5;
     struct Action
@@ -171,8 +170,8 @@ void HeroDetailScene::addActions(const Rect& content, float y)
     for (size_t i = 0; i < actions.size(); ++i) {
         auto fn = actions[i].fn;
         MenuItemSpritePtr button = UIUtil::createWindowButton48(
-            director.getLanguage(actions[i].key), Size(width, 70), 26.0f, i == 2 ? 3 : 16,
-            onTap(this, [fn](HeroDetailScene& self) { (self.*fn)(); }));
+            UiServices::texts().getLanguage(actions[i].key), Size(width, 70), 26.0f,
+            i == 2 ? 3 : 16, onTap(this, [fn](HeroDetailScene& self) { (self.*fn)(); }));
         button->setPosition(Vec2(content.getMinX() + (width + 5) * i + width / 2 + 2.5f, y));
         button->setName(actions[i].name);
         menu->addChild(button);
@@ -223,11 +222,10 @@ void HeroDetailScene::showDetailText()
 
 void HeroDetailScene::onBack()
 {
-    GameDirector& director = GameDirector::getInstance();
     if (GameDataPool::getInstance().getInt("detail_back") == 1) {
-        director.changeHeroScene(true, HeroSelectScene::kModeList);
+        ScreenServices::navigator().changeHeroScene(true, HeroSelectScene::kModeList);
     } else {
-        director.changeTopScene(true);
+        ScreenServices::navigator().changeTopScene(true);
     }
 }
 
@@ -235,30 +233,29 @@ void HeroDetailScene::onEquipSlot(const DataModelPtr& slotItem)
 {
     GameDataPool::getInstance().setInt(slotItem ? slotItem->getInt("type") : 0,
                                        "current_equip_type");
-    GameDirector::getInstance().changeEquipSelectScene(false);
+    ScreenServices::navigator().changeEquipSelectScene(false);
 }
 
 void HeroDetailScene::onStrongest()
 {
     CharacterDataStore::setSaikyoEquipment(hero_);
-    GameDirector::getInstance().playSE2("equip");
+    UiServices::sounds().playSE2("equip");
     reload();
 }
 
 void HeroDetailScene::onSlotSelect(const std::string& slot)
 {
     GameDataPool::getInstance().setString(slot, "select_skill_slot");
-    GameDirector::getInstance().changeSkillCustomV2Scene(false);
+    ScreenServices::navigator().changeSkillCustomV2Scene(false);
 }
 
 void HeroDetailScene::onReset()
 {
-    GameDirector& director = GameDirector::getInstance();
     DataModelPtr entry = ShopDataStore::getShopInfo("add_reset");
     std::string cost =
-        (entry ? entry->getString("cost") : std::string()) + director.getLanguage("DIA");
+        (entry ? entry->getString("cost") : std::string()) + UiServices::texts().getLanguage("DIA");
     std::string message =
-        BaseUtility::replace(director.getLanguage("DL_SKILL_RESET"), "$COST$", cost);
+        BaseUtility::replace(UiServices::texts().getLanguage("DL_SKILL_RESET"), "$COST$", cost);
     std::weak_ptr<Node> weak = getSharedPtr();
     ScreenDialogs::askYesNo(message, "BT_YES", "BT_CANCEL", [weak] {
         auto self = std::dynamic_pointer_cast<HeroDetailScene>(weak.lock());
@@ -274,7 +271,7 @@ void HeroDetailScene::onReset()
             return;
         }
         SkillDataStoreV2::resetCustomV2(self->hero_);
-        GameDirector::getInstance().playSE2("shop");
+        UiServices::sounds().playSE2("shop");
         reload();
     });
 }
@@ -284,20 +281,20 @@ void HeroDetailScene::onParty()
     GameDataPool& pool = GameDataPool::getInstance();
     pool.setPartyHero(hero_->getString("uid"),
                       std::clamp(pool.getInt("current_party_index"), 0, 3));
-    GameDirector::getInstance().changeTopScene(false);
+    ScreenServices::navigator().changeTopScene(false);
 }
 
 void HeroDetailScene::onEdit()
 {
     GameDataPool::getInstance().setInt(1, "create_mode");
-    GameDirector::getInstance().changeHeroCreateScene(false);
+    ScreenServices::navigator().changeHeroCreateScene(false);
 }
 
 void HeroDetailScene::onDelete()
 {
     std::weak_ptr<Node> weak = getSharedPtr();
     ScreenDialogs::askYesNo(
-        GameDirector::getInstance().getLanguage("DL_CHARA_DELETE"), "BT_YES", "BT_CANCEL", [weak] {
+        UiServices::texts().getLanguage("DL_CHARA_DELETE"), "BT_YES", "BT_CANCEL", [weak] {
             auto self = std::dynamic_pointer_cast<HeroDetailScene>(weak.lock());
             if (!self || GameDataPool::getInstance().getPartyIndex(self->hero_) >= 0) {
                 return;
@@ -323,5 +320,5 @@ void HeroDetailScene::onHeroChange(int step)
     }
     pool.setInt(0, "detail_back");
     pool.setCurrentHero(heroes[static_cast<size_t>(next)]->getInt("uid"));
-    GameDirector::getInstance().changeHeroDetailScene(step < 0);
+    ScreenServices::navigator().changeHeroDetailScene(step < 0);
 }

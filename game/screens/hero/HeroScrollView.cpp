@@ -1,10 +1,10 @@
 #include "game/screens/hero/HeroScrollView.h"
 
-#include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/ui/MultiLineLabelBox.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,11 +79,11 @@ float classCardHeight(const std::vector<DataModelPtr>& list, float width, float 
 
 } // namespace
 
-std::shared_ptr<ScrollView> HeroScrollView::create(
-    const std::vector<DataModelPtr>& list, const Size& size, bool classMode,
-    std::function<void(const DataModelPtr&)> onSelect)
+std::shared_ptr<ScrollView>
+HeroScrollView::create(const std::vector<DataModelPtr>& list, const Size& size, bool classMode,
+                       std::function<void(const DataModelPtr&)> onSelect)
 {
-    float scale = GameDirector::getInstance().getContentsScale();
+    float scale = UiServices::geometry().getContentsScale();
     Size button(kButtonWidth * scale, (classMode ? kClassButtonHeight : kButtonHeight) * scale);
     if (classMode) {
         button.height = classCardHeight(list, button.width, button.height);
@@ -113,8 +113,8 @@ std::shared_ptr<ScrollView> HeroScrollView::create(
             }
         });
         item->setAnchorPoint(Vec2(0.5f, 0.5f));
-        item->setPosition(Vec2(columnWidth * (column + 0.5f),
-                               innerHeight - rowHeight * row - rowHeight / 2));
+        item->setPosition(
+            Vec2(columnWidth * (column + 0.5f), innerHeight - rowHeight * row - rowHeight / 2));
         item->setName(kButtonPrefix + std::to_string(i));
         menu->addChild(item);
     }

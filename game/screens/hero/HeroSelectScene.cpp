@@ -1,11 +1,12 @@
 #include "game/screens/hero/HeroSelectScene.h"
 
-#include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
-#include "game/screens/hero/HeroScrollView.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
+#include "game/screens/hero/HeroScrollView.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -30,20 +31,19 @@ std::shared_ptr<HeroSelectScene> HeroSelectScene::create(int mode)
 void HeroSelectScene::build()
 {
     initMenuScreen(kHeaderType, 0);
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
     bool classMode = mode_ == kModeClass;
     float listBottom = content.getMinY();
     if (!classMode) {
         // The add button stands below the grid, within reach of a thumb.
         MenuItemSpritePtr add = UIUtil::createWindowButton(
-            director.getLanguage("BT_ADD_HERO"), Size(content.size.width - 2 * kMargin,
-                                                      kAddButtonHeight),
-            36.0f, 23, [this](MenuItem*) {
+            UiServices::texts().getLanguage("BT_ADD_HERO"),
+            Size(content.size.width - 2 * kMargin, kAddButtonHeight), 36.0f, 23, [this](MenuItem*) {
                 playButtonSound();
                 onAdd();
             });
-        add->setPosition(Vec2(content.getMidX(), content.getMinY() + kMargin + kAddButtonHeight / 2));
+        add->setPosition(
+            Vec2(content.getMidX(), content.getMinY() + kMargin + kAddButtonHeight / 2));
         add->setName(kAddName);
         addChild(UIUtil::createMenu(add), 10);
         listBottom += kAddButtonHeight + 2 * kMargin;
@@ -51,26 +51,24 @@ void HeroSelectScene::build()
     std::vector<DataModelPtr> list =
         classMode ? CharacterDataStore::getClassList() : GameDataPool::getInstance().getAllHero();
     Size size(content.size.width, content.getMaxY() - listBottom - kMargin);
-    auto view = HeroScrollView::create(list, size, classMode,
-                                       [this](const DataModelPtr& record) {
-                                           playButtonSound();
-                                           onSelect(record);
-                                       });
+    auto view = HeroScrollView::create(list, size, classMode, [this](const DataModelPtr& record) {
+        playButtonSound();
+        onSelect(record);
+    });
     view->setPosition(Vec2(content.getMinX(), listBottom));
     addChild(view, 5, kListName);
-    if (!classMode && director.isTutorialPartyIn()) {
-        UIUtil::addTips(getSharedPtr(), director.getLanguage("TIPS_PARTY"),
+    if (!classMode && ScreenServices::session().isTutorialPartyIn()) {
+        UIUtil::addTips(getSharedPtr(), UiServices::texts().getLanguage("TIPS_PARTY"),
                         Vec2(content.getMaxX() - 50, listBottom + 50));
     }
 }
 
 void HeroSelectScene::onBack()
 {
-    GameDirector& director = GameDirector::getInstance();
     if (mode_ == kModeClass) {
-        director.changeHeroScene(true, kModeList);
+        ScreenServices::navigator().changeHeroScene(true, kModeList);
     } else {
-        director.changeTopScene(true);
+        ScreenServices::navigator().changeTopScene(true);
     }
 }
 
@@ -80,19 +78,18 @@ void HeroSelectScene::onAdd()
         ScreenDialogs::showNotice("DL_CHARA_LIMIT");
         return;
     }
-    GameDirector::getInstance().changeHeroScene(false, kModeClass);
+    ScreenServices::navigator().changeHeroScene(false, kModeClass);
 }
 
 void HeroSelectScene::onSelect(const DataModelPtr& record)
 {
     GameDataPool& pool = GameDataPool::getInstance();
-    GameDirector& director = GameDirector::getInstance();
     if (mode_ == kModeClass) {
         pool.setInt(0, "create_mode");
         pool.setString(record->getString("class"), "create_hero");
-        director.changeHeroCreateScene(false);
+        ScreenServices::navigator().changeHeroCreateScene(false);
         return;
     }
     pool.setCurrentHero(record->getInt("uid"));
-    director.changeHeroDetailScene(false);
+    ScreenServices::navigator().changeHeroDetailScene(false);
 }

@@ -1,19 +1,21 @@
 #include "game/screens/ranking/RankingScene.h"
 
 #include "engine/actions/Actions.h"
-#include "game/app/DialogPresenter.h"
-#include "game/app/GameDirector.h"
 #include "game/battle/BattleActionHelper.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/characters/CharacterDataStore.h"
+#include "game/screens/common/ScreenServices.h"
+#include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/CharacterChipView.h"
 #include "game/ui/CharacterChipViewFactory.h"
+#include "game/ui/DialogPresenter.h"
 #include "game/ui/EasyEffectFactory.h"
 #include "game/ui/MultiLineLabelBox.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,11 +51,11 @@ const Color3B kReceived = Color3B::yellow();
 
 std::string text(const char* key)
 {
-    return GameDirector::getInstance().getLanguage(key);
+    return UiServices::texts().getLanguage(key);
 }
 
-LabelPtr addLabel(const NodePtr& parent, float size, const std::string& value,
-                  const Color3B& color, const Vec2& at, const Vec2& anchor, const char* name)
+LabelPtr addLabel(const NodePtr& parent, float size, const std::string& value, const Color3B& color,
+                  const Vec2& at, const Vec2& anchor, const char* name)
 {
     LabelPtr label = BMFontFactory::createBMFont(size, value);
     if (!label) {
@@ -144,20 +146,20 @@ std::vector<DataModelPtr> RankingScene::createDummy()
 
 RankingScene::RewardLines RankingScene::getRewardLines()
 {
-    GameDirector& director = GameDirector::getInstance();
     GameDataPool& pool = GameDataPool::getInstance();
     int season = pool.getCurrentSeason();
     const bool received[] = {pool.isRankClearReward(season), pool.isRankGetReward(season),
                              pool.isRankInReward(season)};
     RewardLines out;
     for (int i = 1; i <= 3; ++i) {
-        std::string title = director.getLanguage("LB_RD_" + std::to_string(i));
+        std::string title = UiServices::texts().getLanguage("LB_RD_" + std::to_string(i));
         if (i == 2) {
-            int norm = static_cast<int>(director.getGameBalanceValue("RANKING_NORM_POINT"));
+            int norm = static_cast<int>(
+                GameContext::getInstance().getGameBalanceValue("RANKING_NORM_POINT"));
             title = BaseUtility::replace(title, "$POINT$", BaseUtility::getCommaString(norm));
         }
         int dia = static_cast<int>(
-            director.getGameBalanceValue("RANKING_REWAED_" + std::to_string(i)));
+            GameContext::getInstance().getGameBalanceValue("RANKING_REWAED_" + std::to_string(i)));
         std::string amount =
             BaseUtility::replace(text("LB_GET_DIA1"), "$DIA$", BaseUtility::getCommaString(dia));
         if (received[i - 1]) {
@@ -196,7 +198,7 @@ void RankingScene::build()
     setRankingData(previous ? pool.getPrevSeasonRanking() : pool.getCurrentSeasonRanking());
 
     Rect content = getContentRect();
-    float windowHeight = kRewardWindowHeight * GameDirector::getInstance().getContentsScale();
+    float windowHeight = kRewardWindowHeight * UiServices::geometry().getContentsScale();
     Rect window(content.getMinX(), content.getMaxY() - windowHeight, content.size.width,
                 windowHeight);
     addRewardWindow(window);
@@ -207,7 +209,7 @@ void RankingScene::build()
     addList(Rect(content.getMinX(), content.getMinY(), content.size.width,
                  content.size.height - windowHeight));
     if (display_.empty()) {
-        Rect main = GameDirector::getInstance().mainContentRect();
+        Rect main = UiServices::geometry().mainContentRect();
         addLabel(getSharedPtr(), kNoDataFont, text("LB_NODATA"), Color3B::white(),
                  Vec2(main.getMidX(), main.getMinY() + kNoDataRise), Vec2(0.5f, 0.5f), "nodata");
     }
@@ -309,8 +311,8 @@ void RankingScene::fillCell(const TableViewCellPtr& cell, const DataModelPtr& en
              Vec2(1.0f, 0.5f), "rank");
     std::string score =
         "Score " + BaseUtility::getCommaString(static_cast<int64_t>(entry->getDouble("score")));
-    addLabel(cell, kScoreFont, score, Color3B::black(),
-             Vec2(size.width * 0.95f, size.height / 5), Vec2(1.0f, 0.5f), "score");
+    addLabel(cell, kScoreFont, score, Color3B::black(), Vec2(size.width * 0.95f, size.height / 5),
+             Vec2(1.0f, 0.5f), "score");
 
     for (int i = 0; i < kPartyShown; ++i) {
         if (DataModelPtr hero = entry->getData(std::to_string(i))) {
@@ -346,8 +348,7 @@ void RankingScene::addPartyMember(const NodePtr& cell, const DataModelPtr& hero,
     Node* target = member.get();
     auto swing = Actions::call([target, weapon] {
         BattleActionHelper::addWeaponActionDetail(target, weapon, false, Vec2(20.0f, 10.0f),
-                                                  EasyEffectFactory::kWeaponScale * 0.6f,
-                                                  nullptr);
+                                                  EasyEffectFactory::kWeaponScale * 0.6f, nullptr);
     });
     member->runAction(Actions::sequence(
         Actions::delay(kSwingStagger * index),
@@ -356,23 +357,22 @@ void RankingScene::addPartyMember(const NodePtr& cell, const DataModelPtr& hero,
 
 void RankingScene::onBack()
 {
-    GameDirector::getInstance().changeTopScene(true);
+    ScreenServices::navigator().changeTopScene(true);
 }
 
 void RankingScene::onShowPrevious()
 {
-    GameDirector::getInstance().changeRankingScene(false, 1, false);
+    ScreenServices::navigator().changeRankingScene(false, 1, false);
 }
 
 void RankingScene::onShowCurrent()
 {
-    GameDirector::getInstance().changeRankingScene(false, 0, false);
+    ScreenServices::navigator().changeRankingScene(false, 0, false);
 }
 
 void RankingScene::onExplain()
 {
-    GameDirector& director = GameDirector::getInstance();
-    if (DialogPresenter* dialogs = director.getDialogPresenter()) {
-        dialogs->showOkDialog(nullptr, director.getLanguage("DL_RD"), nullptr);
+    if (DialogPresenter* dialogs = ScreenServices::session().dialogs()) {
+        dialogs->showOkDialog(nullptr, UiServices::texts().getLanguage("DL_RD"), nullptr);
     }
 }

@@ -3,11 +3,12 @@
 #include "engine/base/FileUtil.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameDirector.h"
 #include "game/data/DataModel.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/HeaderLayer.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr int kCreditDialogStyle = 2;
 
 std::string text(const std::string& key)
 {
-    return GameDirector::getInstance().getLanguage(key);
+    return UiServices::texts().getLanguage(key);
 }
 
 // The next of the four volume steps.
@@ -52,15 +53,14 @@ void SettingScene::build()
 
 void SettingScene::onBack()
 {
-    GameDirector::getInstance().changeTopScene(true);
+    ScreenServices::navigator().changeTopScene(true);
 }
 
 void SettingScene::createButtons()
 {
     removeChildByName(kMenuName);
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
-    float height = kButtonHeight * director.getContentsScale();
+    float height = kButtonHeight * UiServices::geometry().getContentsScale();
     float top = content.getMaxY() + HeaderLayer::heightOf(kHeaderType) - kTopMargin;
     std::vector<float> centres = stackCentres(kButtonCount, height, content.getMinY(), top);
     MenuPtr menu = Menu::create();
@@ -76,16 +76,15 @@ void SettingScene::createButtons()
 
 MenuItemSpritePtr SettingScene::createButton(int kind)
 {
-    GameDirector& director = GameDirector::getInstance();
     std::string title;
     std::string sub;
     switch (kind) {
     case kBgm:
-        title = "BGM　" + getVolumeText(director.sound().getBGMVolumeSetting());
+        title = "BGM　" + getVolumeText(ScreenServices::volumes().getBGMVolumeSetting());
         sub = text("LB_BGM");
         break;
     case kSe:
-        title = "SE　" + getVolumeText(director.sound().getSEVolumeSetting());
+        title = "SE　" + getVolumeText(ScreenServices::volumes().getSEVolumeSetting());
         sub = text("LB_SE");
         break;
     case kCredit:
@@ -104,7 +103,8 @@ MenuItemSpritePtr SettingScene::createButton(int kind)
         return nullptr;
     }
     Rect content = getContentRect();
-    Size size(content.size.width * kButtonWidthShare, kButtonHeight * director.getContentsScale());
+    Size size(content.size.width * kButtonWidthShare,
+              kButtonHeight * UiServices::geometry().getContentsScale());
     // No button sound here: the volume buttons change the very sound it would play.
     std::weak_ptr<Node> weak = getSharedPtr();
     MenuItemSpritePtr button =
@@ -122,27 +122,28 @@ MenuItemSpritePtr SettingScene::createButton(int kind)
 
 void SettingScene::onMenu(int kind)
 {
-    GameDirector& director = GameDirector::getInstance();
     switch (kind) {
     case kBgm:
-        director.sound().setBGMVolumeSetting(nextVolume(director.sound().getBGMVolumeSetting()));
+        ScreenServices::volumes().setBGMVolumeSetting(
+            nextVolume(ScreenServices::volumes().getBGMVolumeSetting()));
         createButtons();
         break;
     case kSe:
-        director.sound().setSEVolumeSetting(nextVolume(director.sound().getSEVolumeSetting()));
+        ScreenServices::volumes().setSEVolumeSetting(
+            nextVolume(ScreenServices::volumes().getSEVolumeSetting()));
         createButtons();
         break;
     case kCredit:
         onCredit();
         break;
     case kForm:
-        if (std::string url = director.getFormURL(); !url.empty()) {
+        if (std::string url = ScreenServices::session().getFormURL(); !url.empty()) {
             Device::openUrl(url);
         }
         break;
     case kLanguage:
-        director.changeLanguage();
-        director.changeSettingScene(false);
+        ScreenServices::session().changeLanguage();
+        ScreenServices::navigator().changeSettingScene(false);
         break;
     default:
         break;

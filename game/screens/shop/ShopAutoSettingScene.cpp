@@ -1,9 +1,10 @@
 #include "game/screens/shop/ShopAutoSettingScene.h"
 
-#include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ void ShopAutoSettingScene::rebuild()
 {
     removeAllChildren();
     initMenuScreen(kHeaderType, 0);
-    GameDirector& director = GameDirector::getInstance();
     GameDataPool& pool = GameDataPool::getInstance();
     bool on = pool.isAutoSellEnable();
     std::vector<int> flags = pool.getAutoSellRarity();
@@ -46,12 +46,12 @@ void ShopAutoSettingScene::rebuild()
         std::string sub;
         int scheme = kSwitchScheme;
         if (i == 0) {
-            title = director.getLanguage("SH_SELL_4");
-            sub = director.getLanguage(on ? "SH_AUTO_ON" : "SH_AUTO_OFF");
+            title = UiServices::texts().getLanguage("SH_SELL_4");
+            sub = UiServices::texts().getLanguage(on ? "SH_AUTO_ON" : "SH_AUTO_OFF");
         } else {
             bool flag = static_cast<size_t>(i - 1) < flags.size() && flags[i - 1] == 1;
-            title = director.getLanguage(kRarityTitle[i - 1]);
-            sub = director.getLanguage(flag ? "SH_AUTO_SELL_ON" : "SH_AUTO_SELL_OFF");
+            title = UiServices::texts().getLanguage(kRarityTitle[i - 1]);
+            sub = UiServices::texts().getLanguage(flag ? "SH_AUTO_SELL_ON" : "SH_AUTO_SELL_OFF");
             scheme = kRarityScheme[i - 1];
         }
         MenuItemSpritePtr button = UIUtil::createSubTextButton(
@@ -65,12 +65,12 @@ void ShopAutoSettingScene::rebuild()
 
 void ShopAutoSettingScene::onBack()
 {
-    GameDirector::getInstance().changeShopSellScene(true);
+    ScreenServices::navigator().changeShopSellScene(true);
 }
 
 void ShopAutoSettingScene::onBackKey()
 {
-    GameDirector::getInstance().changeShopTopScene(true);
+    ScreenServices::navigator().changeShopTopScene(true);
 }
 
 void ShopAutoSettingScene::onSwitch(int which)

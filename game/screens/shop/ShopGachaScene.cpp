@@ -1,12 +1,13 @@
 #include "game/screens/shop/ShopGachaScene.h"
 
-#include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/shop/ShopDialogs.h"
 #include "game/ui/BMFontFactory.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ constexpr int kDiaSchemes[] = {11, 8, 9, 3, 14};
 // The price and the caption of a draw, centred as one group on the button's lower line.
 void addPriceLine(const NodePtr& button, int kind, int k, const std::string& key)
 {
-    GameDirector& director = GameDirector::getInstance();
     NodePtr price =
         UIUtil::createCoinLabel(kPriceSize, ShopDataStore::getShopCost(key), kind == 1 ? 1 : 0);
     LabelPtr caption = BMFontFactory::createBMFont(
-        kPriceSize, "  " + director.getLanguage("SH_N" + std::to_string(k) + "_T"));
+        kPriceSize, "  " + UiServices::texts().getLanguage("SH_N" + std::to_string(k) + "_T"));
     float priceWidth = price->getContentSize().width;
     float captionWidth = caption ? caption->getTextWidth() * caption->getScaleX() : 0;
     float left = (button->getContentSize().width - priceWidth - captionWidth) / 2;
@@ -69,7 +69,6 @@ int ShopGachaScene::getScheme(int kind, int k)
 void ShopGachaScene::build()
 {
     initMenuScreen(kHeaderType, 0);
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
     std::vector<float> ys =
         stackCentres(kDraws, kButtonHeight, content.getMinY(), content.getMaxY());
@@ -78,7 +77,7 @@ void ShopGachaScene::build()
     for (int k = 1; k <= kDraws; ++k) {
         std::string key = getEntryKey(kind_, k);
         MenuItemSpritePtr button = UIUtil::createSubTextButton(
-            director.getLanguage("SH_N" + std::to_string(k)), " ", getScheme(kind_, k),
+            UiServices::texts().getLanguage("SH_N" + std::to_string(k)), " ", getScheme(kind_, k),
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [key](ShopGachaScene& self) { self.onGacha(key); }));
         button->setPosition(Vec2(content.getMidX(), ys[static_cast<size_t>(k - 1)]));
@@ -90,7 +89,7 @@ void ShopGachaScene::build()
 
 void ShopGachaScene::onBack()
 {
-    GameDirector::getInstance().changeShopTopScene(true);
+    ScreenServices::navigator().changeShopTopScene(true);
 }
 
 void ShopGachaScene::onGacha(const std::string& key)
@@ -123,5 +122,5 @@ void ShopGachaScene::onGacha(const std::string& key)
                 self->drawOnScreen_ = false;
             }
         });
-    GameDirector::getInstance().playSE2(result.sound);
+    UiServices::sounds().playSE2(result.sound);
 }

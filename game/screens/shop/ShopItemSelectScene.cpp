@@ -1,11 +1,12 @@
 #include "game/screens/shop/ShopItemSelectScene.h"
 
 #include "engine/actions/Actions.h"
-#include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/equip/ItemListLayer.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void ShopItemSelectScene::build()
 
 void ShopItemSelectScene::onBack()
 {
-    GameDirector::getInstance().changeShopSellScene(true);
+    ScreenServices::navigator().changeShopSellScene(true);
 }
 
 void ShopItemSelectScene::onItem(const DataModelPtr& item)
@@ -53,7 +54,7 @@ void ShopItemSelectScene::onItem(const DataModelPtr& item)
     if (!item) {
         return;
     }
-    GameDirector::getInstance().playButtonSE();
+    UiServices::sounds().playButtonSE();
     list_->setItemSelect(item);
     int uid = item->getInt("uid");
     if (uid != shownUid_) {
@@ -73,8 +74,7 @@ void ShopItemSelectScene::showPanel(const DataModelPtr& item)
     NodePtr panel = UIUtil::createItemPanel(item, nullptr);
     Size size = UIUtil::getItemPanelSize();
     // Starts one panel width left of its place and slides in.
-    panel->setPosition(
-        Vec2(content.getMidX() - size.width, content.getMaxY() - size.height / 2));
+    panel->setPosition(Vec2(content.getMidX() - size.width, content.getMaxY() - size.height / 2));
     panel->runAction(Actions::moveBy(kSlideSeconds, Vec2(size.width, 0)));
     addChild(panel, 20, kPanelName);
 }
@@ -87,7 +87,7 @@ void ShopItemSelectScene::onHeaderSecond()
     }
     ScreenDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_YES", "BT_CANCEL", [items] {
         ShopDataStore::sellItems(items);
-        GameDirector::getInstance().changeShopSellScene(false);
-        GameDirector::getInstance().playSE2("shop");
+        ScreenServices::navigator().changeShopSellScene(false);
+        UiServices::sounds().playSE2("shop");
     });
 }

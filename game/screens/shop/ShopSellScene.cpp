@@ -1,9 +1,10 @@
 #include "game/screens/shop/ShopSellScene.h"
 
-#include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -40,16 +41,15 @@ std::shared_ptr<ShopSellScene> ShopSellScene::create()
 void ShopSellScene::build()
 {
     initMenuScreen(kHeaderType, 0);
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
     std::vector<float> ys = stackCentres(3, kButtonHeight, content.getMinY(), content.getMaxY());
     MenuPtr menu = Menu::create();
     addChild(menu, 10, "sell_menu");
     for (size_t i = 0; i < ys.size(); ++i) {
         int kind = kButtons[i].kind;
-        std::string sub = *kButtons[i].sub ? director.getLanguage(kButtons[i].sub) : "";
+        std::string sub = *kButtons[i].sub ? UiServices::texts().getLanguage(kButtons[i].sub) : "";
         MenuItemSpritePtr button = UIUtil::createSubTextButton(
-            director.getLanguage(kButtons[i].title), sub, kButtons[i].scheme,
+            UiServices::texts().getLanguage(kButtons[i].title), sub, kButtons[i].scheme,
             Size(kButtonWidth, kButtonHeight),
             tapTo(this, [kind](ShopSellScene& self) { self.onMenu(kind); }));
         button->setPosition(Vec2(content.getMidX(), ys[i]));
@@ -60,18 +60,17 @@ void ShopSellScene::build()
 
 void ShopSellScene::onBack()
 {
-    GameDirector::getInstance().changeShopTopScene(true);
+    ScreenServices::navigator().changeShopTopScene(true);
 }
 
 void ShopSellScene::onMenu(int kind)
 {
-    GameDirector& director = GameDirector::getInstance();
     if (kind == 1) {
-        director.changeShopSellSelectScene(false);
+        ScreenServices::navigator().changeShopSellSelectScene(false);
     } else if (kind == 2) {
         onBulkSale();
     } else if (kind == 4) {
-        director.changeShopAutoSettingScene(false);
+        ScreenServices::navigator().changeShopAutoSettingScene(false);
     }
 }
 
@@ -82,12 +81,12 @@ void ShopSellScene::onBulkSale()
         return;
     }
     std::weak_ptr<Node> weak = getSharedPtr();
-    ScreenDialogs::askYesNo(ShopDataStore::createSellText(items), "BT_SALE2", "BT_CANCEL",
-                          [weak, items] {
-                              ShopDataStore::sellItems(items);
-                              if (auto self = std::dynamic_pointer_cast<ShopSellScene>(weak.lock())) {
-                                  self->updateHeader();
-                              }
-                              GameDirector::getInstance().playSE2("shop");
-                          });
+    ScreenDialogs::askYesNo(
+        ShopDataStore::createSellText(items), "BT_SALE2", "BT_CANCEL", [weak, items] {
+            ShopDataStore::sellItems(items);
+            if (auto self = std::dynamic_pointer_cast<ShopSellScene>(weak.lock())) {
+                self->updateHeader();
+            }
+            UiServices::sounds().playSE2("shop");
+        });
 }

@@ -1,10 +1,11 @@
 #include "game/screens/shop/ShopTopScene.h"
 
-#include "game/app/GameDirector.h"
 #include "game/rules/items/ShopDataStore.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -42,17 +43,16 @@ std::shared_ptr<ShopTopScene> ShopTopScene::create()
 void ShopTopScene::build()
 {
     initMenuScreen(kHeaderType, 0);
-    GameDirector& director = GameDirector::getInstance();
     Rect content = getContentRect();
-    std::vector<float> ys =
-        stackCentres(4, kButtonHeight, content.getMinY(), content.getMaxY());
+    std::vector<float> ys = stackCentres(4, kButtonHeight, content.getMinY(), content.getMaxY());
     MenuPtr menu = Menu::create();
     addChild(menu, 10, "shop_menu");
     for (size_t i = 0; i < ys.size(); ++i) {
         int kind = kButtons[i].kind;
         MenuItemSpritePtr button = UIUtil::createSubTextButton(
-            director.getLanguage(kButtons[i].title), director.getLanguage(kButtons[i].sub),
-            kButtons[i].scheme, Size(kButtonWidth, kButtonHeight),
+            UiServices::texts().getLanguage(kButtons[i].title),
+            UiServices::texts().getLanguage(kButtons[i].sub), kButtons[i].scheme,
+            Size(kButtonWidth, kButtonHeight),
             tapTo(this, [kind](ShopTopScene& self) { self.onMenu(kind); }));
         button->setPosition(Vec2(content.getMidX(), ys[i]));
         button->setName(kShopButtonPrefix + std::to_string(kind));
@@ -62,21 +62,20 @@ void ShopTopScene::build()
 
 void ShopTopScene::onBack()
 {
-    GameDirector::getInstance().changeTopScene(true);
+    ScreenServices::navigator().changeTopScene(true);
 }
 
 void ShopTopScene::onMenu(int kind)
 {
-    GameDirector& director = GameDirector::getInstance();
     switch (kind) {
     case 1:
-        director.changeShopGachaScene(0, false);
+        ScreenServices::navigator().changeShopGachaScene(0, false);
         break;
     case 2:
-        director.changeShopGachaScene(1, false);
+        ScreenServices::navigator().changeShopGachaScene(1, false);
         break;
     case 3:
-        director.changeShopSellScene(false);
+        ScreenServices::navigator().changeShopSellScene(false);
         break;
     case 4:
         onInventoryExtend();

@@ -1,13 +1,14 @@
 #include "game/screens/skill/SkillCustomV2Scene.h"
 
 #include "engine/ui/ScrollView.h"
-#include "game/app/GameDirector.h"
 #include "game/data/BaseUtility.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/screens/common/ScreenDialogs.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/skill/SkillPanelLayer.h"
 #include "game/state/GameDataPool.h"
+#include "game/ui/UiServices.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void SkillCustomV2Scene::build()
 
 void SkillCustomV2Scene::onBack()
 {
-    GameDirector::getInstance().changeHeroDetailScene(true);
+    ScreenServices::navigator().changeHeroDetailScene(true);
 }
 
 void SkillCustomV2Scene::onSelectSkill(const std::string& id)
@@ -124,12 +125,11 @@ void SkillCustomV2Scene::setSkill(const DataModelPtr& hero, const DataModelPtr& 
     default:
         return;
     }
-    GameDirector& director = GameDirector::getInstance();
     if (toDetail) {
-        director.playSE2("skillset");
-        director.changeHeroDetailScene(false);
+        UiServices::sounds().playSE2("skillset");
+        ScreenServices::navigator().changeHeroDetailScene(false);
     } else {
-        director.replaceScene(createScene(), nullptr);
+        ScreenServices::navigator().replaceScene(createScene(), nullptr);
     }
 }
 
@@ -157,9 +157,9 @@ void SkillCustomV2Scene::onSelectSkillLevelUp(const std::string& id)
         }
         return;
     }
-    GameDirector& director = GameDirector::getInstance();
-    std::string message = BaseUtility::replace(director.getLanguage("DL_SKILL_GET"), "$SKILL$",
-                                               director.getLanguage(record->getString("name")));
+    std::string message =
+        BaseUtility::replace(UiServices::texts().getLanguage("DL_SKILL_GET"), "$SKILL$",
+                             UiServices::texts().getLanguage(record->getString("name")));
     std::weak_ptr<Node> weak = getSharedPtr();
     ScreenDialogs::askYesNo(message, "BT_YES", "BT_CANCEL", [weak, id] {
         if (auto self = std::dynamic_pointer_cast<SkillCustomV2Scene>(weak.lock())) {
@@ -178,6 +178,6 @@ void SkillCustomV2Scene::onSelectSkillLevelUpYes(const std::string& id)
     if (!raised) {
         return;
     }
-    GameDirector::getInstance().playSE2("skillup");
+    UiServices::sounds().playSE2("skillup");
     setSkill(hero_, raised, false);
 }

@@ -1,11 +1,11 @@
 #include "game/screens/skill/SkillPanelLayer.h"
 
-#include "game/app/GameDirector.h"
 #include "game/rules/skills/SkillDataStore.h"
 #include "game/rules/skills/SkillDataStoreV2.h"
 #include "game/ui/MultiLineLabelBox.h"
 #include "game/ui/UIParts.h"
 #include "game/ui/UIUtil.h"
+#include "game/ui/UiServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,8 +35,7 @@ std::shared_ptr<SkillPanelLayer> SkillPanelLayer::create(const DataModelPtr& her
 
 void SkillPanelLayer::build(const DataModelPtr& hero, const DataModelPtr& skill)
 {
-    GameDirector& director = GameDirector::getInstance();
-    float width = director.mainContentRect().size.width;
+    float width = UiServices::geometry().mainContentRect().size.width;
     float lineWidth = (width - 10) * 0.65f;
 
     std::vector<std::string> lines;
@@ -57,12 +56,14 @@ void SkillPanelLayer::build(const DataModelPtr& hero, const DataModelPtr& skill)
 
     char level[32];
     std::snprintf(level, sizeof level, " Lv.%d", skill ? skill->getInt("level") : 0);
-    std::string name = skill ? director.getLanguage(skill->getString("name")) : std::string();
+    std::string name =
+        skill ? UiServices::texts().getLanguage(skill->getString("name")) : std::string();
     NodePtr title = UIParts::createLabel(name + level, kTitleFont);
     title->setAnchorPoint(Vec2(0, 1));
     title->setPosition(Vec2(kPadding, height - kPadding));
     addChild(title, 1, "title");
-    text->setPosition(Vec2(kPadding + lineWidth / 2, height - 50 - text->getContentSize().height / 2));
+    text->setPosition(
+        Vec2(kPadding + lineWidth / 2, height - 50 - text->getContentSize().height / 2));
     addChild(text, 1, "text");
 
     std::weak_ptr<Node> weak = getSharedPtr();
@@ -70,7 +71,7 @@ void SkillPanelLayer::build(const DataModelPtr& hero, const DataModelPtr& skill)
         return [weak, member](MenuItem*) {
             auto self = std::dynamic_pointer_cast<SkillPanelLayer>(weak.lock());
             if (self && (*self).*member) {
-                GameDirector::getInstance().playButtonSE();
+                UiServices::sounds().playButtonSE();
                 ((*self).*member)();
             }
         };
@@ -85,7 +86,7 @@ void SkillPanelLayer::build(const DataModelPtr& hero, const DataModelPtr& skill)
     bool atMax = skill && skill->getInt("level") == skill->getInt("max_level");
     int cost = atMax ? -1 : SkillDataStore::getNeedPoint(skill);
     MenuItemSpritePtr levelUp = UIUtil::createSkillUpButton(
-        director.getLanguage(learned ? "BT_LEVELUP" : "BT_UNLOCK"), cost,
+        UiServices::texts().getLanguage(learned ? "BT_LEVELUP" : "BT_UNLOCK"), cost,
         Size(kButtonWidth, kLevelUpHeight), call(&SkillPanelLayer::onLevelUp_));
     levelUp->setPosition(Vec2(buttonX, height - kPadding - kPlaceHeight - 8 - kLevelUpHeight / 2));
     levelUp->setName(kLevelUpName);

@@ -1,15 +1,21 @@
-// The director's scene changes and the boot entry points that need the engine.
+#include "game/app/GameNavigator.h"
+
 #include "engine/core/Director.h"
-#include "game/app/GameDirector.h"
+#include "game/app/GameSound.h"
 #include "game/app/LoadingScene.h"
 #include "game/screens/dungeon/DungeonFloorSelectScene.h"
 #include "game/screens/dungeon/DungeonSelectScene.h"
+#include "game/screens/equip/ItemEquipSelectScene.h"
+#include "game/screens/hero/HeroCreateScene.h"
+#include "game/screens/hero/HeroDetailScene.h"
+#include "game/screens/hero/HeroSelectScene.h"
+#include "game/screens/setting/SettingScene.h"
 #include "game/screens/shop/ShopAutoSettingScene.h"
 #include "game/screens/shop/ShopGachaScene.h"
 #include "game/screens/shop/ShopItemSelectScene.h"
 #include "game/screens/shop/ShopSellScene.h"
 #include "game/screens/shop/ShopTopScene.h"
-#include "game/screens/setting/SettingScene.h"
+#include "game/screens/skill/SkillCustomV2Scene.h"
 #include "game/ui/DialogLayer.h"
 
 namespace {
@@ -19,28 +25,28 @@ constexpr double kDungeonTransitionSeconds = 1.0;
 
 } // namespace
 
-TransitionScenePtr GameDirector::createTransitionMenu(const ScenePtr& scene, bool back) const
+TransitionScenePtr GameNavigator::createTransitionMenu(const ScenePtr& scene, bool back) const
 {
     return TransitionScene::slideIn(kMenuTransitionSeconds, scene, back);
 }
 
-TransitionScenePtr GameDirector::createTransitionDungeon(const ScenePtr& scene, bool white) const
+TransitionScenePtr GameNavigator::createTransitionDungeon(const ScenePtr& scene, bool white) const
 {
     Color3B color = white ? Color3B(255, 255, 255) : Color3B(0, 0, 0);
     return TransitionScene::fadeThroughColor(kDungeonTransitionSeconds, scene, color);
 }
 
-ScenePtr GameDirector::getLaunchScene() const
+ScenePtr GameNavigator::getLaunchScene() const
 {
     return LoadingScene::createScene();
 }
 
-ScenePtr GameDirector::getTopScene() const
+ScenePtr GameNavigator::getTopScene() const
 {
     return topSceneFactory_ ? topSceneFactory_() : DungeonSelectScene::createScene();
 }
 
-void GameDirector::runLaunchScene()
+void GameNavigator::runLaunchScene()
 {
     ScenePtr scene = getLaunchScene();
     if (sceneDecorator_) {
@@ -49,7 +55,7 @@ void GameDirector::runLaunchScene()
     Director::getInstance().runWithScene(scene);
 }
 
-void GameDirector::replaceScene(const ScenePtr& scene, const ScenePtr& shown)
+void GameNavigator::replaceScene(const ScenePtr& scene, const ScenePtr& shown)
 {
     if (!scene) {
         return;
@@ -60,62 +66,94 @@ void GameDirector::replaceScene(const ScenePtr& scene, const ScenePtr& shown)
     Director::getInstance().replaceScene(shown ? shown : scene);
 }
 
-void GameDirector::changeTopScene(bool back)
+void GameNavigator::changeTopScene(bool back)
 {
     ScenePtr top = getTopScene();
     if (back) {
-        playBackSE();
+        sound_.playBackSE();
         replaceScene(top, createTransitionMenu(top, true));
     } else {
         replaceScene(top, createTransitionDungeon(top, false));
     }
-    playMenuBGM();
+    sound_.playMenuBGM();
 }
 
-void GameDirector::changeMenuScene(const ScenePtr& scene, bool back)
+void GameNavigator::changeMenuScene(const ScenePtr& scene, bool back)
 {
     if (back) {
-        playBackSE();
+        sound_.playBackSE();
     }
     replaceScene(scene, createTransitionMenu(scene, back));
 }
 
-void GameDirector::changeFloorSelectScene(bool back)
+void GameNavigator::changeFloorSelectScene(bool back)
 {
     changeMenuScene(DungeonFloorSelectScene::createScene(), back);
 }
 
-void GameDirector::changeShopTopScene(bool back)
+void GameNavigator::changeShopTopScene(bool back)
 {
     changeMenuScene(ShopTopScene::createScene(), back);
 }
 
-void GameDirector::changeShopGachaScene(int kind, bool back)
+void GameNavigator::changeShopGachaScene(int kind, bool back)
 {
     changeMenuScene(ShopGachaScene::createScene(kind), back);
 }
 
-void GameDirector::changeShopSellScene(bool back)
+void GameNavigator::changeShopSellScene(bool back)
 {
     changeMenuScene(ShopSellScene::createScene(), back);
 }
 
-void GameDirector::changeShopSellSelectScene(bool back)
+void GameNavigator::changeShopSellSelectScene(bool back)
 {
     changeMenuScene(ShopItemSelectScene::createScene(), back);
 }
 
-void GameDirector::changeShopAutoSettingScene(bool back)
+void GameNavigator::changeShopAutoSettingScene(bool back)
 {
     changeMenuScene(ShopAutoSettingScene::createScene(), back);
 }
 
-void GameDirector::changeSettingScene(bool back)
+void GameNavigator::changeHeroScene(bool back, int mode)
+{
+    changeMenuScene(HeroSelectScene::createScene(mode), back);
+}
+
+void GameNavigator::changeHeroCreateScene(bool back)
+{
+    changeMenuScene(HeroCreateScene::createScene(), back);
+}
+
+void GameNavigator::changeHeroDetailScene(bool back)
+{
+    changeMenuScene(HeroDetailScene::createScene(), back);
+}
+
+void GameNavigator::changeEquipSelectScene(bool back)
+{
+    changeMenuScene(ItemEquipSelectScene::createScene(), back);
+}
+
+void GameNavigator::changeSkillCustomV2Scene(bool back)
+{
+    changeMenuScene(SkillCustomV2Scene::createScene(), back);
+}
+
+void GameNavigator::changeSettingScene(bool back)
 {
     changeMenuScene(SettingScene::createScene(), back);
 }
 
-bool GameDirector::isBackScene() const
+void GameNavigator::changeRankingScene(bool back, int seasonType, bool fetch)
+{
+    if (rankingOpener_) {
+        rankingOpener_(back, seasonType, fetch);
+    }
+}
+
+bool GameNavigator::isBackScene() const
 {
     ScenePtr running = Director::getInstance().getRunningScene();
     if (!running) {
@@ -127,11 +165,4 @@ bool GameDirector::isBackScene() const
         }
     }
     return true;
-}
-
-void GameDirector::preloadImage()
-{
-    if (imagePreloader_) {
-        imagePreloader_();
-    }
 }

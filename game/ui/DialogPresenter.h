@@ -1,8 +1,8 @@
 #pragma once
-// How the director asks for the few dialogs it opens itself (the data-error notice on the
-// loading screen, the review prompt, the ranking notices) and for a browser page. The app
-// connects the UI's dialogs; tests connect a recorder and answer on the player's behalf. A
-// dialog opens over parent, or over the running scene when parent is null.
+// How the game asks for the dialogs it opens outside a screen's own widgets (the data-error
+// notice on the loading screen, the review prompt, the ranking notices, the rewards) and for a
+// browser page. The app connects the UI's dialogs; tests connect a recorder and answer on the
+// player's behalf. A dialog opens over parent, or over the running scene when parent is null.
 #include "game/data/DataModel.h"
 
 #include <functional>
@@ -17,6 +17,13 @@ class DialogPresenter
     // An OK dialog that blocks touches below it; onOk runs once when it is closed.
     virtual void showOkDialog(Node* parent, const std::string& message,
                               std::function<void()> onOk) = 0;
+    // The tall OK dialog for a long message (a ranking run's rewards and points). Presenters
+    // without one show an ordinary OK dialog.
+    virtual void showOkDialogLarge(Node* parent, const std::string& message,
+                                   std::function<void()> onOk)
+    {
+        showOkDialog(parent, message, std::move(onOk));
+    }
     // A two-button dialog; onAnswer gets 1 for yes and 0 for no, once.
     virtual void showYesNoDialog(Node* parent, const std::string& message, const std::string& yes,
                                  const std::string& no, std::function<void(int)> onAnswer) = 0;
