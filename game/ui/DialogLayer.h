@@ -18,7 +18,7 @@
 // unless the close sound is off (the item dialog has none).
 //
 // The back key is ignored while a DialogLayer is a direct child of the running scene
-// (GameDirector::isBackScene).
+// (SceneNavigator::isBackScene).
 #include <functional>
 #include <memory>
 #include <string>
