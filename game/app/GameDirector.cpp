@@ -44,16 +44,24 @@ GameDirector& GameDirector::getInstance()
 }
 
 GameDirector::GameDirector()
-    : navigator_(std::make_unique<GameNavigator>(sound_)),
-      ranking_(std::make_unique<RankingFlow>(*navigator_, [this] { return saveData(); }))
 {
-    navigator_->setRankingOpener([this](bool back, int seasonType, bool fetch) {
-        ranking_->changeRankingScene(back, seasonType, fetch);
-    });
-    installDefaultCodecs();
+    buildParts();
+    installMasterDecoder();
     registerUpdate();
     DirectorUiServices::install();
     DirectorBattleHost::install();
+}
+
+void GameDirector::buildParts()
+{
+    saves_ = std::make_unique<SaveStore>([this] { return now(); });
+    navigator_ = std::make_unique<GameNavigator>(sound_);
+    ranking_ = std::make_unique<RankingFlow>(*navigator_, [this] { return saveData(); });
+    navigator_->setRankingOpener([this](bool back, int seasonType, bool fetch) {
+        ranking_->changeRankingScene(back, seasonType, fetch);
+    });
+    saves_->setDialogPresenter(dialogs_);
+    ranking_->setDialogPresenter(dialogs_);
     DirectorScreenServices::install(*navigator_);
 }
 
@@ -62,6 +70,7 @@ GameDirector::~GameDirector() = default;
 void GameDirector::setDialogPresenter(DialogPresenter* presenter)
 {
     dialogs_ = presenter;
+    saves_->setDialogPresenter(presenter);
     ranking_->setDialogPresenter(presenter);
 }
 
@@ -71,14 +80,8 @@ void GameDirector::registerUpdate()
                                                     "GameDirector.update", 0);
 }
 
-void GameDirector::installDefaultCodecs()
+void GameDirector::installMasterDecoder()
 {
-    saveCodec_.encode = [](const std::string& plain) {
-        return DataEncryption::encryptWithBase64(plain, AppSettings::getInstance().saveKey());
-    };
-    saveCodec_.decode = [](const std::string& text) {
-        return DataEncryption::decryptWithBase64(text, AppSettings::getInstance().saveKey());
-    };
     masterDecoder_ = [](const std::vector<uint8_t>& bytes) {
         std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return DataEncryption::decrypt(raw, AppSettings::getInstance().masterDataKey());
@@ -89,21 +92,16 @@ void GameDirector::resetForTest()
 {
     run_.reset();
     lastInterstitialTime_ = 0;
-    dataLoaded_ = false;
-    saveFailureShown_ = false;
-    saveSink_ = nullptr;
     sound_.reset();
     sound_.setOutput(nullptr);
-    installDefaultCodecs();
+    installMasterDecoder();
     launchRules_ = {};
     setDialogPresenter(nullptr);
     clock_ = nullptr;
     masterListener_ = nullptr;
     rewardPaidListener_ = nullptr;
-    navigator_->setTopSceneFactory(nullptr);
-    navigator_->setSceneDecorator(nullptr);
     imagePreloader_ = nullptr;
-    ranking_->setLoginHandler(nullptr);
+    buildParts();
     visibleOverride_ = false;
     GameContext::getInstance().setLoggedIn(false);
 }
@@ -169,7 +167,7 @@ void GameDirector::setLaunchData()
         }
     }
     pool.addGold(static_cast<int>(getGameBalanceValue("START_GOLD")));
-    dataLoaded_ = true;
+    saves_->setDataLoaded();
 }
 
 void GameDirector::resetData()
@@ -395,6 +393,57 @@ void GameDirector::setLoggedIn(bool loggedIn)
 int GameDirector::getNowRankMapID() const
 {
     return GameDataPool::getInstance().getNowRankMapID();
+}
+
+// Save and load, forwarded to the save store
+
+void GameDirector::setSaveCodec(SaveCodec codec)
+{
+    saves_->setCodec(std::move(codec));
+}
+void GameDirector::setSaveSink(SaveSink sink)
+{
+    saves_->setSink(std::move(sink));
+}
+std::string GameDirector::saveFilePath() const
+{
+    return saves_->saveFilePath();
+}
+std::string GameDirector::previousSaveFilePath() const
+{
+    return saves_->previousSaveFilePath();
+}
+std::string GameDirector::saveLocationProblem() const
+{
+    return saves_->saveLocationProblem();
+}
+int GameDirector::loadData()
+{
+    return saves_->load();
+}
+int GameDirector::loadPreviousData()
+{
+    return saves_->loadPrevious();
+}
+std::string GameDirector::decodeSaveText(const std::string& fileText) const
+{
+    return saves_->decodeSaveText(fileText);
+}
+int GameDirector::loadSaveDocument(const std::string& json)
+{
+    return saves_->loadDocument(json);
+}
+std::vector<std::string> GameDirector::moveSavesAside()
+{
+    return saves_->moveSavesAside();
+}
+bool GameDirector::saveData()
+{
+    return saves_->save();
+}
+bool GameDirector::isDataLoaded() const
+{
+    return saves_->isDataLoaded();
 }
 
 // Ranking, forwarded to the ranking flow

@@ -1,17 +1,12 @@
 #pragma once
 // The application core: a façade over the game's parts, each built with what it needs and
-// owned here: the scene changes (GameNavigator, the screens' SceneNavigator), the ranking
-// server's flow (RankingFlow), the dungeon run (DungeonRun) and the sound (GameSound). Beside
-// them it keeps the master data and the setting document (in GameContext so the rules can read
-// them without the engine), the data-loaded flag, the save file, texts and balance values,
+// owned here: the save file (SaveStore), the scene changes (GameNavigator, the screens'
+// SceneNavigator), the ranking server's flow (RankingFlow), the dungeon run (DungeonRun) and
+// the sound (GameSound). Beside them it keeps the master data and the setting document (in
+// GameContext so the rules can read them without the engine), texts and balance values,
 // tutorials, the review prompt, interstitial pacing, analytics events and screen geometry. The
 // screens reach it only through the interfaces it installs (UiServices, ScreenServices); new
 // code takes the part it needs by reference.
-//
-// The save file is "<writable dir>data": Base64 of the AES-enciphered compact JSON of the
-// player state. It is written atomically (a file beside it, flushed and synced, renamed over
-// the old one), so an interrupted write leaves the previous save intact, and never while no
-// save was loaded or set up, so a save that failed to load is never overwritten.
 //
 // A process-wide singleton; the app calls update(dt) once per frame.
 #include "engine/core/Scene.h"
@@ -22,6 +17,7 @@
 #include "engine/math/Vec2.h"
 #include "game/app/DungeonRun.h"
 #include "game/app/GameSound.h"
+#include "game/app/SaveStore.h"
 #include "game/data/DataModel.h"
 
 #include <cstdint>
@@ -39,23 +35,18 @@ class RankingFlow;
 class GameDirector
 {
   public:
-    // loadData results.
-    static constexpr int kLoadOk = 0;
-    static constexpr int kLoadNoFile = 1;
-    static constexpr int kLoadUndecodable = 2;
-    static constexpr int kLoadNotADocument = 3;
-    static constexpr int kLoadUnreadable = 4;
+    // loadData results (SaveStore's).
+    static constexpr int kLoadOk = SaveStore::kLoadOk;
+    static constexpr int kLoadNoFile = SaveStore::kLoadNoFile;
+    static constexpr int kLoadUndecodable = SaveStore::kLoadUndecodable;
+    static constexpr int kLoadNotADocument = SaveStore::kLoadNotADocument;
+    static constexpr int kLoadUnreadable = SaveStore::kLoadUnreadable;
 
     static constexpr int kInterstitialInterval = 180;
     static constexpr int kReviewInterval = 259200;
 
-    // The cipher of the save file: plain JSON to file text and back ("" when it fails). The
-    // default is AES-128-ECB under the save key, in Base64.
-    struct SaveCodec
-    {
-        std::function<std::string(const std::string& plain)> encode;
-        std::function<std::string(const std::string& text)> decode;
-    };
+    // The cipher of the save file (SaveStore::Codec).
+    using SaveCodec = SaveStore::Codec;
     // The hero rules a new game needs (connected by RuleWiring; tests may use fixtures).
     struct LaunchRules
     {
@@ -68,7 +59,7 @@ class GameDirector
 
     static GameDirector& getInstance();
 
-    void setSaveCodec(SaveCodec codec) { saveCodec_ = std::move(codec); }
+    void setSaveCodec(SaveCodec codec);
     void setLaunchRules(LaunchRules rules) { launchRules_ = std::move(rules); }
     // The dialogs of the director and of its parts.
     void setDialogPresenter(DialogPresenter* presenter);
@@ -99,43 +90,22 @@ class GameDirector
     const DataModelPtr& getMasterData() const;
     const DataModelPtr& getSettingData() const;
 
-    // Save and load. Beside the save file "data" the director keeps "data.prev", the save
-    // written before it: each save rotates the file it replaces there, and only once the new
-    // file is complete and synced. When "data" cannot be read or decoded the loading screen
-    // adopts "data.prev"; files that fail are moved aside (".broken-<time>"), never deleted.
+    // Save and load, forwarded to the save store (SaveStore says what each does). The
+    // location problem is checked before the game starts, so progress is never played and
+    // then silently dropped. The simulator keeps its runs in memory through the sink.
+    SaveStore& saves() { return *saves_; }
     std::string saveFilePath() const;
     std::string previousSaveFilePath() const;
-    // "" when the save file can be written where it lives, else one line saying why not (the
-    // data directory cannot be written, the save path is a folder). Checked before the game
-    // starts, so progress is never played and then silently dropped.
     std::string saveLocationProblem() const;
-    // 0 adopted, 1 no file or empty, 2 decodes to nothing, 3 not a JSON object with a key,
-    // 4 the file exists but cannot be read (permissions, an I/O error, a folder in its place).
-    // When "data" is missing but a complete, decodable "data.tmp" newer than "data.prev" is
-    // there (a write killed before its last rename), that file becomes "data" first.
     int loadData();
-    // The save document's JSON text inside a save file's text; "" when it does not decode.
     std::string decodeSaveText(const std::string& fileText) const;
-    // Adopts a save document given as JSON text, touching no file: 0 adopted, 1 empty text,
-    // 3 not a JSON object with a key (the loadData codes).
     int loadSaveDocument(const std::string& json);
-    // When set, saveData hands the save document's JSON text (transient keys left out) to the
-    // sink instead of writing the save file, and succeeds when the sink does. The simulator
-    // keeps its runs in memory this way; empty restores the file.
-    using SaveSink = std::function<bool(const std::string& json)>;
-    void setSaveSink(SaveSink sink) { saveSink_ = std::move(sink); }
-    // Loads "data.prev" the same way (same codes). On success the damaged "data" is moved
-    // aside so the next save does not rotate it over the good previous one.
+    using SaveSink = SaveStore::Sink;
+    void setSaveSink(SaveSink sink);
     int loadPreviousData();
-    // Moves both save files aside (named with the time) so a new game can start without
-    // destroying them. The paths they were moved to.
     std::vector<std::string> moveSavesAside();
-    // Writes the save file when data is loaded. False when nothing was written: not loaded,
-    // no cipher, or the write failed (the old file is then untouched and the state stays in
-    // memory). A failed write is reported on stderr every time and to the player in a dialog
-    // once per run ("DL_SAVE_FAILED"); the next save tries again.
     bool saveData();
-    bool isDataLoaded() const { return dataLoaded_; }
+    bool isDataLoaded() const;
     // A new game: one paladin in party slot 0 with starting equipment, START_GOLD gold.
     void setLaunchData();
     // Empties the player state and starts a new game.
@@ -314,34 +284,31 @@ class GameDirector
     // The auto-continue screen after a lost floor.
     void changeAutoContinueScene();
 
-    // Back to the state at process start (tests): flags, clock, hooks, default ciphers, sound.
+    // Back to the state at process start (tests): the save store, navigator and ranking flow
+    // built afresh; the clock, hooks, master-data cipher, run and sound reset.
     void resetForTest();
 
   private:
     GameDirector();
     ~GameDirector();
 
-    void installDefaultCodecs();
+    void installMasterDecoder();
+    // Builds the parts afresh (at start and for tests).
+    void buildParts();
     void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
     // Stores the time the review prompt was asked (and a yes) and saves.
     void storeReviewAnswer(int64_t asked, int answer);
 
     DungeonRun run_;
     int64_t lastInterstitialTime_ = 0;
-    bool dataLoaded_ = false;
-    bool saveFailureShown_ = false;
 
     GameSound sound_;
+    std::unique_ptr<SaveStore> saves_;
     std::unique_ptr<GameNavigator> navigator_;
     std::unique_ptr<RankingFlow> ranking_;
-    SaveCodec saveCodec_;
-    SaveSink saveSink_;
     LaunchRules launchRules_;
     DialogPresenter* dialogs_ = nullptr;
 
-    int loadSaveFile(const std::string& path);
-    void adoptFinishedTemporary();
-    std::string timeTag() const;
     std::function<int64_t()> clock_;
     std::function<std::string(const std::vector<uint8_t>&)> masterDecoder_;
     std::function<void(const DataModelPtr&)> masterListener_;

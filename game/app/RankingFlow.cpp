@@ -53,30 +53,33 @@ void RankingFlow::callLogin(std::function<void(int)> done)
         return;
     }
     std::string key = GameDataPool::getInstance().getString("userkey");
-    RankingClient::login(
-        key, [this, done = std::move(done)](const RankingClient::LoginAnswer& answer) {
-            GameContext& context = GameContext::getInstance();
-            if (!answer.answered) {
-                finish(done, kFailure); // no answer: the login state stays as it was
-                return;
-            }
-            if (!answer.accepted) {
-                context.setLoggedIn(false);
-                finish(done, kFailure);
-                return;
-            }
-            GameDataPool& pool = GameDataPool::getInstance();
-            if (!answer.userId.empty()) {
-                pool.setString(answer.userId, "userid");
-            }
-            if (!answer.userKey.empty()) {
-                pool.setString(answer.userKey, "userkey");
-            }
-            pool.setGAECommonInfo(answer.body);
-            save_();
-            context.setLoggedIn(true);
-            finish(done, kSuccess);
-        });
+    RankingClient::login(key, [this, alive = std::weak_ptr<bool>(alive_),
+                               done = std::move(done)](const RankingClient::LoginAnswer& answer) {
+        if (alive.expired()) {
+            return;
+        }
+        GameContext& context = GameContext::getInstance();
+        if (!answer.answered) {
+            finish(done, kFailure); // no answer: the login state stays as it was
+            return;
+        }
+        if (!answer.accepted) {
+            context.setLoggedIn(false);
+            finish(done, kFailure);
+            return;
+        }
+        GameDataPool& pool = GameDataPool::getInstance();
+        if (!answer.userId.empty()) {
+            pool.setString(answer.userId, "userid");
+        }
+        if (!answer.userKey.empty()) {
+            pool.setString(answer.userKey, "userkey");
+        }
+        pool.setGAECommonInfo(answer.body);
+        save_();
+        context.setLoggedIn(true);
+        finish(done, kSuccess);
+    });
 }
 
 void RankingFlow::callRanking(std::function<void(int)> done)
@@ -94,7 +97,11 @@ void RankingFlow::callRanking(std::function<void(int)> done)
     query.prevSeason = pool.getPrevSeason();
     query.prevPeriod = pool.getPrevPeriod();
     RankingClient::fetchRanking(
-        query, [this, done = std::move(done)](const RankingClient::Answer& reply) {
+        query, [this, alive = std::weak_ptr<bool>(alive_),
+                done = std::move(done)](const RankingClient::Answer& reply) {
+            if (alive.expired()) {
+                return;
+            }
             if (!reply.accepted) {
                 finish(done, kFailure);
                 return;
@@ -210,7 +217,11 @@ void RankingFlow::changeRankingScene(bool back, int seasonType, bool fetch)
 
 void RankingFlow::submitRun(int points, bool cleared, std::function<void()> done)
 {
-    callScore(points, [this, cleared, points, done = std::move(done)](int status) {
+    callScore(points, [this, alive = std::weak_ptr<bool>(alive_), cleared, points,
+                       done = std::move(done)](int status) {
+        if (alive.expired()) {
+            return;
+        }
         auto proceed = [done] {
             if (done) {
                 done();

@@ -9,6 +9,7 @@
 #include "game/data/DataModel.h"
 
 #include <functional>
+#include <memory>
 
 class DialogPresenter;
 class GameNavigator;
@@ -61,6 +62,8 @@ class RankingFlow
   private:
     void showRankingScene(bool back);
 
+    // Answers that come after the flow is gone (a test's director built it afresh) are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     GameNavigator& navigator_;
     std::function<bool()> save_;
     DialogPresenter* dialogs_ = nullptr;

@@ -5,12 +5,12 @@
 #include "engine/base/Random.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
-#include "game/ui/DialogPresenter.h"
 #include "game/app/GameDirector.h"
 #include "game/data/AppSettings.h"
 #include "game/data/DataEncryption.h"
 #include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
+#include "tests/app/RecordingDialogs.h"
 #include "tests/app/RecordingSoundOutput.h"
 
 #include <gtest/gtest.h>
@@ -19,54 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-class RecordingDialogs : public DialogPresenter
-{
-  public:
-    void showOkDialog(Node*, const std::string& message, std::function<void()> onOk) override
-    {
-        okMessages.push_back(message);
-        pendingOk = std::move(onOk);
-    }
-    // Recorded with the others too; largeOkMessages tells which were the tall dialog.
-    void showOkDialogLarge(Node* parent, const std::string& message,
-                           std::function<void()> onOk) override
-    {
-        largeOkMessages.push_back(message);
-        showOkDialog(parent, message, std::move(onOk));
-    }
-    void showYesNoDialog(Node*, const std::string& message, const std::string& yes,
-                         const std::string& no, std::function<void(int)> onAnswer) override
-    {
-        yesNoMessages.push_back(message + "|" + yes + "|" + no);
-        pendingAnswer = std::move(onAnswer);
-    }
-    void openUrl(const std::string& url) override { urls.push_back(url); }
-
-    void pressOk()
-    {
-        auto ok = std::move(pendingOk);
-        pendingOk = nullptr;
-        if (ok) {
-            ok();
-        }
-    }
-    void answer(int value)
-    {
-        auto callback = std::move(pendingAnswer);
-        pendingAnswer = nullptr;
-        if (callback) {
-            callback(value);
-        }
-    }
-
-    std::vector<std::string> okMessages;
-    std::vector<std::string> largeOkMessages;
-    std::vector<std::string> yesNoMessages;
-    std::vector<std::string> urls;
-    std::function<void()> pendingOk;
-    std::function<void(int)> pendingAnswer;
-};
 
 class DirectorFixture : public ::testing::Test
 {

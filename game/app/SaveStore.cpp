@@ -1,6 +1,9 @@
-// The director's save file: loading it, the previous good save beside it, and writing it.
+#include "game/app/SaveStore.h"
+
 #include "engine/base/FileUtil.h"
-#include "game/app/GameDirector.h"
+#include "game/data/AppSettings.h"
+#include "game/data/DataEncryption.h"
+#include "game/state/GameContext.h"
 #include "game/state/GameDataPool.h"
 #include "game/ui/DialogPresenter.h"
 
@@ -8,17 +11,27 @@
 #include <ctime>
 #include <filesystem>
 
-std::string GameDirector::saveFilePath() const
+SaveStore::SaveStore(std::function<int64_t()> now) : now_(std::move(now))
+{
+    codec_.encode = [](const std::string& plain) {
+        return DataEncryption::encryptWithBase64(plain, AppSettings::getInstance().saveKey());
+    };
+    codec_.decode = [](const std::string& text) {
+        return DataEncryption::decryptWithBase64(text, AppSettings::getInstance().saveKey());
+    };
+}
+
+std::string SaveStore::saveFilePath() const
 {
     return FileUtil::getInstance().getWritablePath() + "data";
 }
 
-std::string GameDirector::previousSaveFilePath() const
+std::string SaveStore::previousSaveFilePath() const
 {
     return saveFilePath() + ".prev";
 }
 
-std::string GameDirector::saveLocationProblem() const
+std::string SaveStore::saveLocationProblem() const
 {
     std::string dir = FileUtil::getInstance().getWritablePath();
     if (std::string problem = FileUtil::folderWriteProblem(dir); !problem.empty()) {
@@ -32,13 +45,13 @@ std::string GameDirector::saveLocationProblem() const
     return "";
 }
 
-int GameDirector::loadData()
+int SaveStore::load()
 {
     adoptFinishedTemporary();
-    return loadSaveFile(saveFilePath());
+    return loadFile(saveFilePath());
 }
 
-void GameDirector::adoptFinishedTemporary()
+void SaveStore::adoptFinishedTemporary()
 {
     namespace fs = std::filesystem;
     const std::string path = saveFilePath();
@@ -67,16 +80,16 @@ void GameDirector::adoptFinishedTemporary()
     }
 }
 
-int GameDirector::loadPreviousData()
+int SaveStore::loadPrevious()
 {
-    int code = loadSaveFile(previousSaveFilePath());
+    int code = loadFile(previousSaveFilePath());
     if (code == kLoadOk) {
         FileUtil::getInstance().moveAside(saveFilePath(), "broken-" + timeTag());
     }
     return code;
 }
 
-int GameDirector::loadSaveFile(const std::string& path)
+int SaveStore::loadFile(const std::string& path)
 {
     std::string text;
     FileUtil::ReadStatus status = FileUtil::getInstance().readFile(path, text);
@@ -90,15 +103,15 @@ int GameDirector::loadSaveFile(const std::string& path)
     if (plain.empty()) {
         return kLoadUndecodable;
     }
-    return loadSaveDocument(plain);
+    return loadDocument(plain);
 }
 
-std::string GameDirector::decodeSaveText(const std::string& fileText) const
+std::string SaveStore::decodeSaveText(const std::string& fileText) const
 {
-    return saveCodec_.decode && !fileText.empty() ? saveCodec_.decode(fileText) : std::string();
+    return codec_.decode && !fileText.empty() ? codec_.decode(fileText) : std::string();
 }
 
-int GameDirector::loadSaveDocument(const std::string& json)
+int SaveStore::loadDocument(const std::string& json)
 {
     if (json.empty()) {
         return kLoadNoFile;
@@ -112,7 +125,7 @@ int GameDirector::loadSaveDocument(const std::string& json)
     return kLoadOk;
 }
 
-std::vector<std::string> GameDirector::moveSavesAside()
+std::vector<std::string> SaveStore::moveSavesAside()
 {
     std::vector<std::string> moved;
     const std::string tag = "broken-" + timeTag();
@@ -125,9 +138,9 @@ std::vector<std::string> GameDirector::moveSavesAside()
     return moved;
 }
 
-std::string GameDirector::timeTag() const
+std::string SaveStore::timeTag() const
 {
-    std::time_t seconds = static_cast<std::time_t>(now());
+    std::time_t seconds = static_cast<std::time_t>(now_ ? now_() : std::time(nullptr));
     std::tm local{};
     localtime_r(&seconds, &local);
     char buffer[32];
@@ -135,15 +148,15 @@ std::string GameDirector::timeTag() const
     return buffer;
 }
 
-bool GameDirector::saveData()
+bool SaveStore::save()
 {
-    if (dataLoaded_ && saveSink_) {
-        return saveSink_(GameDataPool::getInstance().serializeForSave());
+    if (dataLoaded_ && sink_) {
+        return sink_(GameDataPool::getInstance().serializeForSave());
     }
-    if (!dataLoaded_ || !saveCodec_.encode) {
+    if (!dataLoaded_ || !codec_.encode) {
         return false;
     }
-    std::string text = saveCodec_.encode(GameDataPool::getInstance().serializeForSave());
+    std::string text = codec_.encode(GameDataPool::getInstance().serializeForSave());
     if (text.empty()) {
         // An empty file would read as "no save" and start a new game over the player's.
         return false;
@@ -158,9 +171,10 @@ bool GameDirector::saveData()
                  "sablecrest: could not write the save file %s; progress is kept in "
                  "memory and saved again at the next chance\n",
                  saveFilePath().c_str());
-    if (!saveFailureShown_ && dialogs_) {
-        saveFailureShown_ = true;
-        dialogs_->showOkDialog(nullptr, getLanguage("DL_SAVE_FAILED"), [] {});
+    if (!failureShown_ && dialogs_) {
+        failureShown_ = true;
+        dialogs_->showOkDialog(nullptr, GameContext::getInstance().getLanguage("DL_SAVE_FAILED"),
+                               [] {});
     }
     return false;
 }
