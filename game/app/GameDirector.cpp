@@ -55,12 +55,16 @@ GameDirector::GameDirector()
 void GameDirector::buildParts()
 {
     saves_ = std::make_unique<SaveStore>([this] { return now(); });
+    adPacing_ = std::make_unique<AdPacing>([this] { return now(); });
+    review_ =
+        std::make_unique<ReviewPrompt>([this] { return now(); }, [this] { return saveData(); });
     navigator_ = std::make_unique<GameNavigator>(sound_);
     ranking_ = std::make_unique<RankingFlow>(*navigator_, [this] { return saveData(); });
     navigator_->setRankingOpener([this](bool back, int seasonType, bool fetch) {
         ranking_->changeRankingScene(back, seasonType, fetch);
     });
     saves_->setDialogPresenter(dialogs_);
+    review_->setDialogPresenter(dialogs_);
     ranking_->setDialogPresenter(dialogs_);
     DirectorScreenServices::install(*navigator_);
 }
@@ -71,6 +75,7 @@ void GameDirector::setDialogPresenter(DialogPresenter* presenter)
 {
     dialogs_ = presenter;
     saves_->setDialogPresenter(presenter);
+    review_->setDialogPresenter(presenter);
     ranking_->setDialogPresenter(presenter);
 }
 
@@ -91,7 +96,6 @@ void GameDirector::installMasterDecoder()
 void GameDirector::resetForTest()
 {
     run_.reset();
-    lastInterstitialTime_ = 0;
     sound_.reset();
     sound_.setOutput(nullptr);
     installMasterDecoder();
@@ -243,46 +247,12 @@ bool GameDirector::isTutorialDungeonIn()
 
 bool GameDirector::showReviewDialog(Node* parent, std::function<void()> onAnswered)
 {
-    GameDataPool& pool = GameDataPool::getInstance();
-    if (pool.getInt("is_review", 0) == 0 || pool.getInt("show_review_count", 0) >= 1) {
-        return false;
-    }
-    std::vector<bool> cleared = clearStates(0);
-    if (cleared.empty() || !cleared[0]) {
-        return false;
-    }
-    int64_t asked = now();
-    if (asked - pool.getInt("review_show_time", 0) < kReviewInterval || !dialogs_) {
-        return false;
-    }
-    dialogs_->showYesNoDialog(parent, getLanguage("DL_REVIEW"), getLanguage("BT_REVIEW"),
-                              getLanguage("BT_LATER"),
-                              [this, asked, onAnswered = std::move(onAnswered)](int answer) {
-                                  storeReviewAnswer(asked, answer);
-                                  if (onAnswered) {
-                                      onAnswered();
-                                  }
-                              });
-    return true;
-}
-
-void GameDirector::storeReviewAnswer(int64_t asked, int answer)
-{
-    GameDataPool& state = GameDataPool::getInstance();
-    state.setInt(static_cast<int32_t>(asked), "review_show_time");
-    if (answer == 1) {
-        state.addInt(1, "show_review_count");
-        if (dialogs_) {
-            dialogs_->openUrl(getReviewURL());
-        }
-    }
-    // Kept at once: a run that ends before the next save must not bring the prompt back.
-    saveData();
+    return review_->show(parent, std::move(onAnswered));
 }
 
 std::string GameDirector::getReviewURL() const
 {
-    return AppSettings::getInstance().get("review_url");
+    return ReviewPrompt::reviewUrl();
 }
 
 std::string GameDirector::getFormURL() const
@@ -314,21 +284,17 @@ void GameDirector::initAd()
 
 bool GameDirector::isInterstitialAdPermit() const
 {
-    return now() - lastInterstitialTime_ >= kInterstitialInterval;
+    return adPacing_->isInterstitialAdPermit();
 }
 
 void GameDirector::onShowInterstitialAd()
 {
-    lastInterstitialTime_ = now();
+    adPacing_->onShowInterstitialAd();
 }
 
 void GameDirector::showInterstitial()
 {
-    AdManager& ads = AdManager::getInstance();
-    if (ads.isInterstitialAdReady() && isInterstitialAdPermit()) {
-        ads.playInterstitialAd();
-        onShowInterstitialAd();
-    }
+    adPacing_->showInterstitial();
 }
 
 // Analytics

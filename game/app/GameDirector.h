@@ -1,10 +1,11 @@
 #pragma once
 // The application core: a façade over the game's parts, each built with what it needs and
 // owned here: the save file (SaveStore), the scene changes (GameNavigator, the screens'
-// SceneNavigator), the ranking server's flow (RankingFlow), the dungeon run (DungeonRun) and
-// the sound (GameSound). Beside them it keeps the master data and the setting document (in
-// GameContext so the rules can read them without the engine), texts and balance values,
-// tutorials, the review prompt, interstitial pacing, analytics events and screen geometry. The
+// SceneNavigator), the ranking server's flow (RankingFlow), the dungeon run (DungeonRun), the
+// review prompt (ReviewPrompt), interstitial pacing (AdPacing) and the sound (GameSound).
+// Beside them it keeps the master data and the setting document (in GameContext so the rules
+// can read them without the engine), texts and balance values, tutorials, analytics events and
+// screen geometry. The
 // screens reach it only through the interfaces it installs (UiServices, ScreenServices); new
 // code takes the part it needs by reference.
 //
@@ -15,8 +16,10 @@
 #include "engine/math/Color4B.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+#include "game/app/AdPacing.h"
 #include "game/app/DungeonRun.h"
 #include "game/app/GameSound.h"
+#include "game/app/ReviewPrompt.h"
 #include "game/app/SaveStore.h"
 #include "game/data/DataModel.h"
 
@@ -42,8 +45,8 @@ class GameDirector
     static constexpr int kLoadNotADocument = SaveStore::kLoadNotADocument;
     static constexpr int kLoadUnreadable = SaveStore::kLoadUnreadable;
 
-    static constexpr int kInterstitialInterval = 180;
-    static constexpr int kReviewInterval = 259200;
+    static constexpr int kInterstitialInterval = AdPacing::kInterstitialInterval;
+    static constexpr int kReviewInterval = ReviewPrompt::kReviewInterval;
 
     // The cipher of the save file (SaveStore::Codec).
     using SaveCodec = SaveStore::Codec;
@@ -125,9 +128,7 @@ class GameDirector
     // Marks tutorial 3 done once the first dungeon is cleared.
     bool isTutorialDungeonIn();
 
-    // The store-review prompt, offered three days after the last answer until accepted once.
-    // The answer is stored and saved at once; onAnswered then runs (a screen that shows the
-    // prompt holds still until it is answered, so the prompt never leaves unanswered).
+    // The store-review prompt (ReviewPrompt says when it is offered and what the answer keeps).
     bool showReviewDialog(Node* parent, std::function<void()> onAnswered = nullptr);
     std::string getReviewURL() const;
     std::string getFormURL() const;
@@ -141,6 +142,7 @@ class GameDirector
     {
         rewardPaidListener_ = std::move(listener);
     }
+    // Interstitial pacing, forwarded to AdPacing.
     bool isInterstitialAdPermit() const;
     void onShowInterstitialAd();
     void showInterstitial();
@@ -296,14 +298,13 @@ class GameDirector
     // Builds the parts afresh (at start and for tests).
     void buildParts();
     void sendDungeonEvent(const DataModelPtr& dungeon, const char* action);
-    // Stores the time the review prompt was asked (and a yes) and saves.
-    void storeReviewAnswer(int64_t asked, int answer);
 
     DungeonRun run_;
-    int64_t lastInterstitialTime_ = 0;
 
     GameSound sound_;
     std::unique_ptr<SaveStore> saves_;
+    std::unique_ptr<AdPacing> adPacing_;
+    std::unique_ptr<ReviewPrompt> review_;
     std::unique_ptr<GameNavigator> navigator_;
     std::unique_ptr<RankingFlow> ranking_;
     LaunchRules launchRules_;
