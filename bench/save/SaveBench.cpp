@@ -1,6 +1,6 @@
 // A save of a late game: 40 heroes and a full inventory of 300 items with effects.
 #include "engine/base/FileUtil.h"
-#include "game/app/GameDirector.h"
+#include "game/app/SaveStore.h"
 #include "game/state/GameDataPool.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +42,11 @@ void fillLateGame()
     pool.setInt(123456, "gold");
 }
 
+int64_t fixedClock()
+{
+    return 1'000'000;
+}
+
 std::string benchFolder()
 {
     std::string dir = std::filesystem::temp_directory_path() / "sc_bench_save/";
@@ -54,14 +59,12 @@ void BM_SaveAtomic(benchmark::State& state)
 {
     benchFolder();
     fillLateGame();
-    GameDirector& director = GameDirector::getInstance();
-    director.setLaunchRules({});
-    director.setLaunchData(); // marks the data loaded; no heroes are added without rules
+    SaveStore store(fixedClock);
+    store.setDataLoaded();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(director.saveData());
+        benchmark::DoNotOptimize(store.save());
     }
-    state.counters["bytes"] =
-        static_cast<double>(std::filesystem::file_size(director.saveFilePath()));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(store.saveFilePath()));
 }
 BENCHMARK(BM_SaveAtomic)->Unit(benchmark::kMillisecond);
 
@@ -70,10 +73,10 @@ void BM_SavePlainWrite(benchmark::State& state)
 {
     std::string dir = benchFolder();
     fillLateGame();
-    GameDirector& director = GameDirector::getInstance();
-    director.setLaunchData();
-    director.saveData();
-    std::string text = FileUtil::getInstance().getStringFromFile(director.saveFilePath());
+    SaveStore store(fixedClock);
+    store.setDataLoaded();
+    store.save();
+    std::string text = FileUtil::getInstance().getStringFromFile(store.saveFilePath());
     for (auto _ : state) {
         std::ofstream out(dir + "plain", std::ios::binary | std::ios::trunc);
         out << text;
@@ -85,11 +88,11 @@ void BM_Load(benchmark::State& state)
 {
     benchFolder();
     fillLateGame();
-    GameDirector& director = GameDirector::getInstance();
-    director.setLaunchData();
-    director.saveData();
+    SaveStore store(fixedClock);
+    store.setDataLoaded();
+    store.save();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(director.loadData());
+        benchmark::DoNotOptimize(store.load());
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);

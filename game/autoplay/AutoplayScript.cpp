@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "game/autoplay/AutoplayDriver.h"
-#include "game/app/GameDirector.h"
 #include "game/battle/BattleScene.h"
 #include "game/rules/stages/StageDataStore.h"
 #include "game/screens/dungeon/DungeonAutoContinueScene.h"
@@ -21,6 +20,7 @@
 #include "game/screens/shop/ShopTopScene.h"
 #include "game/screens/skill/SkillCustomV2Scene.h"
 #include "game/screens/skill/SkillPanelLayer.h"
+#include "game/state/GameContext.h"
 #include "game/ui/DialogLayer.h"
 #include "game/state/GameDataPool.h"
 
@@ -41,7 +41,7 @@ using Top = DungeonSelectScene;
 bool isReviewPrompt(AutoplayDriver& d)
 {
     std::optional<UiTarget> yes = d.find(D::byName(DialogLayer::kYesName));
-    return yes && yes->text == GameDirector::getInstance().getLanguage("BT_REVIEW");
+    return yes && yes->text == GameContext::getInstance().getLanguage("BT_REVIEW");
 }
 
 // Taps the first button of an open dialog (OK, yes) once the dialog has settled; closes an

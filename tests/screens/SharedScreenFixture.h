@@ -9,6 +9,7 @@
 #include "engine/platform/Device.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/GAManager.h"
+#include "game/app/GameDirector.h"
 #include "game/app/RuleWiring.h"
 #include "game/app/SceneDialogPresenter.h"
 #include "game/ui/DialogLayer.h"

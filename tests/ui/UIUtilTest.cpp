@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/NineSliceSprite.h"
+#include "game/app/GameDirector.h"
 #include "game/ui/GaugeView.h"
 #include "game/ui/TesselAssetsFactory.h"
 #include "tests/ui/WidgetFixture.h"

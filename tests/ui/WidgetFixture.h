@@ -18,7 +18,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/BMFont.h"
-#include "game/app/GameDirector.h"
 #include "game/rules/characters/CharacterDataStore.h"
 #include "game/rules/items/ItemDataStore.h"
 #include "game/state/GameContext.h"
