@@ -24,7 +24,7 @@ cases=(
   "game/ads/AdManager.cpp|game/ui/UIUtil.h|game/screens/common/MenuScreen.h game/app/GameDirector.h"
   "game/net/RankingClient.cpp|game/data/DataModel.h|game/ui/UIUtil.h game/screens/ranking/RankingScene.h game/app/GameDirector.h"
   "game/battle/BattleScene.cpp|game/ui/UIUtil.h|game/net/RankingClient.h game/screens/common/MenuScreen.h game/app/GameDirector.h"
-  "game/screens/common/MenuScreen.cpp|game/battle/BattleScene.h|game/autoplay/UiProbe.h game/net/RankingClient.h"
+  "game/screens/common/MenuScreen.cpp|game/battle/BattleScene.h|game/autoplay/UiProbe.h game/net/RankingClient.h game/app/GameDirector.h"
   "game/app/GameDirector.cpp|game/screens/common/MenuScreen.h|game/autoplay/UiProbe.h"
 )
 
