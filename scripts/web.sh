@@ -38,20 +38,25 @@ cmake --build "$game" --parallel "$jobs" --target sablecrest sablecrest-frame-be
 site="$web/site"
 mkdir -p "$site"
 cp "$game/main/sablecrest.js" "$game/main/sablecrest.wasm" "$site/"
-# The data: the desktop build's res/, with the music as Ogg Vorbis instead of WAVE (about an
-# eighth of the bytes; the game plays x.ogg in place of x.wav). Encoded once per change.
+# The data: the desktop build's res/, with the music and the effects as Ogg Vorbis instead of
+# WAVE (the game plays x.ogg in place of x.wav). The music at quality 1 is about a tenth of its
+# WAVE bytes, the effects about a quarter. Encoded once per change.
 staged="$web/res"
 rm -rf "$staged"
 cp -al "$native/res" "$staged"
-mkdir -p "$web/music"
-for wav in "$native"/res/bgm/*.wav; do
-  ogg="$web/music/$(basename "${wav%.wav}").ogg"
-  if [[ ! -f $ogg || $wav -nt $ogg ]]; then
-    oggenc -Q -q 3 -o "$ogg.tmp" "$wav" && mv "$ogg.tmp" "$ogg"
-  fi
-  rm "$staged/bgm/$(basename "$wav")"
-  cp "$ogg" "$staged/bgm/"
-done
+encode_ogg() { # folder quality
+  mkdir -p "$web/ogg/$1"
+  for wav in "$native/res/$1"/*.wav; do
+    ogg="$web/ogg/$1/$(basename "${wav%.wav}").ogg"
+    if [[ ! -f $ogg || $wav -nt $ogg ]]; then
+      oggenc -Q -q "$2" -o "$ogg.tmp" "$wav" && mv "$ogg.tmp" "$ogg"
+    fi
+    rm "$staged/$1/$(basename "$wav")"
+    cp "$ogg" "$staged/$1/"
+  done
+}
+encode_ogg bgm 1
+encode_ogg se 1
 # The data package: res/ as the game looks it up ("res/..." under the current folder, /). The
 # browser keeps a copy in IndexedDB, so a reload downloads it again only when it changed.
 python3 /usr/share/emscripten/tools/file_packager.py "$site/sablecrest.data" \

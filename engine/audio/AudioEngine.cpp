@@ -127,7 +127,7 @@ void AudioEngine::shutdown()
     open_ = false;
 }
 
-std::string AudioEngine::musicPath(const std::string& file)
+std::string AudioEngine::soundPath(const std::string& file)
 {
     FileUtil& files = FileUtil::getInstance();
     size_t dot = file.rfind('.');
@@ -147,7 +147,7 @@ void AudioEngine::playMusic(const std::string& file, bool loop)
     if (!open_ || file.empty()) {
         return;
     }
-    std::string path = musicPath(file);
+    std::string path = soundPath(file);
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_ && path != FileUtil::getInstance().fullPathForFilename(file)) {
         // A damaged compressed copy: the original still plays.
@@ -192,8 +192,12 @@ Mix_Chunk* AudioEngine::loadEffect(const std::string& file)
     if (it != effects_.end()) {
         return it->second;
     }
-    std::string path = FileUtil::getInstance().fullPathForFilename(file);
+    std::string path = soundPath(file);
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk && path != FileUtil::getInstance().fullPathForFilename(file)) {
+        // A damaged compressed copy: the original still plays.
+        chunk = Mix_LoadWAV(FileUtil::getInstance().fullPathForFilename(file).c_str());
+    }
     if (chunk) {
         effects_[file] = chunk;
     }

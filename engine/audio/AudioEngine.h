@@ -24,12 +24,12 @@ class AudioEngine
     bool isSilent() const { return !open_; }
 
     // Starts the file as the music, replacing what played. loop: for ever. A compressed copy
-    // beside a WAVE file (x.ogg for x.wav) plays instead when there is one: the browser build
-    // ships its music as Ogg Vorbis so that the first download stays small. getCurrentMusic
-    // still names the file asked for.
+    // beside a WAVE file (x.ogg for x.wav) plays instead when there is one, for the music and
+    // the effects alike: the browser build ships its sounds as Ogg Vorbis so that the first
+    // download stays small. getCurrentMusic still names the file asked for.
     void playMusic(const std::string& file, bool loop = true);
     // The file that plays for file (its compressed copy, or itself), as a path.
-    static std::string musicPath(const std::string& file);
+    static std::string soundPath(const std::string& file);
     void stopMusic();
     bool isMusicPlaying() const;
     const std::string& getCurrentMusic() const { return currentMusic_; }

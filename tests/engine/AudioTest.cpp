@@ -72,18 +72,27 @@ TEST_F(AudioTest, PlaysEffectsAndMusicWithTheirVolumes)
 TEST_F(AudioTest, ACompressedCopyBesideAWaveFilePlaysInstead)
 {
     std::string dir = testTempDir("audio");
-    EXPECT_EQ(AudioEngine::musicPath(wav), wav) << "no copy yet";
+    EXPECT_EQ(AudioEngine::soundPath(wav), wav) << "no copy yet";
     std::string ogg = dir + "/beep.ogg";
     if (std::system(("oggenc -Q -o " + ogg + " " + wav + " 2>/dev/null").c_str()) != 0) {
         GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
     }
-    EXPECT_EQ(AudioEngine::musicPath(wav), ogg);
-    EXPECT_EQ(AudioEngine::musicPath(dir + "/beep.flac"), dir + "/beep.flac");
+    EXPECT_EQ(AudioEngine::soundPath(wav), ogg);
+    EXPECT_EQ(AudioEngine::soundPath(dir + "/beep.flac"), dir + "/beep.flac");
     AudioEngine& audio = AudioEngine::getInstance();
     ASSERT_TRUE(audio.init());
     audio.playMusic(wav);
     EXPECT_TRUE(audio.isMusicPlaying());
     EXPECT_EQ(audio.getCurrentMusic(), wav) << "the name asked for";
+    // The effects take the same copy: with the WAVE file gone (as in the browser's package),
+    // the effect still loads and plays from the Ogg file.
+    std::string effectDir = testTempDir("audio-effect");
+    std::string effectWav = writeWav(effectDir + "/beep.wav");
+    ASSERT_EQ(std::system(("oggenc -Q -o " + effectDir + "/beep.ogg " + effectWav +
+                           " 2>/dev/null").c_str()), 0);
+    std::remove(effectWav.c_str());
+    EXPECT_TRUE(audio.preloadEffect(effectWav));
+    EXPECT_GE(audio.playEffect(effectWav), 0);
 
     // A damaged copy: the WAVE file plays.
     std::string other = writeWav(dir + "/other.wav");
