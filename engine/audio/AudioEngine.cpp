@@ -140,6 +140,24 @@ std::string AudioEngine::soundPath(const std::string& file)
     return files.fullPathForFilename(file);
 }
 
+namespace {
+
+// Loads file's compressed copy through load, or the original when the copy cannot be read (a
+// damaged copy: the original still plays).
+template <typename Load>
+auto loadSound(const std::string& file, Load load)
+{
+    std::string path = AudioEngine::soundPath(file);
+    auto loaded = load(path.c_str());
+    std::string original = FileUtil::getInstance().fullPathForFilename(file);
+    if (!loaded && path != original) {
+        loaded = load(original.c_str());
+    }
+    return loaded;
+}
+
+} // namespace
+
 void AudioEngine::playMusic(const std::string& file, bool loop)
 {
     stopMusic();
@@ -147,12 +165,7 @@ void AudioEngine::playMusic(const std::string& file, bool loop)
     if (!open_ || file.empty()) {
         return;
     }
-    std::string path = soundPath(file);
-    music_ = Mix_LoadMUS(path.c_str());
-    if (!music_ && path != FileUtil::getInstance().fullPathForFilename(file)) {
-        // A damaged compressed copy: the original still plays.
-        music_ = Mix_LoadMUS(FileUtil::getInstance().fullPathForFilename(file).c_str());
-    }
+    music_ = loadSound(file, [](const char* path) { return Mix_LoadMUS(path); });
     if (!music_) {
         return;
     }
@@ -192,12 +205,7 @@ Mix_Chunk* AudioEngine::loadEffect(const std::string& file)
     if (it != effects_.end()) {
         return it->second;
     }
-    std::string path = soundPath(file);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk && path != FileUtil::getInstance().fullPathForFilename(file)) {
-        // A damaged compressed copy: the original still plays.
-        chunk = Mix_LoadWAV(FileUtil::getInstance().fullPathForFilename(file).c_str());
-    }
+    Mix_Chunk* chunk = loadSound(file, [](const char* path) { return Mix_LoadWAV(path); });
     if (chunk) {
         effects_[file] = chunk;
     }

@@ -5,7 +5,7 @@
 // when it is created.
 #include "game/battle/BattleHost.h"
 
-class DirectorBattleHost final : public BattleHost
+class DirectorBattleHost : public BattleHost
 {
   public:
     static void install();
